@@ -1,0 +1,57 @@
+// Valuation and report: values the readings in food units with the three
+// coefficients and writes the result lines.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <limits>
+#include <string>
+
+#include "reading.h"
+
+// The results must come out exactly as the game's players know them, which
+// takes the x87 80-bit extended format for every product, sum and quotient.
+#if !(defined(__x86_64__) || defined(__i386__))
+#error \
+    "zaq needs the x87 80-bit long double: build it with GCC, Clang or MinGW-w64 for x86 or x86-64"
+#endif
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "zaq needs long double to be the x87 80-bit extended format "
+              "(GCC, Clang or MinGW-w64 for x86 or x86-64)");
+
+struct Coefficients {
+  long double ks, ki, kg;  // wood and stone, iron and coal, gold; food weighs 1
+};
+
+// One statistics row, by resource.
+struct Row {
+  Reading eat, wood, stone, iron, coal, gold;
+};
+
+// ((E + S*ks) + I*ki) + A*kg, each step rounded to extended precision.
+long double food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,
+                       const Coefficients& k);
+
+// Truncates toward zero and keeps the low 32 bits of the integer; 0 for a
+// value that is not finite.
+std::int32_t to_count(long double value);
+
+// The gathered row's food value, as a count.
+std::int32_t gathered_total(const Row& gathered, const Coefficients& k);
+
+// False when nothing of value was sold: no market. Otherwise sets the
+// exchange ratio (bought value / sold value) and the balance count (sold
+// minus bought).
+bool value_market(const Row& bought, const Row& sold, const Coefficients& k, long double& ZAQ,
+                  std::int32_t& Raznica);
+
+// Writes a count with a "." after the millions.
+void myout(std::int32_t a, std::ostream& out);
+
+// A percentage with at most six decimals, trailing zeros dropped.
+std::string ratio_text(long double percent);
+
+void print_gathered(std::ostream& out, std::int32_t g);
+void print_no_market(std::ostream& out);
+void print_market(std::ostream& out, long double ZAQ, std::int32_t Raznica);

@@ -1,0 +1,41 @@
+// Runs the program under test in a fresh folder and compares the whole run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct File {
+  std::string path;  // in the run's folder
+  std::string content;
+  bool is_folder = false;
+};
+
+struct RunCase {
+  const char* name;
+  std::optional<std::string> config;  // config.txt, if any
+  std::vector<File> files;
+  std::string input;  // standard input
+  std::string out, err;
+  int status;
+};
+
+// The expected standard output of a run: the dialogue around the results.
+std::string dialogue(const std::string& prefix, const std::string& path,
+                     const std::string& results);
+std::string gathered(const std::string& count);
+std::string market(const std::string& count, const std::string& ratio, const std::string& balance);
+
+struct Result {
+  std::string out, err;
+  int status;
+};
+
+// Starts ZAQ_COMMAND (by default the program built with the tests) in folder.
+Result run_program(const std::string& folder, const std::string& input);
+
+void check_run(const RunCase& c);
+
+class Run : public testing::TestWithParam<RunCase> {};

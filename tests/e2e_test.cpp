@@ -1,0 +1,207 @@
+// Whole runs of the program in a fresh folder: the exact standard output,
+// standard error and exit status. ZAQ_COMMAND names the program to run, so
+// the same cases check the Windows build under Wine.
+#include "e2e.h"
+
+#include <string>
+
+#include "fixture.h"
+
+namespace {
+
+const Screen game{
+    {"12345", "678", "9012", "1234567", "4321", "1000"},
+    {"100", "10", "200", "0", "50", "25"},
+    {"0", "0", "300", "500", "0", "0"},
+};
+const Font decoys{true, 1, 0x43};
+
+std::string screenshot(const Screen& screen = game, std::int32_t width = 1024,
+                       std::int32_t height = 768) {
+  return statistics_screen(screen, width, height, decoys).file();
+}
+
+std::string with_bpp(std::uint16_t bpp) {
+  std::string f = screenshot();
+  put_le16(f, bpp_at, bpp);
+  return f;
+}
+
+const std::string game_market = market("1.279956", "67.368421", "310");
+const std::string no_config =
+    "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 for "
+    "ks, ki and kg\n";
+
+const RunCase run_cases[] = {
+    {"MarketGame",
+     "shots/ 1.5 2 4\r\n",
+     {{"shots/stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", game_market),
+     "",
+     0},
+    {"GameWithoutMarket",
+     "shots/ 1.5 2 4\r\n",
+     {{"shots/stats.bmp", screenshot({game.gathered, game.bought, {}})}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", gathered("1.279956") + "No market game\n"),
+     "",
+     0},
+    {"TypedNameWithTwoWords",
+     "shots/ 1.5 2 4\r\n",
+     {{"shots/stats.bmp", screenshot()}},
+     "stats extra words\n",
+     dialogue("shots/", "shots/stats.bmp", game_market),
+     "",
+     0},
+    {"EmptyLinesBeforeTheName",
+     "shots/ 1.5 2 4",
+     {{"shots/stats.bmp", screenshot()}},
+     "\n\n  \t stats\n",
+     dialogue("shots/", "shots/stats.bmp", game_market),
+     "",
+     0},
+    {"TopDownScreenshot",
+     "shots/ 1.5 2 4",
+     {{"shots/stats.bmp", screenshot(game, 1024, -768)}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", game_market),
+     "",
+     0},
+    {"WideScreenshot",
+     "shots/ 1.5 2 4",
+     {{"shots/stats.bmp", screenshot(game, 1366, 768)}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", game_market),
+     "",
+     0},
+    {"ExtendedPrecision",
+     "./ 1.3 0 0",
+     {{"p.bmp", screenshot({{"90"}, {"1"}, {"11"}})}},
+     "p\n",
+     dialogue("./", "./p.bmp", market("116", "9.090909", "13")),
+     "",
+     0},
+    {"NameWithoutExtensionGetsItAnyway",
+     "./ 1.5 2 4",
+     {{"stats.bmp.bmp", screenshot()}},
+     "stats.bmp\n",
+     dialogue("./", "./stats.bmp.bmp", game_market),
+     "",
+     0},
+    {"EndOfInputBeforeAName",
+     "shots/ 1.5 2 4",
+     {{"shots/.bmp", screenshot()}},
+     "",
+     dialogue("shots/", "shots/.bmp", game_market),
+     "",
+     0},
+    // A picture that cannot be read: said once, and no result made from it.
+    {"MissingPicture",
+     "shots/ 1.5 2 4",
+     {},
+     "none\n",
+     dialogue("shots/", "shots/none.bmp", ""),
+     "zaq: cannot open shots/none.bmp: No such file or directory\n",
+     1},
+    {"TwentyFourBitPicture",
+     "./ 1.5 2 4",
+     {{"p.bmp", with_bpp(24)}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is not an 8-bit BMP (24 bits per pixel)\n",
+     1},
+    {"PictureShorterThanItsHeader",
+     "./ 1.5 2 4",
+     {{"p.bmp", screenshot().substr(0, 12)}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is not an 8-bit BMP (only 12 bytes long)\n",
+     1},
+    // Cells can show the numbers that mean failure to draw's callers.
+    {"ReadingsThatWrapToMinusOneAndTwo",
+     "./ 0 0 0",
+     {{"p.bmp",
+       screenshot({{"", "", "", "4294967295"}, {"", "", "", "2"}, {"", "", "", "4294967294"}})}},
+     "p\n",
+     dialogue("./", "./p.bmp", market("-1", "-100", "-4")),
+     "",
+     0},
+    {"MissingConfig",
+     std::nullopt,
+     {{"stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue("", "stats.bmp", market("1.234567", "0", "500")),
+     no_config,
+     0},
+    {"ConfigWithTwoFields",
+     "shots/ 2",
+     {{"shots/stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", market("1.277281", "54.545455", "500")),
+     "zaq: config.txt has only 2 of its 4 fields (prefix ks ki kg); using 0 for ki and kg\n",
+     0},
+    {"ConfigWithDecimalComma",
+     "shots/ 1,5 2 4",
+     {{"shots/stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", market("1.255924", "37.5", "500")),
+     "zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg\n",
+     0},
+    {"CoefficientBeyondDouble",
+     "shots/ 1.5 1e400 4",
+     {{"shots/stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue("shots/", "shots/stats.bmp", market("1.266602", "47.368421", "500")),
+     "zaq: config.txt: ki is too large (\"1e400\"); using 0 for ki and kg\n",
+     0},
+    {"NarrowPicture",
+     "./ 1.5 2 4",
+     {{"p.bmp", screenshot(game, 1000, 700)}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_market),
+     "zaq: ./p.bmp is 1000x700 pixels, smaller than the 1002x681 statistics screen; its numbers "
+     "may be misread\n",
+     0},
+    {"LowTopDownPicture",
+     "./ 1.5 2 4",
+     {{"p.bmp", screenshot(game, 1024, -600)}},
+     "p\n",
+     dialogue("./", "./p.bmp", market("0", "67.368421", "310")),
+     "zaq: ./p.bmp is 1024x600 pixels, smaller than the 1002x681 statistics screen; its numbers "
+     "may be misread\n",
+     0},
+    {"LongPrefixAndName",
+     "screenshots-of-the-long-winter-campaign/ 1.5 2 4",
+     {{"screenshots-of-the-long-winter-campaign/statistics-after-the-siege.bmp", screenshot()}},
+     "statistics-after-the-siege\n",
+     dialogue("screenshots-of-the-long-winter-campaign/",
+              "screenshots-of-the-long-winter-campaign/statistics-after-the-siege.bmp",
+              game_market),
+     "",
+     0},
+    // 5 + (2^31 - 1) * 2^33 = 2^64 - 2^33 + 5, whose low 32 bits are 5.
+    {"CountBeyond2To63",
+     "./ 8589934592 0 0",
+     {{"p.bmp", screenshot({{"2147483647", "", "", "5"}, {}, {}})}},
+     "p\n",
+     dialogue("./", "./p.bmp", gathered("5") + "No market game\n"),
+     "",
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, Run, testing::ValuesIn(run_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Example, RunsAsTheReadmeShows) {
+  RunCase example{"Example",
+                  read_file(ZAQ_EXAMPLE_DIR "/config.txt"),
+                  {{"sample.bmp", read_file(ZAQ_EXAMPLE_DIR "/sample.bmp")}},
+                  "sample\n",
+                  dialogue("./", "./sample.bmp", market("1.913460", "53.219884", "26115")),
+                  "",
+                  0};
+  check_run(example);
+}
+
+}  // namespace

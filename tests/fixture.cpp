@@ -1,0 +1,159 @@
+// The glyphs are built from the reader's own templates: each digit's first
+// column is its template, so the pictures test the sampler and the scan, while
+// the templates themselves are pinned by the recognizer's tests.
+#include "fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "reader.h"
+
+Bitmap::Bitmap(std::int32_t w, std::int32_t h, std::uint8_t background)
+    : width(w), height(h), pixels(static_cast<std::size_t>(stride() * rows()), background) {}
+
+std::uint32_t Bitmap::stride() const {
+  return (static_cast<std::uint32_t>(width) + 3u) & ~3u;
+}
+
+std::int64_t Bitmap::rows() const {
+  return height < 0 ? -static_cast<std::int64_t>(height) : height;
+}
+
+void Bitmap::put(std::int64_t row, std::int64_t column, std::uint8_t index) {
+  if (row < 0 || row >= rows() || column < 0 || column >= width) return;
+  pixels[static_cast<std::size_t>(row * stride() + column)] = index;
+}
+
+namespace {
+
+const Template& glyph_of(char digit) {
+  for (const Template& t : templates) {
+    if (t.digit == digit - '0') return t;
+  }
+  throw std::invalid_argument(std::string("not a digit: ") + digit);
+}
+
+}  // namespace
+
+std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::string& digits,
+                           const Font& font) {
+  for (char d : digits) {
+    const Template& t = glyph_of(d);
+    for (int c = 0; c < t.advance; ++c) {
+      // Column 0 is the template; the 1's second column must stay blank.
+      const char* pattern = nullptr;
+      if (c == 0)
+        pattern = t.column;
+      else if (font.decoys && !t.next_blank)
+        pattern = templates[(c + t.digit) % template_count].column;
+      for (int r = 0; r < 11; ++r) {
+        if (pattern && pattern[r] == '#')
+          put(row + r, column + c, font.ink);
+        else if (font.halo)
+          put(row + r, column + c, font.halo);
+      }
+    }
+    column += t.advance + font.gap;
+  }
+  return column;
+}
+
+void put_le16(std::string& bytes, std::size_t at, std::uint16_t value) {
+  bytes.at(at) = static_cast<char>(value & 0xff);
+  bytes.at(at + 1) = static_cast<char>(value >> 8);
+}
+
+void put_le32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  put_le16(bytes, at, static_cast<std::uint16_t>(value & 0xffff));
+  put_le16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+std::string Bitmap::file() const {
+  const std::uint32_t palette = 256 * 4, offset = 14 + 40 + palette;
+  std::string bytes(offset, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put_le32(bytes, 2, offset + static_cast<std::uint32_t>(pixels.size()));
+  put_le32(bytes, offset_at, offset);
+  put_le32(bytes, 14, 40);  // BITMAPINFOHEADER
+  put_le32(bytes, width_at, static_cast<std::uint32_t>(width));
+  put_le32(bytes, height_at, static_cast<std::uint32_t>(height));
+  put_le16(bytes, 26, 1);
+  put_le16(bytes, bpp_at, 8);
+  put_le32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
+  put_le32(bytes, 46, 256);
+  // A dark panel's palette: index i is a grey of brightness i, except the ink.
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    const std::size_t at = 14 + 40 + 4 * i;
+    const bool is_ink = i == ink;
+    bytes[at] = static_cast<char>(is_ink ? 0x30 : i);      // blue
+    bytes[at + 1] = static_cast<char>(is_ink ? 0xc8 : i);  // green
+    bytes[at + 2] = static_cast<char>(is_ink ? 0xf0 : i);  // red
+  }
+  bytes.append(pixels.begin(), pixels.end());
+  return bytes;
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font) {
+  const std::pair<const ScreenRow*, std::int64_t> rows[] = {
+      {&screen.gathered, gathered_row}, {&screen.bought, bought_row}, {&screen.sold, sold_row}};
+  for (const auto& [numbers, row] : rows) {
+    for (std::size_t i = 0; i < numbers->size(); ++i) {
+      bmp.paint(row, first_column + column_step * static_cast<std::int64_t>(i), (*numbers)[i],
+                font);
+    }
+  }
+}
+
+Bitmap statistics_screen(const Screen& screen, std::int32_t width, std::int32_t height,
+                         const Font& font) {
+  Bitmap bmp(width, height, 0x10);
+  paint_screen(bmp, screen, font);
+  return bmp;
+}
+
+namespace {
+
+void fill(Bitmap& bmp, std::int64_t row0, std::int64_t row1, std::int64_t col0, std::int64_t col1,
+          std::uint8_t index) {
+  for (std::int64_t r = row0; r < row1; ++r) {
+    for (std::int64_t c = col0; c < col1; ++c) bmp.put(r, c, index);
+  }
+}
+
+}  // namespace
+
+Bitmap sample_screenshot() {
+  const Screen screen{
+      {"184500", "31200", "98750", "1204310", "64000", "22450"},
+      {"1200", "0", "500", "20000", "0", "3000"},
+      {"0", "4500", "250", "0", "15000", "0"},
+  };
+  Bitmap bmp(1024, 768, 0x10);
+  // The statistics panel around the numbers, in greys the digits never use.
+  fill(bmp, 460, 740, 300, 1010, 0x1c);
+  fill(bmp, 740, 744, 300, 1010, 0x70);
+  fill(bmp, 456, 460, 300, 1010, 0x70);
+  for (int i = 0; i < 6; ++i) {  // resource icons above the columns
+    const std::int64_t c = first_column + column_step * i;
+    fill(bmp, 700, 724, c, c + 24, static_cast<std::uint8_t>(0x80 + 0x18 * i));
+  }
+  for (const std::int64_t row : {gathered_row, bought_row, sold_row}) {  // row labels
+    fill(bmp, row + 1, row + 10, 320, 500, 0x58);
+  }
+  paint_screen(bmp, screen, Font{false, 1, 0x1c, ink});
+  return bmp;
+}

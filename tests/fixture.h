@@ -1,0 +1,67 @@
+// Writes 8-bit BMP pictures for the tests: numbers painted in the game's digit
+// font anywhere on the picture, with line padding, either storage order and
+// other palette indices around the ink.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Font {
+  // The columns a glyph's advance passes over hold other digits' columns,
+  // which a reader that looked at them would take for digits.
+  bool decoys = false;
+  int gap = 1;            // blank columns after each glyph
+  std::uint8_t halo = 0;  // painted on the blank cells of each glyph's columns
+  std::uint8_t ink = 0x33;
+};
+
+struct Bitmap {
+  // A negative height stores the lines from the top down, as the format allows.
+  Bitmap(std::int32_t width, std::int32_t height, std::uint8_t background = 0);
+
+  std::uint32_t stride() const;
+  std::int64_t rows() const;
+
+  // Storage rows and pixel columns; places outside the picture are ignored.
+  void put(std::int64_t row, std::int64_t column, std::uint8_t index);
+
+  // Paints digits with the glyphs' foot (template row 0) on storage row `row`
+  // and the first glyph's first column at `column`; returns the column after.
+  std::int64_t paint(std::int64_t row, std::int64_t column, const std::string& digits,
+                     const Font& font = {});
+
+  std::string file() const;  // the whole BMP file
+
+  std::int32_t width, height;
+  std::vector<std::uint8_t> pixels;  // in storage order, each line padded
+};
+
+// Header fields can be patched in the file to make broken pictures.
+constexpr std::size_t bpp_at = 28, width_at = 18, height_at = 22, offset_at = 10;
+void put_le16(std::string& bytes, std::size_t at, std::uint16_t value);
+void put_le32(std::string& bytes, std::size_t at, std::uint32_t value);
+
+void write_file(const std::string& path, const std::string& bytes);
+std::string read_file(const std::string& path);
+
+// The statistics screen's rows, each in the screen's order: wood, gold, stone,
+// food, iron, coal. An empty string leaves a cell empty.
+using ScreenRow = std::array<std::string, 6>;
+struct Screen {
+  ScreenRow gathered, bought, sold;
+};
+
+// Where the game draws the rows: the foot of each row's digits, in storage
+// rows, and the first column of the leftmost number.
+constexpr std::int64_t gathered_row = 670, bought_row = 514, sold_row = 488;
+constexpr std::int64_t first_column = 532, column_step = 80;
+
+void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font = {});
+Bitmap statistics_screen(const Screen& screen, std::int32_t width = 1024, std::int32_t height = 768,
+                         const Font& font = {});
+
+// The bundled example's screenshot: a long game with a busy market.
+Bitmap sample_screenshot();

@@ -1,0 +1,153 @@
+// The program on a real terminal: the prompt shows before the name is typed,
+// and the final wait takes one new key, unechoed, and gives the terminal back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "fixture.h"
+#include "tempdir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the terminal shows, read until `until` appears or the child is gone.
+std::string read_until(int master, const std::string& until, std::string& seen) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (seen.find(until) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[512];
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    seen.append(buf, static_cast<std::size_t>(n));
+  }
+  return seen;
+}
+
+// Output that arrives within a short while; a key's echo would.
+std::string read_rest(int master) {
+  std::string rest;
+  pollfd p{master, POLLIN, 0};
+  while (poll(&p, 1, 300) > 0) {
+    char buf[512];
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    rest.append(buf, static_cast<std::size_t>(n));
+  }
+  return rest;
+}
+
+constexpr tcflag_t modes = ICANON | ECHO | ISIG;
+
+struct Session {
+  TempDir dir;
+  int master = -1, slave = -1;
+  pid_t pid = -1;
+  std::string seen;
+  termios before{};
+
+  Session() {
+    write_file(dir / "config.txt", "./ 1.5 2 4\n");
+    write_file(dir / "p.bmp", statistics_screen({{"10"}, {"3"}, {"4"}}).file());
+    pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+      if (chdir(dir.path().c_str()) == 0) execl(ZAQ_PROGRAM, ZAQ_PROGRAM, nullptr);
+      _exit(127);
+    }
+    // The parent's own handle on the terminal, to see its mode after the end.
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    tcgetattr(slave, &before);
+  }
+  ~Session() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0)
+      kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    close(slave);
+    close(master);
+  }
+
+  // Waits until the program has switched the terminal for the key.
+  bool waiting_for_key() {
+    for (int i = 0; i < 200; ++i) {
+      termios now{};
+      if (tcgetattr(slave, &now) == 0 && (now.c_lflag & modes) == 0) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+  int exit_status() {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    pid = -1;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  }
+};
+
+class KeyWait : public testing::TestWithParam<const char*> {};
+
+TEST_P(KeyWait, TakesOneNewKey) {
+  Session s;
+  ASSERT_GE(s.pid, 0);
+  ASSERT_GE(s.slave, 0);
+  // The prompt is on the screen before anything is typed.
+  read_until(s.master, "Enter name of bmp-file ./", s.seen);
+  ASSERT_NE(s.seen.find("Enter name of bmp-file ./"), std::string::npos) << s.seen;
+
+  const std::string line = "p and more words\n";
+  ASSERT_EQ(write(s.master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  read_until(s.master, "Press Enter for exit", s.seen);
+  EXPECT_NE(s.seen.find("p and more words"), std::string::npos) << "the terminal echoes the name";
+  EXPECT_NE(s.seen.find("Getting res-s = 15 of eat."), std::string::npos) << s.seen;
+  ASSERT_TRUE(s.waiting_for_key());
+
+  // The words left on the typed line do not end the wait.
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(waitpid(s.pid, nullptr, WNOHANG), 0) << "the program ended without a key";
+
+  const std::string key = GetParam();
+  ASSERT_EQ(write(s.master, key.data(), key.size()), static_cast<ssize_t>(key.size()));
+  EXPECT_EQ(s.exit_status(), 0);
+  EXPECT_EQ(read_rest(s.master), "") << "a key was echoed";
+
+  termios after{};
+  ASSERT_EQ(tcgetattr(s.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, s.before.c_lflag);
+  EXPECT_EQ(after.c_cc[VMIN], s.before.c_cc[VMIN]);
+  int pending = -1;
+  ASSERT_EQ(ioctl(s.slave, FIONREAD, &pending), 0);
+  EXPECT_EQ(pending, 0) << "the rest of the key was left for the shell";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyWait, testing::Values("x", "\x03", "\x1b[A", "\r"), [](const auto& info) {
+      const std::string k = info.param;
+      return k == "x" ? "Letter" : k == "\x03" ? "CtrlC" : k == "\r" ? "Enter" : "Arrow";
+    });
+
+TEST(KeyWait, SignalDuringTheWaitRestoresTheTerminal) {
+  Session s;
+  ASSERT_GE(s.pid, 0);
+  read_until(s.master, "Enter name of bmp-file ./", s.seen);
+  ASSERT_EQ(write(s.master, "p\n", 2), 2);
+  read_until(s.master, "Press Enter for exit", s.seen);
+  ASSERT_TRUE(s.waiting_for_key());
+  kill(s.pid, SIGTERM);
+  EXPECT_EQ(s.exit_status(), 128 + SIGTERM);
+  termios after{};
+  ASSERT_EQ(tcgetattr(s.slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, s.before.c_lflag);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The digit recognizer on hand-made ink grids.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "reader.h"
+
+namespace {
+
+// The game font's distinguishing column of each digit, foot first, as drawn
+// on the statistics screen.
+const char* const game_font[10] = {
+    "..#.....#..",  // 0
+    "#..........",  // 1
+    "#......##..",  // 2
+    "..###......",  // 3
+    ".#########.",  // 4
+    "..####...#.",  // 5
+    "..#####....",  // 6
+    "##.......#.",  // 7
+    "..##....#..",  // 8
+    ".....####..",  // 9
+};
+
+struct Column {
+  int at;
+  const char* pattern;  // rows 0 to 10, or more
+};
+
+struct GridCase {
+  const char* name;
+  std::vector<Column> columns;
+  std::int32_t w;
+  Reading expected;
+};
+
+class Recognize : public testing::TestWithParam<GridCase> {};
+
+TEST_P(Recognize, ReadsTheNumber) {
+  static Grid a;
+  std::memset(a, 0, sizeof a);
+  for (const Column& c : GetParam().columns) {
+    for (int r = 0; c.pattern[r]; ++r) a[r][c.at] = c.pattern[r] == '#' ? 3 : 0;
+  }
+  EXPECT_EQ(recognize(a, GetParam().w), GetParam().expected);
+}
+
+// Each digit of a number in tight glyphs: its column, then its advance.
+std::vector<Column> tight(const std::string& digits, int at = 0) {
+  const int advance[10] = {6, 2, 1, 1, 2, 1, 5, 4, 5, 5};
+  std::vector<Column> columns;
+  for (char d : digits) {
+    columns.push_back({at, game_font[d - '0']});
+    at += advance[d - '0'];
+  }
+  return columns;
+}
+
+const GridCase grid_cases[] = {
+    {"Blank", {}, 70, 0},
+    {"Zero", {{0, game_font[0]}}, 70, 0},
+    {"One", {{0, game_font[1]}}, 70, 1},
+    {"Two", {{0, game_font[2]}}, 70, 2},
+    {"Three", {{0, game_font[3]}}, 70, 3},
+    {"Four", {{0, game_font[4]}}, 70, 4},
+    {"Five", {{0, game_font[5]}}, 70, 5},
+    {"Six", {{0, game_font[6]}}, 70, 6},
+    {"Seven", {{0, game_font[7]}}, 70, 7},
+    {"Eight", {{0, game_font[8]}}, 70, 8},
+    {"Nine", {{0, game_font[9]}}, 70, 9},
+    {"AllDigitsInTightGlyphs", tight("1234567890"), 70, 1234567890},
+    {"WidthZeroReadsNothing", {{0, game_font[7]}}, 0, 0},
+    {"NegativeWidthReadsNothing", {{0, game_font[7]}}, -5, 0},
+    {"ColumnsFromTheWidthOnAreNotRead", {{0, game_font[3]}, {1, game_font[3]}}, 1, 3},
+    {"OneAtTheLastColumnSeesBlankAfterIt",
+     {{0, game_font[3]}, {1, game_font[1]}, {2, "##"}},
+     2,
+     31},
+    {"OneWithInkNextToItIsNoDigit", {{5, game_font[1]}, {6, "......#...."}}, 70, 0},
+    {"UnknownColumnAdvancesByOne",
+     {{0, game_font[3]}, {1, "#.#.#.#.#.."}, {2, game_font[7]}},
+     70,
+     37},
+    {"ScanGoesOnAfterTheSevensAdvance",
+     {{0, game_font[3]},
+      {2, game_font[7]},
+      {3, game_font[2]},
+      {5, game_font[2]},
+      {6, game_font[5]}},
+     70,
+     375},
+    {"SixSkipsFourColumns",
+     {{10, game_font[6]},
+      {11, game_font[1]},
+      {12, game_font[2]},
+      {13, game_font[3]},
+      {14, game_font[5]},
+      {15, game_font[8]}},
+     70,
+     68},
+    {"InkInRowTenSpoilsAColumn", {{0, "..###.....#"}}, 70, 0},
+    {"RowsFromElevenOnAreIgnored", {{0, "..###......#####"}}, 70, 3},
+    {"LeadingZerosVanish", tight("007"), 70, 7},
+    {"TenDigitsWrap", tight("2147483648"), 70, -2147483647 - 1},
+    {"TenNinesWrapTwice", tight("9999999999"), 70, 1410065407},  // 9999999999 - 2 * 2^32
+    {"ColumnsPastTheGridAreBlank", {{99, game_font[1]}}, 100, 1},
+    {"WidthBeyondTheGridReadsTheGridOnly", {{98, game_font[2]}, {99, game_font[1]}}, 400, 21},
+    {"HugeWidthEndsAtTheGrid", {{0, game_font[9]}}, 2147483647, 9},
+};
+
+INSTANTIATE_TEST_SUITE_P(Grids, Recognize, testing::ValuesIn(grid_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Valuation in 80-bit extended precision, and the exact result lines.
+#include "report.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t p29x3 = 3 << 29;  // 3 * 2^29
+constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
+
+// Row fields: eat, wood, stone, iron, coal, gold.
+struct GatheredCase {
+  const char* name;
+  Coefficients k;
+  Row gathered;
+  std::int32_t g;
+};
+
+const GatheredCase gathered_cases[] = {
+    // 90 * 1.3 is 117 - 2^-57 in extended precision; in double it would be 117.
+    {"ExtendedPrecisionKeepsTheTotalBelow117", {1.3L, 0, 0}, {0, 90, 0, 0, 0, 0}, 116},
+    {"HalfIsTruncated", {0.5L, 0, 0}, {0, 3, 0, 0, 0, 0}, 1},
+    {"EveryResourceWeighted", {1.5L, 2, 4}, {34567, 12345, 9012, 4321, 1000, 678}, 79956},
+    {"NegativeTruncatesTowardZero", {-0.5L, 0, 0}, {0, 25, 0, 0, 0, 0}, -12},
+    {"NoCoefficientsCountFoodAlone", {0, 0, 0}, {77, 5, 5, 5, 5, 5}, 77},
+    {"UnreadablePictureReadings", {1, 1, 1}, {-1, -1, -1, -1, -1, -1}, -6},
+    {"UnreadablePictureReadingsWithoutCoefficients", {0, 0, 0}, {-1, -1, -1, -1, -1, -1}, -1},
+    {"NotEightBitReadings", {1, 1, 1}, {-2, -2, -2, -2, -2, -2}, -12},
+    {"PairSumWrapsBeforeWeighting", {1, 0, 0}, {0, p29x3, p29x3, 0, 0, 0}, -(1 << 30)},
+    {"CountWrapsAbove2To31", {1, 0, 0}, {p29x3, p29x3, 0, 0, 0, 0}, -(1 << 30)},
+    // 5 + (2^31 - 1) * 2^33 = 2^64 - 2^33 + 5: past 2^63, its low 32 bits are 5.
+    {"CountBeyond2To63KeepsTheLowBits", {8589934592.0L, 0, 0}, {5, 2147483647, 0, 0, 0, 0}, 5},
+};
+
+class Gathered : public testing::TestWithParam<GatheredCase> {};
+
+TEST_P(Gathered, Total) {
+  EXPECT_EQ(gathered_total(GetParam().gathered, GetParam().k), GetParam().g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Valuation, Gathered, testing::ValuesIn(gathered_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MarketCase {
+  const char* name;
+  Coefficients k;
+  Row bought, sold;
+  bool market;
+  long double ZAQ;
+  std::int32_t Raznica;
+};
+
+const MarketCase market_cases[] = {
+    // 11 * 1.3 - 1.3 would come to 13 - 2^-60 and count 12; 10 * 1.3 is 13.
+    {"BalanceSubtractsBeforeWeighting",
+     {1.3L, 0, 0},
+     {0, 1, 0, 0, 0, 0},
+     {0, 11, 0, 0, 0, 0},
+     true,
+     1.3L / (11 * 1.3L),
+     13},
+    {"NegativeHalfBalanceCountsZero",
+     {0.5L, 0, 0},
+     {0, 3, 0, 0, 0, 0},
+     {1, 0, 0, 0, 0, 0},
+     true,
+     1.5L,
+     0},
+    {"HalfRatio", {0.5L, 0, 0}, {100, 0, 0, 0, 0, 0}, {0, 400, 0, 0, 0, 0}, true, 0.5L, 100},
+    {"FoodAlone", {0, 0, 0}, {30, 9, 9, 9, 9, 9}, {120, 0, 0, 0, 0, 0}, true, 0.25L, 90},
+    {"UnreadablePictureReadings",
+     {1, 1, 1},
+     {-1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, -1},
+     true,
+     1,
+     0},
+    {"UnreadablePictureReadingsWithoutCoefficients",
+     {0, 0, 0},
+     {-1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, -1, -1, -1},
+     true,
+     1,
+     0},
+    {"EqualRows", {1.5L, 2, 4}, {5, 6, 7, 8, 9, 10}, {5, 6, 7, 8, 9, 10}, true, 1, 0},
+    {"NothingBought", {1.5L, 2, 4}, {0, 0, 0, 0, 0, 0}, {500, 0, 300, 0, 0, 0}, true, 0, 950},
+    {"EveryResource",
+     {1.5L, 2, 4},
+     {0, 100, 200, 50, 25, 10},
+     {500, 0, 300, 0, 0, 0},
+     true,
+     640.0L / 950,
+     310},
+    {"NegativeSoldValueIsAMarket",
+     {-1, 0, 0},
+     {0, 0, 0, 0, 0, 0},
+     {0, 2, 0, 0, 0, 0},
+     true,
+     -0.0L,
+     -2},
+    {"TinySoldValueIsAMarket", {1e-300L, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0}, true, 0, 0},
+    {"NothingSoldIsNoMarket", {1.5L, 2, 4}, {9, 9, 9, 9, 9, 9}, {0, 0, 0, 0, 0, 0}, false, 0, 0},
+    {"SoldRowWorthNothingIsNoMarket",
+     {1, 0, 0},
+     {1, 0, 0, 0, 0, 0},
+     {0, 0, 0, 5, 0, 0},
+     false,
+     0,
+     0},
+    {"WrappedPairIsNoMarket",
+     {1, 0, 0},
+     {0, 0, 0, 0, 0, 0},
+     {0, min32, min32, 0, 0, 0},
+     false,
+     0,
+     0},
+};
+
+class Market : public testing::TestWithParam<MarketCase> {};
+
+TEST_P(Market, RatioAndBalance) {
+  const MarketCase& c = GetParam();
+  long double ZAQ = 42;
+  std::int32_t Raznica = 42;
+  ASSERT_EQ(value_market(c.bought, c.sold, c.k, ZAQ, Raznica), c.market);
+  if (c.market) {
+    EXPECT_EQ(ZAQ, c.ZAQ);
+    EXPECT_EQ(Raznica, c.Raznica);
+  } else {
+    EXPECT_EQ(ZAQ, 42);  // left alone without a market
+    EXPECT_EQ(Raznica, 42);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Valuation, Market, testing::ValuesIn(market_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FoodValue, AddsAndRoundsInTheFixedOrder) {
+  // Near 2^65 the extended format steps by 4, so a 1 added there is lost.
+  const long double big = 36893488147419103232.0L;  // 2^65
+  const Coefficients k{big, -big, 1};
+  EXPECT_EQ(food_value(0, 1, 1, 1, k), 1);  // (2^65 - 2^65) + 1, not 2^65 + (1 - 2^65)
+  EXPECT_EQ(food_value(1, 1, 1, 0, k), 0);  // (1 + 2^65) - 2^65, not 1 + (2^65 - 2^65)
+}
+
+struct CountCase {
+  const char* name;
+  long double value;
+  std::int32_t count;
+};
+
+const CountCase count_cases[] = {
+    {"Truncates", 12.99L, 12},
+    {"TruncatesNegativeTowardZero", -12.99L, -12},
+    {"NegativeHalf", -0.5L, 0},
+    {"Largest", 2147483647.0L, 2147483647},
+    {"Smallest", -2147483648.0L, min32},
+    {"TwoTo31Wraps", 2147483648.0L, min32},
+    {"ThreeTimesTwoTo30Wraps", 3221225472.0L, -(1 << 30)},
+    {"BelowSmallestWraps", -2147483649.0L, 2147483647},
+    {"TwoTo32PlusFive", 4294967301.0L, 5},
+    {"JustBelowTwoTo32", 4294967295.75L, -1},
+    {"NegativeTwoTo32PlusFive", -4294967301.0L, -5},
+    {"PastTwoTo63", 9223372036854775815.0L, 7},
+    {"PastMinusTwoTo63", -9223372036854775816.0L, -8},
+    {"Huge", 1e300L, 0},
+    {"Infinite", std::numeric_limits<long double>::infinity(), 0},
+    {"NotANumber", std::numeric_limits<long double>::quiet_NaN(), 0},
+};
+
+class Count : public testing::TestWithParam<CountCase> {};
+
+TEST_P(Count, KeepsTheLow32Bits) {
+  EXPECT_EQ(to_count(GetParam().value), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Valuation, Count, testing::ValuesIn(count_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TextCase {
+  const char* name;
+  long double value;
+  const char* text;
+};
+
+const TextCase count_texts[] = {
+    {"Zero", 0, "0"},
+    {"Negative", -7, "-7"},
+    {"BelowTheMillionsMark", 999999, "999999"},
+    {"AMillion", 1000000, "1.000000"},
+    {"MillionAndFive", 1000005, "1.000005"},
+    {"Millions", 123456789, "123.456789"},
+    {"Largest", 2147483647, "2147.483647"},
+    {"NegativeHasNoMark", -1500000, "-1500000"},
+    {"Smallest", -2147483648.0L, "-2147483648"},
+};
+
+class CountText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(CountText, Written) {
+  std::ostringstream out;
+  myout(static_cast<std::int32_t>(GetParam().value), out);
+  EXPECT_EQ(out.str(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, CountText, testing::ValuesIn(count_texts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const TextCase ratio_texts[] = {
+    {"Whole", 100, "100"},
+    {"AboveWhole", 125, "125"},
+    {"OneDecimal", 87.5L, "87.5"},
+    {"TwoThirds", 200.0L / 3, "66.666667"},
+    {"OneThird", 100.0L / 3, "33.333333"},
+    {"Quarter", 0.25L, "0.25"},
+    {"Twentieth", 0.05L, "0.05"},
+    {"Zero", 0, "0"},
+    {"NegativeZero", -0.0L, "0"},
+    {"RoundsUpToTheSixthPlace", 0.0000006L, "0.000001"},
+    {"RoundsDownToZero", 0.0000004L, "0"},
+    {"NegativeRoundingToZero", -0.0000004L, "-0"},
+    {"Negative", -12.5L, "-12.5"},
+    {"CarriesIntoTheIntegerPart", 99.9999996L, "100"},
+    {"Large", 1e20L, "100000000000000000000"},
+};
+
+class RatioText : public testing::TestWithParam<TextCase> {};
+
+TEST_P(RatioText, Written) {
+  EXPECT_EQ(ratio_text(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, RatioText, testing::ValuesIn(ratio_texts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResultLines, Gathered) {
+  std::ostringstream out;
+  print_gathered(out, 1279956);
+  EXPECT_EQ(out.str(), "Getting res-s = 1.279956 of eat.\n\n");
+}
+
+TEST(ResultLines, NoMarket) {
+  std::ostringstream out;
+  print_no_market(out);
+  EXPECT_EQ(out.str(), "No market game\n");
+}
+
+TEST(ResultLines, Market) {
+  const struct {
+    long double ZAQ;
+    std::int32_t Raznica;
+    const char* text;
+  } cases[] = {
+      {1, 0, "ZAQ = 100%\nWaste in market = 0 of eat\n\n\n"},
+      {0.875L, -5, "ZAQ = 87.5%\nWaste in market = -5 of eat\n\n\n"},
+      {2.0L / 3, 2000000, "ZAQ = 66.666667%\nWaste in market = 2.000000 of eat\n\n\n"},
+      {1.25L, -1500000, "ZAQ = 125%\nWaste in market = -1500000 of eat\n\n\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    print_market(out, c.ZAQ, c.Raznica);
+    EXPECT_EQ(out.str(), c.text);
+  }
+}
+
+}  // namespace

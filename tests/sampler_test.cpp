@@ -1,0 +1,181 @@
+// draw on small BMP files: where the sampler looks, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "fixture.h"
+#include "reader.h"
+#include "tempdir.h"
+
+namespace {
+
+struct Bounds {
+  std::int32_t x0, x, y0, y;
+};
+
+struct FileCase {
+  const char* name;
+  std::function<std::string()> file;
+  Bounds cell;
+  Reading expected;
+};
+
+// A 20-line picture with a number on storage rows 4 to 14, from column 6.
+std::string painted(std::int32_t width, std::int32_t height, const std::string& digits,
+                    Font font = {true, 1, 0x43}) {
+  Bitmap bmp(width, height, 0x10);
+  bmp.paint(4, 6, digits, font);
+  return bmp.file();
+}
+
+std::string with_ink(std::uint8_t index) {
+  Font font;
+  font.ink = index;
+  return painted(40, 20, "1", font);
+}
+
+std::string cut(std::string file, std::size_t lines_kept, std::uint32_t stride) {
+  file.resize(1078 + lines_kept * stride);
+  return file;
+}
+
+const Bounds cell{4, 15, 6, 76};
+
+const FileCase file_cases[] = {
+    {"NumberWithDecoysAndHalo", [] { return painted(100, 20, "9071"); }, cell, 9071},
+    {"PlainFontNoHalo", [] { return painted(100, 20, "2468", Font{}); }, cell, 2468},
+    {"Ink0x33IsRead", [] { return with_ink(0x33); }, {4, 15, 6, 30}, 1},
+    {"Index0x32IsBlank", [] { return with_ink(0x32); }, {4, 15, 6, 30}, 0},
+    {"Index0x34IsBlank", [] { return with_ink(0x34); }, {4, 15, 6, 30}, 0},
+    {"Index0x43IsBlankDespiteItsLowBits", [] { return with_ink(0x43); }, {4, 15, 6, 30}, 0},
+    {"LinesPaddedToFourBytes", [] { return painted(82, 20, "4848"); }, cell, 4848},
+    {"LinesWithoutPadding", [] { return painted(84, 20, "4848"); }, cell, 4848},
+    {"TopDownIsReadInStorageOrder", [] { return painted(100, -20, "305"); }, cell, 305},
+    {"SignatureIsNotChecked",
+     [] {
+       std::string f = painted(100, 20, "77");
+       f[0] = 'X', f[1] = '\0';
+       return f;
+     },
+     cell, 77},
+    {"FileEndingAfterTheCellsSixthLine", [] { return cut(painted(100, 20, "31"), 10, 100); }, cell,
+     31},
+    {"FileEndingAfterTheCellsFourthLine", [] { return cut(painted(100, 20, "31"), 8, 100); }, cell,
+     1},
+    {"NoRows", [] { return painted(100, 20, "5"); }, {4, 4, 6, 76}, 0},
+    {"ReversedRows", [] { return painted(100, 20, "5"); }, {15, 4, 6, 76}, 0},
+    {"NoColumns", [] { return painted(100, 20, "5"); }, {4, 15, 76, 6}, 0},
+    {"CellTallerAndWiderThanTheGrid",
+     [] {
+       Bitmap bmp(400, 300, 0x10);
+       bmp.paint(0, 10, "2");
+       bmp.paint(0, 150, "5");  // 150 columns into the cell: past the grid
+       return bmp.file();
+     },
+     {0, 300, 0, 400},
+     2},
+    {"ColumnAfterAFullWidthCellIsBlank",
+     [] {
+       Bitmap bmp(200, 20, 0x10);
+       bmp.paint(4, 99, "1");
+       bmp.put(4, 100, ink);  // the picture has ink there; the cell does not
+       return bmp.file();
+     },
+     {4, 15, 0, 100},
+     1},
+    {"LinesBeforeTheStartOfTheFileAreBlank",
+     [] {
+       // Ink right after the header: a sampler that read on from there after
+       // a failed seek would find a 1.
+       std::string f = painted(16, 4, "");
+       f[30] = static_cast<char>(ink);
+       return f;
+     },
+     {-1000000, -1000000 + 11, 0, 2},
+     0},
+    {"HugeBoundsStayFast",
+     [] { return painted(100, 20, "8"); },
+     {-2147483647 - 1, 2147483647, -2147483647 - 1, 2147483647},
+     0},
+};
+
+class Sample : public testing::TestWithParam<FileCase> {};
+
+TEST_P(Sample, ReadsTheCell) {
+  TempDir dir;
+  write_file(dir / "p.bmp", GetParam().file());
+  const Bounds& b = GetParam().cell;
+  DrawStatus status;
+  EXPECT_EQ(draw(b.x0, b.x, b.y0, b.y, (dir / "p.bmp").c_str(), &status), GetParam().expected);
+  EXPECT_EQ(status.fault, Fault::none);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Sample, testing::ValuesIn(file_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FaultCase {
+  const char* name;
+  std::function<void(const std::string& path)> make;  // nothing made: no file
+  Reading expected;
+  Fault fault;
+  const char* message;  // with the path as "p.bmp"
+};
+
+std::string with_bpp(std::uint16_t bpp) {
+  std::string f = painted(100, 20, "1");
+  put_le16(f, bpp_at, bpp);
+  return f;
+}
+
+const FaultCase fault_cases[] = {
+    {"Missing", [](const std::string&) {}, -1, Fault::cannot_open,
+     "zaq: cannot open p.bmp: No such file or directory"},
+    {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, -1,
+     Fault::cannot_read, "zaq: cannot read p.bmp: Is a directory"},
+    {"TwentyFourBits", [](const std::string& p) { write_file(p, with_bpp(24)); }, -2,
+     Fault::not_8bit, "zaq: p.bmp is not an 8-bit BMP (24 bits per pixel)"},
+    {"OneBit", [](const std::string& p) { write_file(p, with_bpp(1)); }, -2, Fault::not_8bit,
+     "zaq: p.bmp is not an 8-bit BMP (1 bit per pixel)"},
+    {"WholeFieldIsCompared", [](const std::string& p) { write_file(p, with_bpp(0x0108)); }, -2,
+     Fault::not_8bit, "zaq: p.bmp is not an 8-bit BMP (264 bits per pixel)"},
+    {"ShorterThanTheHeader", [](const std::string& p) { write_file(p, with_bpp(8).substr(0, 29)); },
+     -2, Fault::short_header, "zaq: p.bmp is not an 8-bit BMP (only 29 bytes long)"},
+    {"Empty", [](const std::string& p) { write_file(p, ""); }, -2, Fault::short_header,
+     "zaq: p.bmp is not an 8-bit BMP (only 0 bytes long)"},
+};
+
+class Refuse : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(Refuse, SaysWhy) {
+  TempDir dir;
+  GetParam().make(dir / "p.bmp");
+  DrawStatus status;
+  EXPECT_EQ(draw(4, 15, 6, 76, (dir / "p.bmp").c_str(), &status), GetParam().expected);
+  EXPECT_EQ(status.fault, GetParam().fault);
+  EXPECT_EQ(fault_message(status, "p.bmp"), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Refuse, testing::ValuesIn(fault_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Draw, ReadsAgainAfterAFailedOpen) {
+  TempDir dir;
+  write_file(dir / "p.bmp", painted(100, 20, "42"));
+  EXPECT_EQ(draw(4, 15, 6, 76, (dir / "none.bmp").c_str()), -1);
+  EXPECT_EQ(draw(4, 15, 6, 76, (dir / "p.bmp").c_str()), 42);
+}
+
+TEST(Draw, ReportsTheHeader) {
+  TempDir dir;
+  write_file(dir / "p.bmp", painted(100, -20, "42"));
+  DrawStatus status;
+  draw(4, 15, 6, 76, (dir / "p.bmp").c_str(), &status);
+  EXPECT_EQ(status.info.width, 100u);
+  EXPECT_EQ(status.info.height, static_cast<std::uint32_t>(-20));
+  EXPECT_EQ(status.info.offset, 1078u);
+}
+
+}  // namespace
