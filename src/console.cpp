@@ -37,10 +37,13 @@ void setup_console() {
 #ifdef _WIN32
 
 void wait_key() {
-  if (!is_terminal(_fileno(stdin))) return;
+  // NUL is a character device too, so _isatty alone would wait on it.
+  DWORD mode;
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (!is_terminal(_fileno(stdin)) || !GetConsoleMode(in, &mode)) return;
   // The rest of the typed line is in the C library's buffer, not the console's;
   // keys typed ahead while the program worked are dropped here.
-  FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+  FlushConsoleInputBuffer(in);
   _getch();
 }
 
