@@ -52,51 +52,57 @@ const std::string defaults = "; using an empty prefix and 0 for ks, ki and kg";
 
 }  // namespace
 
-std::string parse_config(const std::string& text, std::string& name, Coefficients& k) {
+Warnings parse_config(const std::string& text, std::string& name, Coefficients& k) {
   name.clear();
   k = Coefficients{};
   const std::string content = text.substr(0, text.find('\x1a'));
   std::istringstream in(content);
-  if (!(in >> name)) return "zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + defaults;
+  if (!(in >> name))
+    return {"zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + defaults};
 
-  std::string warning;
+  Warnings warnings;
   const std::size_t nul = name.find('\0');
   if (nul != std::string::npos) {
     name.erase(nul);
-    warning = "zaq: config.txt: the prefix holds a NUL byte; using \"" + name + "\" before it";
+    warnings.push_back("zaq: config.txt: the prefix holds a NUL byte; using " + shown(name, 0) +
+                       " before it");
   }
 
   long double* const fields[] = {&k.ks, &k.ki, &k.kg};
   for (int i = 0; i < 3; ++i) {
     in >> std::ws;
     if (in.eof()) {
-      return "zaq: config.txt has only " + std::to_string(i + 1) +
-             " of its 4 fields (prefix ks ki kg); using 0 for " + coefficients_from(i);
+      warnings.push_back("zaq: config.txt has only " + std::to_string(i + 1) +
+                         " of its 4 fields (prefix ks ki kg); using 0 for " + coefficients_from(i));
+      break;
     }
     const std::size_t pos = static_cast<std::size_t>(in.tellg());
     long double v = 0;
     in >> v;
-    // The stream marks a number beyond the extended range as a failure and
-    // gives it the largest magnitude; one beyond double's range is refused too,
-    // so that every sum and product of the valuation stays finite.
-    const bool too_large = std::fabs(v) > DBL_MAX;
-    if (in.fail() || too_large) {
-      const std::string found = shown(content, pos);
-      const std::string why =
-          too_large ? " is too large (" + found + ")" : " is not a number (" + found + ")";
-      return "zaq: config.txt: " + std::string(coefficient_names[i]) + why + "; using 0 for " +
-             coefficients_from(i);
+    // The stream gives a number beyond the extended range the largest
+    // magnitude and marks it failed. Coefficients outside the range of normal
+    // doubles are refused too: with them a ratio could overflow to infinity.
+    const long double size = std::fabs(v);
+    const char* why = in.fail() && size != LDBL_MAX ? " is not a number ("
+                      : size > DBL_MAX              ? " is too large ("
+                      : size != 0 && size < DBL_MIN ? " is too small ("
+                                                    : nullptr;
+    if (why) {
+      warnings.push_back("zaq: config.txt: " + std::string(coefficient_names[i]) + why +
+                         shown(content, pos) + "); using 0 for " + coefficients_from(i));
+      break;
     }
     *fields[i] = v;
   }
-  return warning;
+  return warnings;
 }
 
-std::string read_config(const char* path, std::string& name, Coefficients& k) {
+Warnings read_config(const char* path, std::string& name, Coefficients& k) {
   name.clear();
   k = Coefficients{};
   std::FILE* fin = std::fopen(path, "rb");
-  if (!fin) return "zaq: cannot open " + std::string(path) + ": " + std::strerror(errno) + defaults;
+  if (!fin)
+    return {"zaq: cannot open " + std::string(path) + ": " + std::strerror(errno) + defaults};
   std::string text;
   char buffer[4096];
   std::size_t n;
@@ -105,6 +111,6 @@ std::string read_config(const char* path, std::string& name, Coefficients& k) {
   const int error = errno;
   std::fclose(fin);
   if (failed)
-    return "zaq: cannot read " + std::string(path) + ": " + std::strerror(error) + defaults;
+    return {"zaq: cannot read " + std::string(path) + ": " + std::strerror(error) + defaults};
   return parse_config(text, name, k);
 }

@@ -78,8 +78,9 @@ int main() {
             << "Start of program" << std::endl
             << "parsing config..." << std::endl;
 
-  const std::string warning = read_config("config.txt", name, k);
-  if (!warning.empty()) std::cerr << warning << std::endl;
+  for (const std::string& warning : read_config("config.txt", name, k)) {
+    std::cerr << warning << std::endl;
+  }
 
   std::cout << "Enter name of bmp-file " << name;
   std::cin >> name2;

@@ -17,60 +17,70 @@ struct ConfigCase {
   std::string text;
   std::string prefix;
   long double ks, ki, kg;
-  std::string warning;
+  Warnings warnings;
 };
 
 const std::string no_prefix_default = "; using an empty prefix and 0 for ks, ki and kg";
 
+// clang-format off
 const ConfigCase config_cases[] = {
-    {"OneLine", "shots/ 1.5 2 4", "shots/", 1.5L, 2, 4, ""},
-    {"FourLines", "shots/\n1.5\n2\n4\n", "shots/", 1.5L, 2, 4, ""},
-    {"Tabs", "\tshots/\t1.5\t\t2\t4", "shots/", 1.5L, 2, 4, ""},
-    {"CrLf", "shots/\r\n1.5\r\n2\r\n4\r\n", "shots/", 1.5L, 2, 4, ""},
-    {"AnyWhiteSpace", "\v\f shots/\f1.5\v2\r4", "shots/", 1.5L, 2, 4, ""},
-    {"WordsAfterTheLastAreIgnored", "p 1 2 3 and more 9", "p", 1, 2, 3, ""},
-    {"PrefixTakenLiterally", "C:\\games\\stats\\.. 1 1 1", "C:\\games\\stats\\..", 1, 1, 1, ""},
-    {"NumberFormsOfTwo", "p 2.0 +2 0.2e1", "p", 2, 2, 2, ""},
-    {"MoreFormsOfTwo", "p 20e-1 2. 2E0", "p", 2, 2, 2, ""},
-    {"Halves", "p .5 -0.5 -.5e0", "p", 0.5L, -0.5L, -0.5L, ""},
-    {"TheExtendedValueOfOnePointThree", "p 1.3 0 0", "p", 1.3L, 0, 0, ""},
-    {"NegativeZero", "p -0 1 1", "p", -0.0L, 1, 1, ""},
-    {"TinyBelowDoubleIsKept", "p 1e-400 1 1", "p", 1e-400L, 1, 1, ""},
+    {"OneLine", "shots/ 1.5 2 4", "shots/", 1.5L, 2, 4, {}},
+    {"FourLines", "shots/\n1.5\n2\n4\n", "shots/", 1.5L, 2, 4, {}},
+    {"Tabs", "\tshots/\t1.5\t\t2\t4", "shots/", 1.5L, 2, 4, {}},
+    {"CrLf", "shots/\r\n1.5\r\n2\r\n4\r\n", "shots/", 1.5L, 2, 4, {}},
+    {"AnyWhiteSpace", "\v\f shots/\f1.5\v2\r4", "shots/", 1.5L, 2, 4, {}},
+    {"WordsAfterTheLastAreIgnored", "p 1 2 3 and more 9", "p", 1, 2, 3, {}},
+    {"PrefixTakenLiterally", "C:\\games\\stats\\.. 1 1 1", "C:\\games\\stats\\..", 1, 1, 1, {}},
+    {"NumberFormsOfTwo", "p 2.0 +2 0.2e1", "p", 2, 2, 2, {}},
+    {"MoreFormsOfTwo", "p 20e-1 2. 2E0", "p", 2, 2, 2, {}},
+    {"Halves", "p .5 -0.5 -.5e0", "p", 0.5L, -0.5L, -0.5L, {}},
+    {"TheExtendedValueOfOnePointThree", "p 1.3 0 0", "p", 1.3L, 0, 0, {}},
+    {"NegativeZero", "p -0 1 1", "p", -0.0L, 1, 1, {}},
+    {"SmallestNormalDoubleIsKept", "p 2.2250738585072014e-308 1 1", "p",
+     2.2250738585072014e-308L, 1, 1, {}},
+    {"BelowDouble", "p 1 1e-400 1", "p", 1, 0, 0,
+     {"zaq: config.txt: ki is too small (\"1e-400\"); using 0 for ki and kg"}},
+    {"SubnormalDouble", "p 1e-310 1 1", "p", 0, 0, 0,
+     {"zaq: config.txt: ks is too small (\"1e-310\"); using 0 for ks, ki and kg"}},
     {"ThreeNumbersOnly", "1.5 2 4", "1.5", 2, 4, 0,
-     "zaq: config.txt has only 3 of its 4 fields (prefix ks ki kg); using 0 for kg"},
+     {"zaq: config.txt has only 3 of its 4 fields (prefix ks ki kg); using 0 for kg"}},
     {"PrefixOnly", "shots/\n", "shots/", 0, 0, 0,
-     "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg"},
+     {"zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg"}},
     {"Empty", "", "", 0, 0, 0,
-     "zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + no_prefix_default},
+     {"zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + no_prefix_default}},
     {"WhiteSpaceOnly", " \r\n\t ", "", 0, 0, 0,
-     "zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + no_prefix_default},
+     {"zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + no_prefix_default}},
     {"ExponentWithoutDigits", "p 2e 3 4", "p", 0, 0, 0,
-     "zaq: config.txt: ks is not a number (\"2e\"); using 0 for ks, ki and kg"},
+     {"zaq: config.txt: ks is not a number (\"2e\"); using 0 for ks, ki and kg"}},
     {"DecimalComma", "p 1,5 3 4", "p", 1, 0, 0,
-     "zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg"},
+     {"zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg"}},
     {"Word", "p 1 2 many", "p", 1, 2, 0,
-     "zaq: config.txt: kg is not a number (\"many\"); using 0 for kg"},
+     {"zaq: config.txt: kg is not a number (\"many\"); using 0 for kg"}},
     {"NotANumber", "p nan 1 1", "p", 0, 0, 0,
-     "zaq: config.txt: ks is not a number (\"nan\"); using 0 for ks, ki and kg"},
+     {"zaq: config.txt: ks is not a number (\"nan\"); using 0 for ks, ki and kg"}},
     {"Infinity", "p 1 inf 1", "p", 1, 0, 0,
-     "zaq: config.txt: ki is not a number (\"inf\"); using 0 for ki and kg"},
+     {"zaq: config.txt: ki is not a number (\"inf\"); using 0 for ki and kg"}},
     {"HexIsZeroThenAWord", "p 0x10 1 1", "p", 0, 0, 0,
-     "zaq: config.txt: ki is not a number (\"x10\"); using 0 for ki and kg"},
+     {"zaq: config.txt: ki is not a number (\"x10\"); using 0 for ki and kg"}},
     {"BeyondDouble", "p 1 1e400 1", "p", 1, 0, 0,
-     "zaq: config.txt: ki is too large (\"1e400\"); using 0 for ki and kg"},
+     {"zaq: config.txt: ki is too large (\"1e400\"); using 0 for ki and kg"}},
     {"NegativeBeyondDouble", "p -1e309 1 1", "p", 0, 0, 0,
-     "zaq: config.txt: ks is too large (\"-1e309\"); using 0 for ks, ki and kg"},
+     {"zaq: config.txt: ks is too large (\"-1e309\"); using 0 for ks, ki and kg"}},
     {"BeyondExtended", "p 1 1 1e5000", "p", 1, 1, 0,
-     "zaq: config.txt: kg is too large (\"1e5000\"); using 0 for kg"},
+     {"zaq: config.txt: kg is too large (\"1e5000\"); using 0 for kg"}},
     {"CtrlZEndsTheText", "p 1 2\x1a 3", "p", 1, 2, 0,
-     "zaq: config.txt has only 3 of its 4 fields (prefix ks ki kg); using 0 for kg"},
-    {"CtrlZAfterTheFields", "p 1 2 3\r\n\x1a\x01\x02", "p", 1, 2, 3, ""},
+     {"zaq: config.txt has only 3 of its 4 fields (prefix ks ki kg); using 0 for kg"}},
+    {"CtrlZAfterTheFields", "p 1 2 3\r\n\x1a\x01\x02", "p", 1, 2, 3, {}},
     {"GarbageIsShownEscapedAndShort", "p \x01\xff\"\\abcdefghijklmnopqrstuvwxyz", "p", 0, 0, 0,
-     "zaq: config.txt: ks is not a number (\"\\x01\\xff\\x22\\x5cabcdefghijklmnop...\"); "
-     "using 0 for ks, ki and kg"},
+     {"zaq: config.txt: ks is not a number (\"\\x01\\xff\\x22\\x5cabcdefghijklmnop...\"); "
+      "using 0 for ks, ki and kg"}},
     {"NulInThePrefix", std::string("ab\0cd 1 2 3", 11), "ab", 1, 2, 3,
-     "zaq: config.txt: the prefix holds a NUL byte; using \"ab\" before it"},
+     {"zaq: config.txt: the prefix holds a NUL byte; using \"ab\" before it"}},
+    {"NulInThePrefixAndAFieldMissing", std::string("\xff\0\x01 1 2", 7), "\xff", 1, 2, 0,
+     {"zaq: config.txt: the prefix holds a NUL byte; using \"\\xff\" before it",
+      "zaq: config.txt has only 3 of its 4 fields (prefix ks ki kg); using 0 for kg"}},
 };
+// clang-format on
 
 class Parse : public testing::TestWithParam<ConfigCase> {};
 
@@ -78,7 +88,7 @@ TEST_P(Parse, ReadsTheFields) {
   const ConfigCase& c = GetParam();
   std::string name = "left over";
   Coefficients k{7, 7, 7};
-  EXPECT_EQ(parse_config(c.text, name, k), c.warning);
+  EXPECT_EQ(parse_config(c.text, name, k), c.warnings);
   EXPECT_EQ(name, c.prefix);
   // Exact comparisons: the values are the stream's correctly rounded ones.
   EXPECT_EQ(k.ks, c.ks);
@@ -95,7 +105,7 @@ TEST(ReadConfig, ReadsTheFile) {
   write_file(dir / "config.txt", "shots\\ 1.25 2 3\r\n");
   std::string name;
   Coefficients k{};
-  EXPECT_EQ(read_config((dir / "config.txt").c_str(), name, k), "");
+  EXPECT_EQ(read_config((dir / "config.txt").c_str(), name, k), Warnings{});
   EXPECT_EQ(name, "shots\\");
   EXPECT_EQ(k.ks, 1.25L);
   EXPECT_EQ(k.kg, 3);
@@ -106,8 +116,9 @@ TEST(ReadConfig, MissingFileIsWarnedAbout) {
   std::string name = "x";
   Coefficients k{1, 1, 1};
   const std::string path = dir / "config.txt";
-  EXPECT_EQ(read_config(path.c_str(), name, k),
-            "zaq: cannot open " + path + ": No such file or directory" + no_prefix_default);
+  EXPECT_EQ(
+      read_config(path.c_str(), name, k),
+      Warnings{"zaq: cannot open " + path + ": No such file or directory" + no_prefix_default});
   EXPECT_EQ(name, "");
   EXPECT_EQ(k.ks, 0);
   EXPECT_EQ(k.kg, 0);
@@ -120,7 +131,7 @@ TEST(ReadConfig, UnreadableFileIsWarnedAbout) {
   std::string name;
   Coefficients k{};
   EXPECT_EQ(read_config(path.c_str(), name, k),
-            "zaq: cannot read " + path + ": Is a directory" + no_prefix_default);
+            Warnings{"zaq: cannot read " + path + ": Is a directory" + no_prefix_default});
 }
 
 }  // namespace

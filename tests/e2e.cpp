@@ -63,6 +63,10 @@ std::string market(const std::string& count, const std::string& ratio, const std
   return gathered(count) + "ZAQ = " + ratio + "%\nWaste in market = " + balance + " of eat\n\n\n";
 }
 
+bool windows_run() {
+  return is_windows_program(command());
+}
+
 Result run_program(const std::string& folder, const std::string& input) {
   const std::vector<std::string> argv = command();
   const std::string io = folder + ".io";
@@ -110,7 +114,7 @@ void check_run(const RunCase& c) {
   }
   const Result r = run_program(folder, c.input);
   EXPECT_EQ(r.out, c.out);
-  EXPECT_EQ(r.err, c.err);
+  EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
   EXPECT_EQ(r.status, c.status);
 }
 

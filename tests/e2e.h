@@ -20,7 +20,14 @@ struct RunCase {
   std::string input;  // standard input
   std::string out, err;
   int status;
+  // Where the Windows C library words an error differently.
+  std::optional<std::string> windows_err = std::nullopt;
 };
+
+// A failing case is named, not dumped as bytes.
+inline void PrintTo(const RunCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The expected standard output of a run: the dialogue around the results.
 std::string dialogue(const std::string& prefix, const std::string& path,
@@ -35,6 +42,7 @@ struct Result {
 
 // Starts ZAQ_COMMAND (by default the program built with the tests) in folder.
 Result run_program(const std::string& folder, const std::string& input);
+bool windows_run();
 
 void check_run(const RunCase& c);
 

@@ -1,0 +1,224 @@
+// Runs with broken pictures, odd names and hostile config.txt files: each
+// ends with its fixed output, never a crash, a hang or an undefined number.
+#include <string>
+
+#include "e2e.h"
+#include "fixture.h"
+
+namespace {
+
+const Screen game{
+    {"12345", "678", "9012", "1234567", "4321", "1000"},
+    {"100", "10", "200", "0", "50", "25"},
+    {"0", "0", "300", "500", "0", "0"},
+};
+
+std::string screenshot() {
+  return statistics_screen(game, 1024, 768, Font{true, 1, 0x43}).file();
+}
+
+std::string patched(std::size_t at, std::uint32_t value) {
+  std::string f = screenshot();
+  put_le32(f, at, value);
+  return f;
+}
+
+// The food cells of each row, in the plain font, with the file cut after
+// storage row 674: the gathered row keeps its five lowest lines.
+std::string cut_inside_the_gathered_row() {
+  const std::string f =
+      statistics_screen({{"7", "", "", "1313"}, {"", "", "", "2"}, {"", "", "", "5"}}).file();
+  return f.substr(0, 1078 + 675 * 1024);
+}
+
+const std::string config = "./ 1.5 2 4";
+const std::string game_market = market("1.234567", "0", "500");  // the food counts alone
+const std::string results = market("1.279956", "67.368421", "310");
+const std::string blank = gathered("0") + "No market game\n";
+const std::string small =
+    " pixels, smaller than the 1002x681 statistics screen; its numbers may be misread\n";
+
+const std::string long_prefix = "./" + std::string(3993, 'x');  // with "p.bmp", 4000 characters
+const std::string long_name(100000, 'n');
+const std::string russian = "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xbc\xd0\xb5\xd1\x80";
+const std::string elf(
+    "\x7f"
+    "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0",
+    24);
+const std::string megabyte = config + "\n" + std::string(1 << 20, 'z');
+
+std::string coefficient(const std::string& field, const std::string& found, const char* why) {
+  return "zaq: config.txt: " + field + why + "(\"" + found + "\"); using 0 for " +
+         (field == "ks" ? "ks, ki and kg" : "ki and kg") + "\n";
+}
+
+const RunCase hostile_cases[] = {
+    {"EmptyPicture",
+     config,
+     {{"p.bmp", ""}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is not an 8-bit BMP (only 0 bytes long)\n",
+     1},
+    {"PictureOf29Bytes",
+     config,
+     {{"p.bmp", screenshot().substr(0, 29)}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is not an 8-bit BMP (only 29 bytes long)\n",
+     1},
+    {"OffsetPastTheEnd",
+     config,
+     {{"p.bmp", patched(offset_at, 4000000)}},
+     "p\n",
+     dialogue("./", "./p.bmp", blank),
+     "",
+     0},
+    // Lines 0 bytes apart: every row reads the bottom line, which is blank.
+    {"WidthZero",
+     config,
+     {{"p.bmp", patched(width_at, 0)}},
+     "p\n",
+     dialogue("./", "./p.bmp", blank),
+     "zaq: ./p.bmp is 0x768" + small,
+     0},
+    // Rounded up to a multiple of 4 in 32 bits, the line length wraps to 0.
+    {"WidthOfAllOnes",
+     config,
+     {{"p.bmp", patched(width_at, 4294967295u)}},
+     "p\n",
+     dialogue("./", "./p.bmp", blank),
+     "",
+     0},
+    {"LowestHeight",
+     config,
+     {{"p.bmp", patched(height_at, 0x80000000u)}},
+     "p\n",
+     dialogue("./", "./p.bmp", results),
+     "",
+     0},
+    {"PixelDataEndsInsideACell",
+     "./ 1 1 1",
+     {{"p.bmp", cut_inside_the_gathered_row()}},
+     "p\n",
+     dialogue("./", "./p.bmp", market("1313", "40", "3")),
+     "",
+     0},
+    {"FolderNamedLikeThePicture",
+     config,
+     {{"p.bmp", "", true}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: cannot read ./p.bmp: Is a directory\n",
+     1,
+     "zaq: cannot open ./p.bmp: Permission denied\n"},
+    {"PathOf4000Characters",
+     long_prefix,
+     {},
+     "p\n",
+     dialogue(long_prefix, long_prefix + "p.bmp", ""),
+     "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
+     "zaq: cannot open " +
+         long_prefix + "p.bmp: File name too long\n",
+     1,
+     "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
+     "zaq: cannot open " +
+         long_prefix + "p.bmp: No such file or directory\n"},
+    {"NonAsciiName",
+     config,
+     {},
+     russian + "\n",
+     dialogue("./", "./" + russian + ".bmp", ""),
+     "zaq: cannot open ./" + russian + ".bmp: No such file or directory\n",
+     1},
+    {"TypedLineOf100000Bytes",
+     config,
+     {},
+     long_name + "\n",
+     dialogue("./", "./" + long_name + ".bmp", ""),
+     "zaq: cannot open ./" + long_name + ".bmp: File name too long\n",
+     1,
+     "zaq: cannot open ./" + long_name + ".bmp: No such file or directory\n"},
+    // A program saved as config.txt: no white space, so all of it is the
+    // prefix, up to its first NUL byte.
+    {"BinaryConfig",
+     elf,
+     {},
+     "p\n",
+     dialogue("\x7f"
+              "ELF\x02\x01\x01",
+              "\x7f"
+              "ELF\x02\x01\x01p.bmp",
+              ""),
+     "zaq: config.txt: the prefix holds a NUL byte; using \"\\x7fELF\\x02\\x01\\x01\" before it\n"
+     "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
+     "zaq: cannot open \x7f"
+     "ELF\x02\x01\x01p.bmp: No such file or directory\n",
+     1,
+     // Control characters are not allowed in Windows file names.
+     "zaq: config.txt: the prefix holds a NUL byte; using \"\\x7fELF\\x02\\x01\\x01\" before it\n"
+     "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
+     "zaq: cannot open \x7f"
+     "ELF\x02\x01\x01p.bmp: Invalid argument\n"},
+    {"ConfigOfAMegabyte",
+     megabyte,
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", results),
+     "",
+     0},
+    {"NulInThePrefix",
+     std::string("./\0junk 1.5 2 4", 15),
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", results),
+     "zaq: config.txt: the prefix holds a NUL byte; using \"./\" before it\n",
+     0},
+    {"CoefficientBeyondDouble",
+     "./ 1e400 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_market),
+     coefficient("ks", "1e400", " is too large "),
+     0},
+    {"CoefficientBelowDouble",
+     "./ 1e-400 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_market),
+     coefficient("ks", "1e-400", " is too small "),
+     0},
+    {"NegativeZeroCoefficient",
+     "./ -0 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", market("1.247921", "38", "310")),
+     "",
+     0},
+    {"NanCoefficient",
+     "./ nan 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_market),
+     coefficient("ks", "nan", " is not a number "),
+     0},
+    {"InfCoefficient",
+     "./ inf 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_market),
+     coefficient("ks", "inf", " is not a number "),
+     0},
+    {"HexCoefficient",
+     "./ 0x10 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_market),
+     coefficient("ki", "x10", " is not a number "),
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Hostile, Run, testing::ValuesIn(hostile_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
