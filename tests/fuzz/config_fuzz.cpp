@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes as the content of config.txt, then values extreme
+// readings with what was read: every result must stay a finite number.
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "config.h"
+#include "report.h"
+
+namespace {
+
+void require(bool sound) {
+  if (!sound) std::abort();
+}
+
+bool usable(long double k) {
+  const long double size = std::fabs(k);
+  return size == 0 || (size >= DBL_MIN && size <= DBL_MAX);
+}
+
+const std::int32_t lowest = -2147483647 - 1, highest = 2147483647;
+const Row extremes[] = {
+    {highest, highest, highest, highest, highest, highest},
+    {lowest, lowest, lowest, lowest, lowest, lowest},
+    {highest, lowest, highest, lowest, highest, lowest},
+    {0, 1, 0, 0, 0, 0},
+    {0, 0, 0, 1, 0, 0},
+    {0, 0, 0, 0, 0, -1},
+    {1, 0, 0, 0, 0, 0},
+    {0, 0, 0, 0, 0, 0},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::string name;
+  Coefficients k{};
+  for (const std::string& line : parse_config(text, name, k)) {
+    require(line.compare(0, 5, "zaq: ") == 0 && line.find('\n') == std::string::npos);
+  }
+  require(name.find('\0') == std::string::npos);
+  for (const char c : name) require(c != ' ' && (c < '\t' || c > '\r'));
+  require(usable(k.ks) && usable(k.ki) && usable(k.kg));
+
+  for (const Row& bought : extremes) {
+    gathered_total(bought, k);
+    for (const Row& sold : extremes) {
+      long double ZAQ = 0;
+      std::int32_t Raznica = 0;
+      if (value_market(bought, sold, k, ZAQ, Raznica)) {
+        require(std::isfinite(ZAQ * 100));
+        const std::string text = ratio_text(ZAQ * 100);
+        require(text.find_first_not_of("-.0123456789") == std::string::npos);
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+// Feeds arbitrary files to draw: the statistics screen's cells, and cells with
+// bounds taken from the input (negative, huge, reversed, wider and taller
+// than the grid). The sanitizers catch bad memory use and undefined
+// behaviour; the checks below catch a status that contradicts the reading.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "reader.h"
+
+namespace {
+
+std::string scratch_file() {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir && *dir ? dir : "/tmp") + "/zaq-fuzz-" + std::to_string(getpid()) + ".bmp";
+}
+
+std::int32_t le32(const std::uint8_t* p) {
+  const std::uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  return to_int32(v);
+}
+
+void check(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
+           const std::string& path, std::size_t size) {
+  DrawStatus st;
+  const Reading r = draw(x0, x, y0, y, path.c_str(), &st);
+  bool sound = true;
+  switch (st.fault) {
+    case Fault::none:
+      sound = size >= bmpinfo_size && st.info.bpp == 8 &&
+              (r == 0 || (static_cast<std::int64_t>(x) > x0 && static_cast<std::int64_t>(y) > y0));
+      break;
+    case Fault::cannot_open:
+    case Fault::cannot_read:
+      sound = r == -1;
+      break;
+    case Fault::short_header:
+      sound = r == -2 && size < bmpinfo_size && st.got == size;
+      break;
+    case Fault::not_8bit:
+      sound = r == -2 && st.info.bpp != 8;
+      break;
+  }
+  if (!sound) std::abort();
+}
+
+const std::int32_t lowest = -2147483647 - 1, highest = 2147483647;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = scratch_file();
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return 0;
+  if (size) std::fwrite(data, 1, size, out);
+  std::fclose(out);
+
+  for (const std::int32_t x0 : {670, 514, 488}) {
+    for (std::int32_t y0 = 532; y0 < 1002; y0 += 80) check(x0, x0 + 11, y0, y0 + 70, path, size);
+  }
+  const std::int32_t odd[][4] = {
+      {0, 11, 0, 70},      {0, 100, 0, 100},  {0, 300, 0, 400},     {11, 0, 70, 0},
+      {-5, 6, -100, -30},  {-11, 0, 0, 70},   {lowest, highest, lowest, highest},
+      {highest - 5, highest, highest - 70, highest}, {lowest, lowest + 11, 0, 70},
+  };
+  for (const auto& b : odd) check(b[0], b[1], b[2], b[3], path, size);
+  if (size >= 16) {
+    const std::uint8_t* tail = data + size - 16;
+    check(le32(tail), le32(tail + 4), le32(tail + 8), le32(tail + 12), path, size);
+  }
+  return 0;
+}
