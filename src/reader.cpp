@@ -2,6 +2,7 @@
 // cell's ink into a fresh grid, closes the file and reads the digits.
 #include "reader.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,24 @@ namespace {
 
 std::FILE* f;  // the picture, open only inside one call of draw
 
+// Every line of a cell is sought anew, and a seek outside the stream's
+// buffer costs a refill. With the usual 4 KiB buffer a narrow picture has
+// several of a cell's lines in one refill and a wide one needs a refill for
+// each, so the cost grew with the width up to 4096 pixels. A buffer of 1 KiB
+// gives every line one small refill at every width from 1024 pixels on, and
+// is large enough that a line (at most 100 bytes) seldom straddles two.
+constexpr std::size_t buffer_size = 1024;
+
+// The program reads the picture from one thread; the stream's lock is
+// needless work for each of a cell's 770 bytes.
+int next_byte(std::FILE* stream) {
+#ifdef _WIN32
+  return _getc_nolock(stream);
+#else
+  return getc_unlocked(stream);
+#endif
+}
+
 // Fills the grid from the open picture. Rows and columns of the cell that lie
 // beyond the grid are not sampled: the recognizer reads them as blank anyway.
 void sample(const bmpinfo& info, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
@@ -61,7 +80,7 @@ void sample(const bmpinfo& info, std::int32_t x0, std::int32_t x, std::int32_t y
     const std::int32_t pos = to_int32(info.offset + i * stride + static_cast<std::uint32_t>(y0));
     if (pos < 0 || std::fseek(f, pos, SEEK_SET) != 0) continue;
     for (std::int64_t j = 0; j < columns && j < grid_size; ++j) {
-      const int b = std::getc(f);  // EOF past the end of the file: blank
+      const int b = next_byte(f);  // EOF past the end of the file: blank
       if (b == ink) a[r][j] = static_cast<std::uint16_t>(b % 16);
     }
   }
@@ -82,6 +101,8 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, c
     st.error = errno;
     return -1;
   }
+  char buffer[buffer_size];
+  std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
   unsigned char head[bmpinfo_size] = {};
   st.got = std::fread(head, 1, sizeof head, f);
   Reading failed = 0;
@@ -140,32 +161,48 @@ namespace {
 
 constexpr int template_rows = 11;
 
-// Columns from the scan width on are blank: the sampler never fills them, and
-// the grid has none past its last.
-bool column_is(const Grid& a, std::int64_t c, std::int64_t end, const char* pattern) {
+// A column as a number: bit r set for ink in row r. A cell holding anything
+// but ink or blank matches no template, so it gets a code none of them has.
+constexpr int no_template = -1;
+
+int column_code(const Grid& a, std::int64_t c, std::int64_t end) {
+  if (c >= end) return 0;  // past the scan width, or the grid: blank
+  int code = 0;
   for (int r = 0; r < template_rows; ++r) {
-    const std::uint16_t have = c < end ? a[r][c] : 0;
-    if (have != (pattern[r] == '#' ? 3 : 0)) return false;
+    if (a[r][c] == 3)
+      code |= 1 << r;
+    else if (a[r][c] != 0)
+      return no_template;
   }
-  return true;
+  return code;
 }
 
-const char blank_column[] = "...........";
+int pattern_code(const char* pattern) {
+  int code = 0;
+  for (int r = 0; r < template_rows; ++r) {
+    if (pattern[r] == '#') code |= 1 << r;
+  }
+  return code;
+}
 
 }  // namespace
 
 Reading recognize(const Grid& a, std::int32_t w) {
+  static const auto codes = [] {
+    std::array<int, template_count> c{};
+    for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
+    return c;
+  }();
   std::uint32_t rez = 0;
   // Every template needs ink, so no digit starts in the blank columns past the
   // grid and the scan can stop at its edge without changing the number.
   const std::int64_t end = w < grid_size ? w : grid_size;
   for (std::int64_t ii = 0; ii < end;) {
+    const int code = column_code(a, ii, end);
     const Template* found = nullptr;
-    for (const Template& t : templates) {
-      if (column_is(a, ii, end, t.column) &&
-          (!t.next_blank || column_is(a, ii + 1, end, blank_column))) {
-        found = &t;
-        break;
+    for (int t = 0; t < template_count && !found; ++t) {
+      if (code == codes[t] && (!templates[t].next_blank || column_code(a, ii + 1, end) == 0)) {
+        found = &templates[t];
       }
     }
     if (found) {
