@@ -5,5 +5,5 @@
 
 TEST(Example, ScreenshotIsTheFixtureWritersOwn) {
   EXPECT_TRUE(read_file(ZAQ_EXAMPLE_DIR "/sample.bmp") == sample_screenshot().file())
-      << "regenerate it with: build/tests/make_example example/sample.bmp";
+      << "regenerate it with: build/make_example example/sample.bmp";
 }

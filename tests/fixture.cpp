@@ -136,13 +136,13 @@ void fill(Bitmap& bmp, std::int64_t row0, std::int64_t row1, std::int64_t col0, 
 
 }  // namespace
 
-Bitmap sample_screenshot() {
+Bitmap sample_screenshot(std::int32_t width, std::int32_t height) {
   const Screen screen{
       {"184500", "31200", "98750", "1204310", "64000", "22450"},
       {"1200", "0", "500", "20000", "0", "3000"},
       {"0", "4500", "250", "0", "15000", "0"},
   };
-  Bitmap bmp(1024, 768, 0x10);
+  Bitmap bmp(width, height, 0x10);
   // The statistics panel around the numbers, in greys the digits never use.
   fill(bmp, 460, 740, 300, 1010, 0x1c);
   fill(bmp, 740, 744, 300, 1010, 0x70);

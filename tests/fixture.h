@@ -63,5 +63,6 @@ void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font = {});
 Bitmap statistics_screen(const Screen& screen, std::int32_t width = 1024, std::int32_t height = 768,
                          const Font& font = {});
 
-// The bundled example's screenshot: a long game with a busy market.
-Bitmap sample_screenshot();
+// The bundled example's screenshot: a long game with a busy market. Larger
+// sizes put the same statistics panel on a larger screen.
+Bitmap sample_screenshot(std::int32_t width = 1024, std::int32_t height = 768);

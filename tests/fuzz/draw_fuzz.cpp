@@ -62,9 +62,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t y0 = 532; y0 < 1002; y0 += 80) check(x0, x0 + 11, y0, y0 + 70, path, size);
   }
   const std::int32_t odd[][4] = {
-      {0, 11, 0, 70},      {0, 100, 0, 100},  {0, 300, 0, 400},     {11, 0, 70, 0},
-      {-5, 6, -100, -30},  {-11, 0, 0, 70},   {lowest, highest, lowest, highest},
-      {highest - 5, highest, highest - 70, highest}, {lowest, lowest + 11, 0, 70},
+      {0, 11, 0, 70},
+      {0, 100, 0, 100},
+      {0, 300, 0, 400},
+      {11, 0, 70, 0},
+      {-5, 6, -100, -30},
+      {-11, 0, 0, 70},
+      {lowest, highest, lowest, highest},
+      {highest - 5, highest, highest - 70, highest},
+      {lowest, lowest + 11, 0, 70},
   };
   for (const auto& b : odd) check(b[0], b[1], b[2], b[3], path, size);
   if (size >= 16) {
