@@ -67,6 +67,19 @@ bool windows_run() {
   return is_windows_program(command());
 }
 
+const Screen game{
+    {"12345", "678", "9012", "1234567", "4321", "1000"},
+    {"100", "10", "200", "0", "50", "25"},
+    {"0", "0", "300", "500", "0", "0"},
+};
+
+std::string screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {
+  return statistics_screen(screen, width, height, Font{true, 1, 0x43}).file();
+}
+
+const std::string game_results = market("1.279956", "67.368421", "310");
+const std::string food_alone = market("1.234567", "0", "500");
+
 Result run_program(const std::string& folder, const std::string& input) {
   const std::vector<std::string> argv = command();
   const std::string io = folder + ".io";

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "fixture.h"
 
 struct File {
   std::string path;  // in the run's folder
@@ -34,6 +37,14 @@ std::string dialogue(const std::string& prefix, const std::string& path,
                      const std::string& results);
 std::string gathered(const std::string& count);
 std::string market(const std::string& count, const std::string& ratio, const std::string& balance);
+
+// The game most cases run: a market, and numbers of every length.
+extern const Screen game;
+// A screenshot in the font with decoys, other indices around the ink.
+std::string screenshot(const Screen& screen = game, std::int32_t width = 1024,
+                       std::int32_t height = 768);
+// The game's results with ks, ki and kg 1.5, 2 and 4; and with all three 0.
+extern const std::string game_results, food_alone;
 
 struct Result {
   std::string out, err;

@@ -9,25 +9,12 @@
 
 namespace {
 
-const Screen game{
-    {"12345", "678", "9012", "1234567", "4321", "1000"},
-    {"100", "10", "200", "0", "50", "25"},
-    {"0", "0", "300", "500", "0", "0"},
-};
-const Font decoys{true, 1, 0x43};
-
-std::string screenshot(const Screen& screen = game, std::int32_t width = 1024,
-                       std::int32_t height = 768) {
-  return statistics_screen(screen, width, height, decoys).file();
-}
-
 std::string with_bpp(std::uint16_t bpp) {
   std::string f = screenshot();
   put_le16(f, bpp_at, bpp);
   return f;
 }
 
-const std::string game_market = market("1.279956", "67.368421", "310");
 const std::string no_config =
     "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 for "
     "ks, ki and kg\n";
@@ -37,7 +24,7 @@ const RunCase run_cases[] = {
      "shots/ 1.5 2 4\r\n",
      {{"shots/stats.bmp", screenshot()}},
      "stats\n",
-     dialogue("shots/", "shots/stats.bmp", game_market),
+     dialogue("shots/", "shots/stats.bmp", game_results),
      "",
      0},
     {"GameWithoutMarket",
@@ -51,28 +38,28 @@ const RunCase run_cases[] = {
      "shots/ 1.5 2 4\r\n",
      {{"shots/stats.bmp", screenshot()}},
      "stats extra words\n",
-     dialogue("shots/", "shots/stats.bmp", game_market),
+     dialogue("shots/", "shots/stats.bmp", game_results),
      "",
      0},
     {"EmptyLinesBeforeTheName",
      "shots/ 1.5 2 4",
      {{"shots/stats.bmp", screenshot()}},
      "\n\n  \t stats\n",
-     dialogue("shots/", "shots/stats.bmp", game_market),
+     dialogue("shots/", "shots/stats.bmp", game_results),
      "",
      0},
     {"TopDownScreenshot",
      "shots/ 1.5 2 4",
      {{"shots/stats.bmp", screenshot(game, 1024, -768)}},
      "stats\n",
-     dialogue("shots/", "shots/stats.bmp", game_market),
+     dialogue("shots/", "shots/stats.bmp", game_results),
      "",
      0},
     {"WideScreenshot",
      "shots/ 1.5 2 4",
      {{"shots/stats.bmp", screenshot(game, 1366, 768)}},
      "stats\n",
-     dialogue("shots/", "shots/stats.bmp", game_market),
+     dialogue("shots/", "shots/stats.bmp", game_results),
      "",
      0},
     {"ExtendedPrecision",
@@ -86,14 +73,14 @@ const RunCase run_cases[] = {
      "./ 1.5 2 4",
      {{"stats.bmp.bmp", screenshot()}},
      "stats.bmp\n",
-     dialogue("./", "./stats.bmp.bmp", game_market),
+     dialogue("./", "./stats.bmp.bmp", game_results),
      "",
      0},
     {"EndOfInputBeforeAName",
      "shots/ 1.5 2 4",
      {{"shots/.bmp", screenshot()}},
      "",
-     dialogue("shots/", "shots/.bmp", game_market),
+     dialogue("shots/", "shots/.bmp", game_results),
      "",
      0},
     // A picture that cannot be read: said once, and no result made from it.
@@ -131,7 +118,7 @@ const RunCase run_cases[] = {
      std::nullopt,
      {{"stats.bmp", screenshot()}},
      "stats\n",
-     dialogue("", "stats.bmp", market("1.234567", "0", "500")),
+     dialogue("", "stats.bmp", food_alone),
      no_config,
      0},
     {"ConfigWithTwoFields",
@@ -159,7 +146,7 @@ const RunCase run_cases[] = {
      "./ 1.5 2 4",
      {{"p.bmp", screenshot(game, 1000, 700)}},
      "p\n",
-     dialogue("./", "./p.bmp", game_market),
+     dialogue("./", "./p.bmp", game_results),
      "zaq: ./p.bmp is 1000x700 pixels, smaller than the 1002x681 statistics screen; its numbers "
      "may be misread\n",
      0},
@@ -177,7 +164,7 @@ const RunCase run_cases[] = {
      "statistics-after-the-siege\n",
      dialogue("screenshots-of-the-long-winter-campaign/",
               "screenshots-of-the-long-winter-campaign/statistics-after-the-siege.bmp",
-              game_market),
+              game_results),
      "",
      0},
     // 5 + (2^31 - 1) * 2^33 = 2^64 - 2^33 + 5, whose low 32 bits are 5.

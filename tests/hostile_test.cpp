@@ -7,16 +7,6 @@
 
 namespace {
 
-const Screen game{
-    {"12345", "678", "9012", "1234567", "4321", "1000"},
-    {"100", "10", "200", "0", "50", "25"},
-    {"0", "0", "300", "500", "0", "0"},
-};
-
-std::string screenshot() {
-  return statistics_screen(game, 1024, 768, Font{true, 1, 0x43}).file();
-}
-
 std::string patched(std::size_t at, std::uint32_t value) {
   std::string f = screenshot();
   put_le32(f, at, value);
@@ -32,8 +22,6 @@ std::string cut_inside_the_gathered_row() {
 }
 
 const std::string config = "./ 1.5 2 4";
-const std::string game_market = market("1.234567", "0", "500");  // the food counts alone
-const std::string results = market("1.279956", "67.368421", "310");
 const std::string blank = gathered("0") + "No market game\n";
 const std::string small =
     " pixels, smaller than the 1002x681 statistics screen; its numbers may be misread\n";
@@ -94,7 +82,7 @@ const RunCase hostile_cases[] = {
      config,
      {{"p.bmp", patched(height_at, 0x80000000u)}},
      "p\n",
-     dialogue("./", "./p.bmp", results),
+     dialogue("./", "./p.bmp", game_results),
      "",
      0},
     {"PixelDataEndsInsideACell",
@@ -124,6 +112,14 @@ const RunCase hostile_cases[] = {
      "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
      "zaq: cannot open " +
          long_prefix + "p.bmp: No such file or directory\n"},
+    // The file system ends a path at a NUL byte; so does the typed name.
+    {"NulInTheTypedName",
+     config,
+     {{"p.bmp", screenshot()}},
+     std::string("p\0junk\n", 7),
+     dialogue("./", "./p.bmp", game_results),
+     "",
+     0},
     {"NonAsciiName",
      config,
      {},
@@ -164,28 +160,28 @@ const RunCase hostile_cases[] = {
      megabyte,
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", results),
+     dialogue("./", "./p.bmp", game_results),
      "",
      0},
     {"NulInThePrefix",
      std::string("./\0junk 1.5 2 4", 15),
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", results),
+     dialogue("./", "./p.bmp", game_results),
      "zaq: config.txt: the prefix holds a NUL byte; using \"./\" before it\n",
      0},
     {"CoefficientBeyondDouble",
      "./ 1e400 2 4",
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", game_market),
+     dialogue("./", "./p.bmp", food_alone),
      coefficient("ks", "1e400", " is too large "),
      0},
     {"CoefficientBelowDouble",
      "./ 1e-400 2 4",
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", game_market),
+     dialogue("./", "./p.bmp", food_alone),
      coefficient("ks", "1e-400", " is too small "),
      0},
     {"NegativeZeroCoefficient",
@@ -199,21 +195,21 @@ const RunCase hostile_cases[] = {
      "./ nan 2 4",
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", game_market),
+     dialogue("./", "./p.bmp", food_alone),
      coefficient("ks", "nan", " is not a number "),
      0},
     {"InfCoefficient",
      "./ inf 2 4",
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", game_market),
+     dialogue("./", "./p.bmp", food_alone),
      coefficient("ks", "inf", " is not a number "),
      0},
     {"HexCoefficient",
      "./ 0x10 2 4",
      {{"p.bmp", screenshot()}},
      "p\n",
-     dialogue("./", "./p.bmp", game_market),
+     dialogue("./", "./p.bmp", food_alone),
      coefficient("ki", "x10", " is not a number "),
      0},
 };
