@@ -19,6 +19,16 @@ bool is_space(unsigned char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// A number so small that it reads as 0 still has a non-zero digit before
+// its exponent: that is how an underflow shows.
+bool written_non_zero(const std::string& number) {
+  for (const char c : number) {
+    if (c == 'e' || c == 'E') break;
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
 // "ki and kg", "ks, ki and kg": the coefficients from the first'th on.
 std::string coefficients_from(int first) {
   std::string list;
@@ -79,13 +89,17 @@ Warnings parse_config(const std::string& text, std::string& name, Coefficients& 
     const std::size_t pos = static_cast<std::size_t>(in.tellg());
     long double v = 0;
     in >> v;
+    const std::size_t end = in.eof() ? content.size() : static_cast<std::size_t>(in.tellg());
     // The stream gives a number beyond the extended range the largest
-    // magnitude and marks it failed. Coefficients outside the range of normal
-    // doubles are refused too: with them a ratio could overflow to infinity.
+    // magnitude and marks it failed, and one below it 0. Coefficients outside
+    // the range of normal doubles are refused: with them a ratio could
+    // overflow to infinity.
     const long double size = std::fabs(v);
+    const bool tiny =
+        size != 0 ? size < DBL_MIN : !in.fail() && written_non_zero(content.substr(pos, end - pos));
     const char* why = in.fail() && size != LDBL_MAX ? " is not a number ("
                       : size > DBL_MAX              ? " is too large ("
-                      : size != 0 && size < DBL_MIN ? " is too small ("
+                      : tiny                        ? " is too small ("
                                                     : nullptr;
     if (why) {
       warnings.push_back("zaq: config.txt: " + std::string(coefficient_names[i]) + why +

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "fixture.h"
@@ -19,6 +20,10 @@ struct ConfigCase {
   long double ks, ki, kg;
   Warnings warnings;
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::string no_prefix_default = "; using an empty prefix and 0 for ks, ki and kg";
 
@@ -40,6 +45,9 @@ const ConfigCase config_cases[] = {
      2.2250738585072014e-308L, 1, 1, {}},
     {"BelowDouble", "p 1 1e-400 1", "p", 1, 0, 0,
      {"zaq: config.txt: ki is too small (\"1e-400\"); using 0 for ki and kg"}},
+    {"BelowExtended", "p 1 1e-5000 1", "p", 1, 0, 0,
+     {"zaq: config.txt: ki is too small (\"1e-5000\"); using 0 for ki and kg"}},
+    {"ZeroWrittenWithAnExponent", "p 0.000e-9999 1 1", "p", 0, 1, 1, {}},
     {"SubnormalDouble", "p 1e-310 1 1", "p", 0, 0, 0,
      {"zaq: config.txt: ks is too small (\"1e-310\"); using 0 for ks, ki and kg"}},
     {"ThreeNumbersOnly", "1.5 2 4", "1.5", 2, 4, 0,

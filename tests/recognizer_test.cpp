@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ const char* const game_font[10] = {
 
 struct Column {
   int at;
-  const char* pattern;  // rows 0 to 10, or more
+  const char* pattern;  // rows 0 to 10, or more; '#' ink, '.' blank, a digit that value
 };
 
 struct GridCase {
@@ -36,13 +37,20 @@ struct GridCase {
   Reading expected;
 };
 
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Recognize : public testing::TestWithParam<GridCase> {};
 
 TEST_P(Recognize, ReadsTheNumber) {
   static Grid a;
   std::memset(a, 0, sizeof a);
   for (const Column& c : GetParam().columns) {
-    for (int r = 0; c.pattern[r]; ++r) a[r][c.at] = c.pattern[r] == '#' ? 3 : 0;
+    for (int r = 0; c.pattern[r]; ++r) {
+      const char p = c.pattern[r];
+      a[r][c.at] = p == '#' ? 3 : p == '.' ? 0 : static_cast<std::uint16_t>(p - '0');
+    }
   }
   EXPECT_EQ(recognize(a, GetParam().w), GetParam().expected);
 }
@@ -100,6 +108,7 @@ const GridCase grid_cases[] = {
       {15, game_font[8]}},
      70,
      68},
+    {"OtherValuesAreNeitherInkNorBlank", {{0, "..###7....."}, {2, "..###....1."}}, 70, 0},
     {"InkInRowTenSpoilsAColumn", {{0, "..###.....#"}}, 70, 0},
     {"RowsFromElevenOnAreIgnored", {{0, "..###......#####"}}, 70, 3},
     {"LeadingZerosVanish", tight("007"), 70, 7},

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,10 @@ struct GatheredCase {
   Row gathered;
   std::int32_t g;
 };
+
+void PrintTo(const GatheredCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const GatheredCase gathered_cases[] = {
     // 90 * 1.3 is 117 - 2^-57 in extended precision; in double it would be 117.
@@ -54,6 +59,10 @@ struct MarketCase {
   long double ZAQ;
   std::int32_t Raznica;
 };
+
+void PrintTo(const MarketCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const MarketCase market_cases[] = {
     // 11 * 1.3 - 1.3 would come to 13 - 2^-60 and count 12; 10 * 1.3 is 13.
@@ -154,6 +163,10 @@ struct CountCase {
   std::int32_t count;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const CountCase count_cases[] = {
     {"Truncates", 12.99L, 12},
     {"TruncatesNegativeTowardZero", -12.99L, -12},
@@ -187,6 +200,10 @@ struct TextCase {
   long double value;
   const char* text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const TextCase count_texts[] = {
     {"Zero", 0, "0"},

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "fixture.h"
@@ -22,6 +23,10 @@ struct FileCase {
   Bounds cell;
   Reading expected;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // A 20-line picture with a number on storage rows 4 to 14, from column 6.
 std::string painted(std::int32_t width, std::int32_t height, const std::string& digits,
@@ -123,6 +128,10 @@ struct FaultCase {
   Fault fault;
   const char* message;  // with the path as "p.bmp"
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string with_bpp(std::uint16_t bpp) {
   std::string f = painted(100, 20, "1");
