@@ -1,12 +1,11 @@
 // Figures for the screenshot reader and the report: draw on one cell and on
 // the eighteen cells of screenshots from 1024x768 to 8K, the recognizer alone,
-// and the valuation with the result lines written to a null stream.
+// and the valuation with the text of the result lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <string>
 #include <utility>
 
@@ -46,24 +45,30 @@ void report_reads(benchmark::State& state, double before, int calls) {
   state.SetItemsProcessed(state.iterations() * calls);
 }
 
+// Opening the picture and reading one cell, as a run reads its first.
 void DrawOneCell(benchmark::State& state) {
   const std::string& path = screenshot(static_cast<std::int32_t>(state.range(0)),
                                        static_cast<std::int32_t>(state.range(1)));
   const double before = bytes_read();
-  for (auto _ : state) benchmark::DoNotOptimize(draw(670, 681, 772, 842, path.c_str()));
+  for (auto _ : state) {
+    Picture picture(path);
+    benchmark::DoNotOptimize(draw(670, 681, 772, 842, picture));
+  }
   report_reads(state, before, 1);
 }
 
+// Opening the picture and reading all its cells, as a run does.
 void DrawEighteenCells(benchmark::State& state) {
   const std::string& path = screenshot(static_cast<std::int32_t>(state.range(0)),
                                        static_cast<std::int32_t>(state.range(1)));
   const double before = bytes_read();
   for (auto _ : state) {
+    Picture picture(path);
     for (const std::int64_t row : {gathered_row, bought_row, sold_row}) {
       for (int i = 0; i < 6; ++i) {
         const auto x0 = static_cast<std::int32_t>(row);
         const auto y0 = static_cast<std::int32_t>(first_column + column_step * i);
-        benchmark::DoNotOptimize(draw(x0, x0 + 11, y0, y0 + 70, path.c_str()));
+        benchmark::DoNotOptimize(draw(x0, x0 + 11, y0, y0 + 70, picture));
       }
     }
   }
@@ -85,24 +90,17 @@ void Recognize(benchmark::State& state) {
 }
 BENCHMARK(Recognize);
 
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
 void ValueAndReport(benchmark::State& state) {
-  NullBuffer discard;
-  std::ostream out(&discard);
   const Coefficients k{1.3L, 2.5L, 4};
   const Row gathered{1204310, 184500, 98750, 64000, 22450, 31200};
   const Row bought{20000, 1200, 500, 0, 3000, 0};
   const Row sold{0, 0, 250, 15000, 0, 4500};
   for (auto _ : state) {
-    print_gathered(out, gathered_total(gathered, k));
+    benchmark::DoNotOptimize(gathered_lines(gathered_total(gathered, k)));
     long double ZAQ = 0;
     std::int32_t Raznica = 0;
-    if (value_market(bought, sold, k, ZAQ, Raznica)) print_market(out, ZAQ, Raznica);
+    if (value_market(bought, sold, k, ZAQ, Raznica))
+      benchmark::DoNotOptimize(market_lines(ZAQ, Raznica));
   }
 }
 BENCHMARK(ValueAndReport);

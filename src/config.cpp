@@ -1,22 +1,107 @@
 // config.txt holds four fields separated by white space: the path prefix, then
 // ks, ki and kg. The file may come from a Windows editor: CR LF line ends are
 // white space, and a Ctrl-Z byte ends the text, as in a Windows text file.
+// It is read a byte at a time and only as far as the fourth field's end, so
+// that no file, however large or endless, is held in memory or waited on.
 #include "config.h"
 
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
+
+#include "system.h"
 
 namespace {
 
 const char* const coefficient_names[] = {"ks", "ki", "kg"};
 
-// The white space that separates fields, as stream extraction knows it.
-bool is_space(unsigned char c) {
+// The white space that separates fields, as the C locale knows it.
+bool is_space(int c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool is_digit(int c) {
+  return c >= '0' && c <= '9';
+}
+
+// The text of config.txt, from memory or from the open file, which is read
+// a block at a time as the fields need it.
+class Text {
+ public:
+  explicit Text(const std::string& text) : text_(&text) {}
+  explicit Text(int fd) : fd_(fd) {}
+
+  int peek() {
+    if (!peeked_) next_ = fetch(), peeked_ = true;
+    return next_;
+  }
+  int get() {
+    const int c = peek();
+    peeked_ = false;
+    return c;
+  }
+  int error() const { return error_; }  // errno of a failed read, or 0
+
+ private:
+  int fetch() {
+    if (ended_) return EOF;
+    int c = EOF;
+    if (text_) {
+      if (at_ < text_->size()) c = static_cast<unsigned char>((*text_)[at_++]);
+    } else {
+      if (at_ == held_) {
+        const long n = read_some(fd_, block_, sizeof block_);
+        if (n < 0) error_ = errno;
+        held_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+        at_ = 0;
+      }
+      if (at_ < held_) c = block_[at_++];
+    }
+    if (c == 0x1a) c = EOF;
+    ended_ = c == EOF;
+    return c;
+  }
+
+  const std::string* text_ = nullptr;
+  int fd_ = -1;
+  unsigned char block_[4096];
+  std::size_t at_ = 0, held_ = 0;
+  int next_ = EOF, error_ = 0;
+  bool peeked_ = false, ended_ = false;
+};
+
+void skip_space(Text& in) {
+  while (in.peek() != EOF && is_space(in.peek())) in.get();
+}
+
+// A number as stream extraction takes it: a sign, digits with at most one
+// point among them, and an exponent after a digit. The first character that
+// cannot continue it is left for the next field. False when it is not
+// well-formed: no digit, or an exponent without one.
+bool take_number(Text& in, std::string& text) {
+  bool digits = false;
+  const auto take_digits = [&] {
+    while (is_digit(in.peek()) && text.size() <= longest_name) {
+      text += static_cast<char>(in.get());
+      digits = true;
+    }
+  };
+  if (in.peek() == '+' || in.peek() == '-') text += static_cast<char>(in.get());
+  take_digits();
+  if (in.peek() == '.') {
+    text += static_cast<char>(in.get());
+    take_digits();
+  }
+  if (digits && (in.peek() == 'e' || in.peek() == 'E')) {
+    text += static_cast<char>(in.get());
+    if (in.peek() == '+' || in.peek() == '-') text += static_cast<char>(in.get());
+    digits = false;
+    take_digits();
+  }
+  return digits;
 }
 
 // A number so small that it reads as 0 still has a non-zero digit before
@@ -39,13 +124,13 @@ std::string coefficients_from(int first) {
   return list;
 }
 
+constexpr std::size_t shown_length = 20;
+
 // A field as found in the file, short and printable, for a warning.
-std::string shown(const std::string& text, std::size_t pos) {
+std::string shown(const std::string& field) {
   std::string word;
-  std::size_t i = pos;
-  for (; i < text.size() && i - pos < 20; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (is_space(c)) break;
+  for (std::size_t i = 0; i < field.size() && i < shown_length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(field[i]);
     if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
       word += static_cast<char>(c);
     } else {
@@ -54,77 +139,116 @@ std::string shown(const std::string& text, std::size_t pos) {
       word += hex;
     }
   }
-  if (i < text.size() && !is_space(static_cast<unsigned char>(text[i]))) word += "...";
+  if (field.size() > shown_length) word += "...";
   return "\"" + word + "\"";
+}
+
+// What a refused field holds, from its start: what was taken of it and what
+// follows up to white space, enough to show.
+std::string field_from(std::string taken, Text& in) {
+  while (taken.size() <= shown_length && in.peek() != EOF && !is_space(in.peek()))
+    taken += static_cast<char>(in.get());
+  return taken;
 }
 
 const std::string defaults = "; using an empty prefix and 0 for ks, ki and kg";
 
-}  // namespace
-
-Warnings parse_config(const std::string& text, std::string& name, Coefficients& k) {
-  name.clear();
-  k = Coefficients{};
-  const std::string content = text.substr(0, text.find('\x1a'));
-  std::istringstream in(content);
-  if (!(in >> name))
-    return {"zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + defaults};
-
-  Warnings warnings;
+Config parse(Text& in, const std::string& file) {
+  Config config;
+  const auto fail = [&](const std::string& line) {
+    config.warnings.push_back("zaq: " + line);
+    return config;
+  };
+  skip_space(in);
+  if (in.peek() == EOF)
+    return fail(file + " has none of its 4 fields (prefix ks ki kg)" + defaults);
+  std::string& name = config.name;
+  while (in.peek() != EOF && !is_space(in.peek())) {
+    if (name.size() == longest_name) {
+      name.clear();
+      config.prefix_too_long = true;
+      return fail(file + ": the prefix is longer than " + std::to_string(longest_name) + " bytes");
+    }
+    name += static_cast<char>(in.get());
+  }
   const std::size_t nul = name.find('\0');
   if (nul != std::string::npos) {
     name.erase(nul);
-    warnings.push_back("zaq: config.txt: the prefix holds a NUL byte; using " + shown(name, 0) +
-                       " before it");
+    fail(file + ": the prefix holds a NUL byte; using " + shown(name) + " before it");
   }
 
-  long double* const fields[] = {&k.ks, &k.ki, &k.kg};
+  long double* const fields[] = {&config.k.ks, &config.k.ki, &config.k.kg};
   for (int i = 0; i < 3; ++i) {
-    in >> std::ws;
-    if (in.eof()) {
-      warnings.push_back("zaq: config.txt has only " + std::to_string(i + 1) +
-                         " of its 4 fields (prefix ks ki kg); using 0 for " + coefficients_from(i));
-      break;
+    skip_space(in);
+    if (in.peek() == EOF) {
+      return fail(file + " has only " + std::to_string(i + 1) +
+                  " of its 4 fields (prefix ks ki kg); using 0 for " + coefficients_from(i));
     }
-    const std::size_t pos = static_cast<std::size_t>(in.tellg());
-    long double v = 0;
-    in >> v;
-    const std::size_t end = in.eof() ? content.size() : static_cast<std::size_t>(in.tellg());
-    // The stream gives a number beyond the extended range the largest
-    // magnitude and marks it failed, and one below it 0. Coefficients outside
-    // the range of normal doubles are refused: with them a ratio could
-    // overflow to infinity.
+    std::string number;
+    const bool well_formed = take_number(in, number);
+    const long double v = well_formed ? std::strtold(number.c_str(), nullptr) : 0;
+    // Coefficients outside the range of normal doubles are refused: with
+    // them a ratio could overflow to infinity. strtold gives a number beyond
+    // the extended range infinity, and one below it 0.
     const long double size = std::fabs(v);
-    const bool tiny =
-        size != 0 ? size < DBL_MIN : !in.fail() && written_non_zero(content.substr(pos, end - pos));
-    const char* why = in.fail() && size != LDBL_MAX ? " is not a number ("
-                      : size > DBL_MAX              ? " is too large ("
-                      : tiny                        ? " is too small ("
-                                                    : nullptr;
+    const bool tiny = size != 0 ? size < DBL_MIN : written_non_zero(number);
+    const char* why = !well_formed                   ? " is not a number ("
+                      : number.size() > longest_name ? " is too long ("
+                      : size > DBL_MAX               ? " is too large ("
+                      : tiny                         ? " is too small ("
+                                                     : nullptr;
     if (why) {
-      warnings.push_back("zaq: config.txt: " + std::string(coefficient_names[i]) + why +
-                         shown(content, pos) + "); using 0 for " + coefficients_from(i));
-      break;
+      return fail(file + ": " + coefficient_names[i] + why + shown(field_from(number, in)) +
+                  "); using 0 for " + coefficients_from(i));
     }
     *fields[i] = v;
   }
-  return warnings;
+  return config;
 }
 
-Warnings read_config(const char* path, std::string& name, Coefficients& k) {
-  name.clear();
-  k = Coefficients{};
-  std::FILE* fin = std::fopen(path, "rb");
-  if (!fin)
-    return {"zaq: cannot open " + std::string(path) + ": " + std::strerror(errno) + defaults};
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, fin)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(fin);
+Config cannot_open(const std::string& file, int error) {
+  Config config;
+  config.warnings.push_back("zaq: cannot open " + file + ": " + std::strerror(error) + defaults);
+  return config;
+}
+
+Config read_open(int fd, const std::string& file) {
+  Text in(fd);
+  Config config = parse(in, file);
+  close_descriptor(fd);
+  if (in.error()) {
+    config = Config{};
+    config.warnings.push_back("zaq: cannot read " + file + ": " + std::strerror(in.error()) +
+                              defaults);
+  }
+  return config;
+}
+
+}  // namespace
+
+Config parse_config(const std::string& text, const std::string& file) {
+  Text in(text);
+  return parse(in, file);
+}
+
+Config read_config(const std::string& path, const std::string& file) {
+  const int fd = open_descriptor(path);
+  return fd >= 0 ? read_open(fd, file) : cannot_open(file, errno);
+}
+
+// A player who drops a screenshot on the program starts it in a folder of
+// the system's choosing; the config.txt that came with it is beside it.
+Config load_config() {
+  const std::string here = "config.txt";
+  int fd = open_descriptor(here);
+  if (fd >= 0) return read_open(fd, here);
   const int error = errno;
-  std::fclose(fin);
-  if (failed)
-    return {"zaq: cannot read " + std::string(path) + ": " + std::strerror(error) + defaults};
-  return parse_config(text, name, k);
+  const std::string folder = program_folder();
+  if (error == ENOENT && !folder.empty()) {
+    const std::string beside = folder + here;
+    fd = open_descriptor(beside);
+    if (fd >= 0) return read_open(fd, beside);
+    if (errno != ENOENT) return cannot_open(beside, errno);
+  }
+  return cannot_open(here, error);
 }

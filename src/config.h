@@ -1,17 +1,34 @@
 // config.txt: the path prefix of the screenshots and the three coefficients.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "report.h"
 
-// Sets name and k from the text of config.txt. Whatever is missing or cannot
-// be read is left empty, or 0. Returns the lines to show on standard error,
-// none when the configuration is complete and valid.
 using Warnings = std::vector<std::string>;
-Warnings parse_config(const std::string& text, std::string& name, Coefficients& k);
 
-// Reads the file at path and parses it; a file that cannot be read leaves the
-// same values as an empty one.
-Warnings read_config(const char* path, std::string& name, Coefficients& k);
+// Far beyond any path a file system takes, and small enough to hold.
+constexpr std::size_t longest_name = std::size_t{1} << 20;
+
+struct Config {
+  std::string name;   // the path prefix
+  Coefficients k{};   // what is missing or cannot be read is 0
+  Warnings warnings;  // lines for standard error; none when complete and valid
+  // A prefix longer than longest_name, which no path can start with; it is
+  // not read to its end, and nothing else is read.
+  bool prefix_too_long = false;
+};
+
+// Reads the four fields from the text of a config.txt; messages call the
+// file `file`.
+Config parse_config(const std::string& text, const std::string& file = "config.txt");
+
+// Reads the file at path as far as its four fields; a file that cannot be
+// read gives the same values as an empty one.
+Config read_config(const std::string& path, const std::string& file);
+
+// The working directory's config.txt, or when it has none, the one in the
+// program's folder.
+Config load_config();

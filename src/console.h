@@ -1,9 +1,26 @@
-// The console around the dialogue: prompt visibility and the final key press.
+// The console: the dialogue's text, the typed name and the final key press.
 #pragma once
 
-// On a terminal, every insertion into std::cout is shown at once, so that a
-// prompt without a line end is visible before the program waits.
+#include <cstddef>
+#include <string>
+
+// On a terminal, all text written is shown at once, so that a prompt without
+// a line end is visible before the program waits.
 void setup_console();
+
+// Writes text to standard output. A terminal shows it at once; a file or a
+// pipe has it before the program reads, waits or writes to standard error,
+// so that the two outputs keep their order where they meet.
+void say(const std::string& text);
+
+// Writes one line to standard error.
+void warn(const std::string& line);
+
+// Reads one word from standard input: white space before it, empty lines
+// included, is skipped, and the word ends at the first white space; the
+// rest of the line is never read. Empty at the end of input. False, with
+// the rest unread, when the word is longer than limit bytes.
+bool read_word(std::string& word, std::size_t limit);
 
 // Waits for one key on the terminal, without echo, ignoring what was typed
 // before. Returns at once when standard input is not a terminal: nobody can

@@ -1,7 +1,6 @@
 // zaq: reads the eighteen numbers of a saved statistics screen and reports the
 // gathered total and the market in food units.
 #include <cstdint>
-#include <iostream>
 #include <string>
 
 #include "config.h"
@@ -42,31 +41,39 @@ constexpr int gathered_cells = 6;
 constexpr int all_cells = sizeof cells / sizeof cells[0];
 
 constexpr std::int64_t screen_width = 1002, screen_height = 681;  // what the cells cover
-bool size_checked = false;
 
 void warn_if_small(const bmpinfo& info) {
   const std::int64_t height = to_int32(info.height);  // negative when stored top down
   const std::int64_t rows = height < 0 ? -height : height;
   if (info.width >= screen_width && rows >= screen_height) return;
-  std::cerr << "zaq: " << name << " is " << info.width << "x" << rows
-            << " pixels, smaller than the " << screen_width << "x" << screen_height
-            << " statistics screen; its numbers may be misread" << std::endl;
+  warn("zaq: " + name + " is " + std::to_string(info.width) + "x" + std::to_string(rows) +
+       " pixels, smaller than the " + std::to_string(screen_width) + "x" +
+       std::to_string(screen_height) + " statistics screen; its numbers may be misread");
 }
 
-// Reads cells [first, last). A picture that cannot be read is said so once,
-// and no result is made from it: -1 and -2 are also numbers a cell can show.
-bool read_cells(int first, int last) {
+void read_cells(int first, int last, Picture& picture) {
   for (int i = first; i < last; ++i) {
     const Cell& c = cells[i];
-    DrawStatus status;
-    *c.into = draw(c.x0, c.x, c.y0, c.y, name.c_str(), &status);
-    if (status.fault != Fault::none) {
-      std::cerr << fault_message(status, name) << std::endl;
-      return false;
-    }
-    if (!size_checked) warn_if_small(status.info);
-    size_checked = true;
+    *c.into = draw(c.x0, c.x, c.y0, c.y, picture);
   }
+}
+
+// Reads and reports the picture at name. One that cannot be read is said so,
+// and no result is made from it: -1 and -2 are also numbers a cell can show.
+bool report_picture() {
+  Picture picture(name);
+  if (picture.fault != Fault::none) {
+    warn(fault_message(picture, name));
+    return false;
+  }
+  warn_if_small(picture.info);
+  read_cells(0, gathered_cells, picture);
+  g = gathered_total({eat_g, wood_g, stone_g, iron_g, coal_g, gold_g}, k);
+  say(gathered_lines(g));
+  read_cells(gathered_cells, all_cells, picture);
+  const Row bought{eat_k, wood_k, stone_k, iron_k, coal_k, gold_k};
+  const Row sold{eat_p, wood_p, stone_p, iron_p, coal_p, gold_p};
+  say(value_market(bought, sold, k, ZAQ, Raznica) ? market_lines(ZAQ, Raznica) : no_market_line());
   return true;
 }
 
@@ -74,42 +81,24 @@ bool read_cells(int first, int last) {
 
 int main() {
   setup_console();
-  std::cout << "--ZAQ--" << std::endl
-            << "Start of program" << std::endl
-            << "parsing config..." << std::endl;
+  say("--ZAQ--\nStart of program\nparsing config...\n");
 
-  for (const std::string& warning : read_config("config.txt", name, k)) {
-    std::cerr << warning << std::endl;
-  }
+  Config config = load_config();
+  for (const std::string& warning : config.warnings) warn(warning);
+  name = config.name;
+  k = config.k;
 
-  std::cout << "Enter name of bmp-file " << name;
-  std::cin >> name2;
+  say("Enter name of bmp-file " + name);
+  read_word(name2, longest_name);
   name += name2.substr(0, name2.find('\0'));  // the path ends there for the file system too
   name += ".bmp";
-  std::cout << "parsing " << name << "..." << std::endl << std::endl;
+  say("parsing " + name + "...\n\n");
 
-  bool readable = read_cells(0, gathered_cells);
-  if (readable) {
-    g = gathered_total({eat_g, wood_g, stone_g, iron_g, coal_g, gold_g}, k);
-    print_gathered(std::cout, g);
-    readable = read_cells(gathered_cells, all_cells);
-  }
-  if (readable) {
-    const Row bought{eat_k, wood_k, stone_k, iron_k, coal_k, gold_k};
-    const Row sold{eat_p, wood_p, stone_p, iron_p, coal_p, gold_p};
-    if (value_market(bought, sold, k, ZAQ, Raznica)) {
-      print_market(std::cout, ZAQ, Raznica);
-    } else {
-      print_no_market(std::cout);
-    }
-  }
+  const bool readable = report_picture();
 
   const std::string margin(29, ' ');
-  std::cout << margin << "Thank you for using ZAQ." << std::endl
-            << margin << "Good luck in your next game!" << std::endl
-            << std::endl
-            << std::endl;
-  std::cout << "Press Enter for exit" << std::flush;
+  say(margin + "Thank you for using ZAQ.\n" + margin + "Good luck in your next game!\n\n\n");
+  say("Press Enter for exit");
   wait_key();
   return readable ? 0 : 1;
 }

@@ -1,11 +1,14 @@
-// Screenshot number reader. Each call of draw opens the picture, copies one
-// cell's ink into a fresh grid, closes the file and reads the digits.
+// Screenshot number reader. The picture is opened and its header read once;
+// each call of draw copies one cell's ink into a fresh grid and reads the
+// digits.
 #include "reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "system.h"
 
 // ---- Header ----------------------------------------------------------------
 
@@ -41,108 +44,114 @@ bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]) {
   return info;
 }
 
+// ---- The open picture ------------------------------------------------------
+
+Picture::Picture(const std::string& path) {
+  fd_ = open_descriptor(path);
+  if (fd_ < 0) {
+    fault = Fault::cannot_open;
+    error = errno;
+    return;
+  }
+  unsigned char head[bmpinfo_size] = {};
+  const long n = read_at(fd_, 0, head, sizeof head);
+  if (n < 0) {
+    fault = Fault::cannot_read;  // a directory, for one
+    error = errno;
+  } else if (static_cast<std::size_t>(n) < sizeof head) {
+    fault = Fault::short_header;
+    got = static_cast<std::size_t>(n);
+  } else {
+    got = sizeof head;
+    info = parse_bmpinfo(head);
+    if (info.bpp != 8) fault = Fault::not_8bit;
+  }
+}
+
+Picture::~Picture() {
+  if (fd_ >= 0) close_descriptor(fd_);
+}
+
+const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n) {
+  // The cells of a row ask for their lines in the same order, so the search
+  // starts after the stretch found last.
+  for (std::size_t k = 1; k <= kept; ++k) {
+    const std::size_t i = (last_ + k) % kept;
+    const Stretch& s = stretches_[i];
+    if (s.start <= pos && pos + static_cast<std::int64_t>(n) <= s.start + std::int64_t{line_span}) {
+      last_ = i;
+      return s.bytes + (pos - s.start);
+    }
+  }
+  last_ = next_;
+  next_ = (next_ + 1) % kept;
+  Stretch& s = stretches_[last_];
+  s.start = pos;
+  const long got = read_at(fd_, pos, s.bytes, line_span);  // a failed read: blank
+  const std::size_t held = got < 0 ? 0 : static_cast<std::size_t>(got);
+  std::memset(s.bytes + held, 0, line_span - held);
+  return s.bytes;
+}
+
 // ---- Cell sampler ----------------------------------------------------------
 
 namespace {
 
-std::FILE* f;  // the picture, open only inside one call of draw
-
-// Every line of a cell is sought anew, and a seek outside the stream's
-// buffer costs a refill. With the usual 4 KiB buffer a narrow picture has
-// several of a cell's lines in one refill and a wide one needs a refill for
-// each, so the cost grew with the width up to 4096 pixels. A buffer of 1 KiB
-// gives every line one small refill at every width from 1024 pixels on, and
-// is large enough that a line (at most 100 bytes) seldom straddles two.
-constexpr std::size_t buffer_size = 1024;
-
-// The program reads the picture from one thread; the stream's lock is
-// needless work for each of a cell's 770 bytes.
-int next_byte(std::FILE* stream) {
-#ifdef _WIN32
-  return _getc_nolock(stream);
-#else
-  return getc_unlocked(stream);
-#endif
-}
-
-// Fills the grid from the open picture. Rows and columns of the cell that lie
-// beyond the grid are not sampled: the recognizer reads them as blank anyway.
-void sample(const bmpinfo& info, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
+// Fills the grid from the picture. Rows of the cell above the glyphs and
+// columns beyond the grid are not sampled: the recognizer reads no ink there.
+void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
             Grid& a) {
+  const bmpinfo& info = picture.info;
   // Every stored line of an 8-bit picture is padded to a multiple of 4 bytes.
   const std::uint32_t stride = (info.width + 3u) & ~3u;
   const std::int64_t rows = static_cast<std::int64_t>(x) - x0;
   const std::int64_t columns = static_cast<std::int64_t>(y) - y0;
-  for (std::int64_t r = 0; r < rows && r < grid_size; ++r) {
+  if (columns <= 0) return;
+  const std::size_t n = static_cast<std::size_t>(columns < grid_size ? columns : grid_size);
+  for (std::int64_t r = 0; r < rows && r < glyph_rows; ++r) {
     // File positions are 32-bit, as the format's own offsets are; one that
     // wraps past 2^31 lies before the start of the file and reads blank.
     const std::uint32_t i = static_cast<std::uint32_t>(x0) + static_cast<std::uint32_t>(r);
     const std::int32_t pos = to_int32(info.offset + i * stride + static_cast<std::uint32_t>(y0));
-    if (pos < 0 || std::fseek(f, pos, SEEK_SET) != 0) continue;
-    for (std::int64_t j = 0; j < columns && j < grid_size; ++j) {
-      const int b = next_byte(f);  // EOF past the end of the file: blank
-      if (b == ink) a[r][j] = static_cast<std::uint16_t>(b % 16);
-    }
+    if (pos < 0) continue;
+    const unsigned char* line = picture.bytes(pos, n);
+    // Ink gets its low four bits, 3; any other byte leaves the cell blank.
+    std::uint16_t* cells = a[r];
+    for (std::size_t j = 0; j < n; ++j) cells[j] = line[j] == ink ? ink % 16 : 0;
   }
+}
+
+Reading failed(Fault fault) {
+  return fault == Fault::cannot_open || fault == Fault::cannot_read ? -1 : -2;
 }
 
 }  // namespace
 
-Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, const char* fname,
-             DrawStatus* status) {
-  DrawStatus local;
-  DrawStatus& st = status ? *status : local;
-  st = DrawStatus{};
-  Grid a = {};
-
-  f = std::fopen(fname, "rb");
-  if (!f) {
-    st.fault = Fault::cannot_open;
-    st.error = errno;
-    return -1;
-  }
-  char buffer[buffer_size];
-  std::setvbuf(f, buffer, _IOFBF, sizeof buffer);
-  unsigned char head[bmpinfo_size] = {};
-  st.got = std::fread(head, 1, sizeof head, f);
-  Reading failed = 0;
-  if (std::ferror(f)) {
-    st.fault = Fault::cannot_read;  // a directory, for one
-    st.error = errno;
-    failed = -1;
-  } else if (st.got < sizeof head) {
-    st.fault = Fault::short_header;
-    failed = -2;
-  } else {
-    st.info = parse_bmpinfo(head);
-    if (st.info.bpp != 8) {
-      st.fault = Fault::not_8bit;
-      failed = -2;
-    } else {
-      sample(st.info, x0, x, y0, y, a);
-    }
-  }
-  std::fclose(f);
-  f = nullptr;
-  if (failed) return failed;
+Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture) {
+  if (picture.fault != Fault::none) return failed(picture.fault);
+  // Only the glyphs' rows are ever written, so only they need clearing; the
+  // grid stays in static storage, where the rest of it is zero for good.
+  static Grid a;
+  std::memset(a, 0, sizeof a[0] * glyph_rows);
+  sample(picture, x0, x, y0, y, a);
   return recognize(a, sub32(y, y0));
 }
 
-std::string fault_message(const DrawStatus& status, const std::string& fname) {
+std::string fault_message(const Picture& picture, const std::string& path) {
   const std::string zaq = "zaq: ";
-  switch (status.fault) {
+  switch (picture.fault) {
     case Fault::none:
       break;
     case Fault::cannot_open:
-      return zaq + "cannot open " + fname + ": " + std::strerror(status.error);
+      return zaq + "cannot open " + path + ": " + std::strerror(picture.error);
     case Fault::cannot_read:
-      return zaq + "cannot read " + fname + ": " + std::strerror(status.error);
+      return zaq + "cannot read " + path + ": " + std::strerror(picture.error);
     case Fault::short_header:
-      return zaq + fname + " is not an 8-bit BMP (only " + std::to_string(status.got) +
-             (status.got == 1 ? " byte" : " bytes") + " long)";
+      return zaq + path + " is not an 8-bit BMP (only " + std::to_string(picture.got) +
+             (picture.got == 1 ? " byte" : " bytes") + " long)";
     case Fault::not_8bit:
-      return zaq + fname + " is not an 8-bit BMP (" + std::to_string(status.info.bpp) +
-             (status.info.bpp == 1 ? " bit" : " bits") + " per pixel)";
+      return zaq + path + " is not an 8-bit BMP (" + std::to_string(picture.info.bpp) +
+             (picture.info.bpp == 1 ? " bit" : " bits") + " per pixel)";
   }
   return {};
 }
@@ -159,30 +168,33 @@ const Template templates[template_count] = {
 
 namespace {
 
-constexpr int template_rows = 11;
-
-// A column as a number: bit r set for ink in row r. A cell holding anything
-// but ink or blank matches no template, so it gets a code none of them has.
-constexpr int no_template = -1;
-
-int column_code(const Grid& a, std::int64_t c, std::int64_t end) {
-  if (c >= end) return 0;  // past the scan width, or the grid: blank
+// A template's column as a number: bit r set for ink in row r.
+int pattern_code(const char* pattern) {
   int code = 0;
-  for (int r = 0; r < template_rows; ++r) {
-    if (a[r][c] == 3)
-      code |= 1 << r;
-    else if (a[r][c] != 0)
-      return no_template;
+  for (int r = 0; r < glyph_rows; ++r) {
+    if (pattern[r] == '#') code |= 1 << r;
   }
   return code;
 }
 
-int pattern_code(const char* pattern) {
-  int code = 0;
-  for (int r = 0; r < template_rows; ++r) {
-    if (pattern[r] == '#') code |= 1 << r;
+// A cell holding anything but ink or blank matches no template, so its
+// column gets a code none of them has.
+constexpr int no_template = -1;
+
+// A column as a number: bit r set for ink in row r, or no_template for a
+// column holding a cell that is neither ink nor blank. Written for every
+// column of the grid at once, which the compiler turns into wide steps.
+void column_codes(const Grid& a, int (&code)[grid_size]) {
+  for (int c = 0; c < grid_size; ++c) {
+    std::uint16_t ink_rows = 0, other = 0;
+    for (int r = 0; r < glyph_rows; ++r) {
+      const std::uint16_t v = a[r][c];
+      const std::uint16_t is_ink = v == 3 ? 0xffff : 0;
+      ink_rows = static_cast<std::uint16_t>(ink_rows | (is_ink & (1u << r)));
+      other = static_cast<std::uint16_t>(other | (v & ~is_ink));
+    }
+    code[c] = other ? no_template : ink_rows;
   }
-  return code;
 }
 
 }  // namespace
@@ -193,17 +205,25 @@ Reading recognize(const Grid& a, std::int32_t w) {
     for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
     return c;
   }();
-  std::uint32_t rez = 0;
   // Every template needs ink, so no digit starts in the blank columns past the
   // grid and the scan can stop at its edge without changing the number.
-  const std::int64_t end = w < grid_size ? w : grid_size;
-  for (std::int64_t ii = 0; ii < end;) {
-    const int code = column_code(a, ii, end);
+  const int end = w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
+  int all[grid_size];
+  column_codes(a, all);
+  // The columns from the scan width on read blank, the one after the last
+  // sampled column among them.
+  int column[grid_size + 1] = {};
+  std::copy(all, all + end, column);
+  std::uint32_t rez = 0;
+  for (int ii = 0; ii < end;) {
+    if (column[ii] == 0) {  // blank, as most columns are: no template matches
+      ++ii;
+      continue;
+    }
     const Template* found = nullptr;
     for (int t = 0; t < template_count && !found; ++t) {
-      if (code == codes[t] && (!templates[t].next_blank || column_code(a, ii + 1, end) == 0)) {
+      if (column[ii] == codes[t] && (!templates[t].next_blank || column[ii + 1] == 0))
         found = &templates[t];
-      }
     }
     if (found) {
       rez = rez * 10u + static_cast<std::uint32_t>(found->digit);

@@ -1,5 +1,5 @@
-// Screenshot number reader: samples one cell of an 8-bit BMP into an ink grid
-// and recognises the game font's digits in it.
+// Screenshot number reader: samples one cell of an open 8-bit BMP into an ink
+// grid and recognises the game font's digits in it.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +29,10 @@ bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]);
 constexpr int grid_size = 100;
 using Grid = std::uint16_t[grid_size][grid_size];
 
+// The rows a digit's column spans, from its foot; the recognizer looks at no
+// others, so the sampler reads no others.
+constexpr int glyph_rows = 11;
+
 constexpr std::uint8_t ink = 0x33;  // the palette index the game draws digits with
 
 // A digit is known by one column of its glyph, rows 0 (foot) to 10; '#' is ink
@@ -47,18 +51,47 @@ Reading recognize(const Grid& a, std::int32_t w);
 
 enum class Fault { none, cannot_open, cannot_read, short_header, not_8bit };
 
-// What draw found out about the file, for the caller's messages.
-struct DrawStatus {
+// A picture opened once for all its cells: the header, read at the open, and
+// the stretches of its lines read so far.
+class Picture {
+ public:
+  explicit Picture(const std::string& path);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  // The n bytes, at most line_span, from file position pos on, valid until
+  // the next call. Bytes past the end of the file, or that cannot be read,
+  // are 0: never ink.
+  const unsigned char* bytes(std::int64_t pos, std::size_t n);
+
+  // What reading a line costs hardly depends on its length, so each is read
+  // this far from the first byte asked for: the six cells of a statistics
+  // row, side by side within 470 columns, then share each line's one read.
+  static constexpr std::size_t line_span = 512;
+
   Fault fault = Fault::none;
   int error = 0;        // errno of a failed open or read
   std::size_t got = 0;  // header bytes read, for a short file
   bmpinfo info{};       // valid unless the fault is cannot_open or cannot_read
+
+ private:
+  struct Stretch {
+    std::int64_t start = -(std::int64_t{1} << 62);  // none yet: covers no position
+    unsigned char bytes[line_span];
+  };
+  // A cell's lines: the cells of a row then find them all.
+  static constexpr std::size_t kept = glyph_rows;
+
+  int fd_ = -1;
+  Stretch stretches_[kept];
+  std::size_t next_ = 0, last_ = kept - 1;
 };
 
 // Reads the number in the cell of storage rows [x0, x) and pixel columns
-// [y0, y) of the picture at fname.
-Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, const char* fname,
-             DrawStatus* status = nullptr);
+// [y0, y) of the picture: -1 or -2 when it cannot be read (its fault says
+// why), otherwise the number.
+Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture);
 
 // One line for standard error, "zaq: ...", saying why the picture cannot be read.
-std::string fault_message(const DrawStatus& status, const std::string& fname);
+std::string fault_message(const Picture& picture, const std::string& path);

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ostream>
 
 // ---- Valuation -------------------------------------------------------------
 
@@ -58,7 +57,7 @@ bool value_market(const Row& bought, const Row& sold, const Coefficients& k, lon
 
 // ---- Report ----------------------------------------------------------------
 
-void myout(std::int32_t a, std::ostream& out) {
+void myout(std::int32_t a, std::string& out) {
   char text[24];
   if (a > 999999) {
     std::snprintf(text, sizeof text, "%d.%06d", static_cast<int>(a / 1000000),
@@ -66,7 +65,7 @@ void myout(std::int32_t a, std::ostream& out) {
   } else {
     std::snprintf(text, sizeof text, "%d", static_cast<int>(a));
   }
-  out << text;
+  out += text;
 }
 
 std::string ratio_text(long double percent) {
@@ -81,19 +80,18 @@ std::string ratio_text(long double percent) {
   return text;
 }
 
-void print_gathered(std::ostream& out, std::int32_t g) {
-  out << "Getting res-s = ";
+std::string gathered_lines(std::int32_t g) {
+  std::string out = "Getting res-s = ";
   myout(g, out);
-  out << " of eat." << std::endl << std::endl;
+  return out + " of eat.\n\n";
 }
 
-void print_no_market(std::ostream& out) {
-  out << "No market game" << std::endl;
+std::string no_market_line() {
+  return "No market game\n";
 }
 
-void print_market(std::ostream& out, long double ZAQ, std::int32_t Raznica) {
-  out << "ZAQ = " << ratio_text(ZAQ * 100) << "%" << std::endl;
-  out << "Waste in market = ";
+std::string market_lines(long double ZAQ, std::int32_t Raznica) {
+  std::string out = "ZAQ = " + ratio_text(ZAQ * 100) + "%\nWaste in market = ";
   myout(Raznica, out);
-  out << " of eat" << std::endl << std::endl << std::endl;
+  return out + " of eat\n\n\n";
 }

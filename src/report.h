@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <limits>
 #include <string>
 
@@ -46,12 +45,13 @@ std::int32_t gathered_total(const Row& gathered, const Coefficients& k);
 bool value_market(const Row& bought, const Row& sold, const Coefficients& k, long double& ZAQ,
                   std::int32_t& Raznica);
 
-// Writes a count with a "." after the millions.
-void myout(std::int32_t a, std::ostream& out);
+// Writes a count with a "." after the millions to the end of out.
+void myout(std::int32_t a, std::string& out);
 
 // A percentage with at most six decimals, trailing zeros dropped.
 std::string ratio_text(long double percent);
 
-void print_gathered(std::ostream& out, std::int32_t g);
-void print_no_market(std::ostream& out);
-void print_market(std::ostream& out, long double ZAQ, std::int32_t Raznica);
+// The result lines, each with its line ends.
+std::string gathered_lines(std::int32_t g);
+std::string no_market_line();
+std::string market_lines(long double ZAQ, std::int32_t Raznica);

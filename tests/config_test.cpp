@@ -94,10 +94,11 @@ class Parse : public testing::TestWithParam<ConfigCase> {};
 
 TEST_P(Parse, ReadsTheFields) {
   const ConfigCase& c = GetParam();
-  std::string name = "left over";
-  Coefficients k{7, 7, 7};
-  EXPECT_EQ(parse_config(c.text, name, k), c.warnings);
-  EXPECT_EQ(name, c.prefix);
+  const Config got = parse_config(c.text);
+  EXPECT_EQ(got.warnings, c.warnings);
+  EXPECT_FALSE(got.prefix_too_long);
+  EXPECT_EQ(got.name, c.prefix);
+  const Coefficients& k = got.k;
   // Exact comparisons: the values are the stream's correctly rounded ones.
   EXPECT_EQ(k.ks, c.ks);
   EXPECT_EQ(k.ki, c.ki);
@@ -111,34 +112,29 @@ INSTANTIATE_TEST_SUITE_P(Texts, Parse, testing::ValuesIn(config_cases),
 TEST(ReadConfig, ReadsTheFile) {
   TempDir dir;
   write_file(dir / "config.txt", "shots\\ 1.25 2 3\r\n");
-  std::string name;
-  Coefficients k{};
-  EXPECT_EQ(read_config((dir / "config.txt").c_str(), name, k), Warnings{});
-  EXPECT_EQ(name, "shots\\");
-  EXPECT_EQ(k.ks, 1.25L);
-  EXPECT_EQ(k.kg, 3);
+  const Config got = read_config(dir / "config.txt", "config.txt");
+  EXPECT_EQ(got.warnings, Warnings{});
+  EXPECT_EQ(got.name, "shots\\");
+  EXPECT_EQ(got.k.ks, 1.25L);
+  EXPECT_EQ(got.k.kg, 3);
 }
 
 TEST(ReadConfig, MissingFileIsWarnedAbout) {
   TempDir dir;
-  std::string name = "x";
-  Coefficients k{1, 1, 1};
-  const std::string path = dir / "config.txt";
-  EXPECT_EQ(
-      read_config(path.c_str(), name, k),
-      Warnings{"zaq: cannot open " + path + ": No such file or directory" + no_prefix_default});
-  EXPECT_EQ(name, "");
-  EXPECT_EQ(k.ks, 0);
-  EXPECT_EQ(k.kg, 0);
+  const Config got = read_config(dir / "config.txt", "config.txt");
+  EXPECT_EQ(got.warnings,
+            Warnings{"zaq: cannot open config.txt: No such file or directory" + no_prefix_default});
+  EXPECT_EQ(got.name, "");
+  EXPECT_EQ(got.k.ks, 0);
+  EXPECT_EQ(got.k.kg, 0);
 }
 
 TEST(ReadConfig, UnreadableFileIsWarnedAbout) {
   TempDir dir;
   const std::string path = dir / "config.txt";
   std::filesystem::create_directory(path);
-  std::string name;
-  Coefficients k{};
-  EXPECT_EQ(read_config(path.c_str(), name, k),
+  const Config got = read_config(path, path);
+  EXPECT_EQ(got.warnings,
             Warnings{"zaq: cannot read " + path + ": Is a directory" + no_prefix_default});
 }
 

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -220,9 +219,9 @@ const TextCase count_texts[] = {
 class CountText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(CountText, Written) {
-  std::ostringstream out;
+  std::string out = "before ";
   myout(static_cast<std::int32_t>(GetParam().value), out);
-  EXPECT_EQ(out.str(), GetParam().text);
+  EXPECT_EQ(out, "before " + std::string(GetParam().text));
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, CountText, testing::ValuesIn(count_texts),
@@ -256,15 +255,11 @@ INSTANTIATE_TEST_SUITE_P(Report, RatioText, testing::ValuesIn(ratio_texts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResultLines, Gathered) {
-  std::ostringstream out;
-  print_gathered(out, 1279956);
-  EXPECT_EQ(out.str(), "Getting res-s = 1.279956 of eat.\n\n");
+  EXPECT_EQ(gathered_lines(1279956), "Getting res-s = 1.279956 of eat.\n\n");
 }
 
 TEST(ResultLines, NoMarket) {
-  std::ostringstream out;
-  print_no_market(out);
-  EXPECT_EQ(out.str(), "No market game\n");
+  EXPECT_EQ(no_market_line(), "No market game\n");
 }
 
 TEST(ResultLines, Market) {
@@ -278,11 +273,7 @@ TEST(ResultLines, Market) {
       {2.0L / 3, 2000000, "ZAQ = 66.666667%\nWaste in market = 2.000000 of eat\n\n\n"},
       {1.25L, -1500000, "ZAQ = 125%\nWaste in market = -1500000 of eat\n\n\n"},
   };
-  for (const auto& c : cases) {
-    std::ostringstream out;
-    print_market(out, c.ZAQ, c.Raznica);
-    EXPECT_EQ(out.str(), c.text);
-  }
+  for (const auto& c : cases) EXPECT_EQ(market_lines(c.ZAQ, c.Raznica), c.text);
 }
 
 }  // namespace

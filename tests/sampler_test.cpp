@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "reader.h"
@@ -113,9 +114,9 @@ TEST_P(Sample, ReadsTheCell) {
   TempDir dir;
   write_file(dir / "p.bmp", GetParam().file());
   const Bounds& b = GetParam().cell;
-  DrawStatus status;
-  EXPECT_EQ(draw(b.x0, b.x, b.y0, b.y, (dir / "p.bmp").c_str(), &status), GetParam().expected);
-  EXPECT_EQ(status.fault, Fault::none);
+  Picture picture(dir / "p.bmp");
+  EXPECT_EQ(picture.fault, Fault::none);
+  EXPECT_EQ(draw(b.x0, b.x, b.y0, b.y, picture), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Sample, testing::ValuesIn(file_cases),
@@ -161,10 +162,10 @@ class Refuse : public testing::TestWithParam<FaultCase> {};
 TEST_P(Refuse, SaysWhy) {
   TempDir dir;
   GetParam().make(dir / "p.bmp");
-  DrawStatus status;
-  EXPECT_EQ(draw(4, 15, 6, 76, (dir / "p.bmp").c_str(), &status), GetParam().expected);
-  EXPECT_EQ(status.fault, GetParam().fault);
-  EXPECT_EQ(fault_message(status, "p.bmp"), GetParam().message);
+  Picture picture(dir / "p.bmp");
+  EXPECT_EQ(picture.fault, GetParam().fault);
+  EXPECT_EQ(fault_message(picture, "p.bmp"), GetParam().message);
+  EXPECT_EQ(draw(4, 15, 6, 76, picture), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Refuse, testing::ValuesIn(fault_cases),
@@ -173,18 +174,56 @@ INSTANTIATE_TEST_SUITE_P(Files, Refuse, testing::ValuesIn(fault_cases),
 TEST(Draw, ReadsAgainAfterAFailedOpen) {
   TempDir dir;
   write_file(dir / "p.bmp", painted(100, 20, "42"));
-  EXPECT_EQ(draw(4, 15, 6, 76, (dir / "none.bmp").c_str()), -1);
-  EXPECT_EQ(draw(4, 15, 6, 76, (dir / "p.bmp").c_str()), 42);
+  Picture none(dir / "none.bmp");
+  EXPECT_EQ(draw(4, 15, 6, 76, none), -1);
+  Picture picture(dir / "p.bmp");
+  EXPECT_EQ(draw(4, 15, 6, 76, picture), 42);
 }
 
 TEST(Draw, ReportsTheHeader) {
   TempDir dir;
   write_file(dir / "p.bmp", painted(100, -20, "42"));
-  DrawStatus status;
-  draw(4, 15, 6, 76, (dir / "p.bmp").c_str(), &status);
-  EXPECT_EQ(status.info.width, 100u);
-  EXPECT_EQ(status.info.height, static_cast<std::uint32_t>(-20));
-  EXPECT_EQ(status.info.offset, 1078u);
+  Picture picture(dir / "p.bmp");
+  EXPECT_EQ(picture.info.width, 100u);
+  EXPECT_EQ(picture.info.height, static_cast<std::uint32_t>(-20));
+  EXPECT_EQ(picture.info.offset, 1078u);
+}
+
+// The lines a picture has read serve later cells; whatever the order of the
+// cells, each reads as it would from a picture opened for it alone.
+TEST(Draw, CellsOfOneOpenPictureReadAsFromFreshOnes) {
+  TempDir dir;
+  const std::string path = dir / "p.bmp";
+  // The upper row's top line is the file's last, so its reads stop short at
+  // the end; the third cell starts inside the stretch the first one brought
+  // in and ends past it.
+  Bitmap bmp(1400, 59, 0x10);
+  const char* numbers[] = {"905", "17", "3", "4444", "60", "8", "1279"};
+  const std::int32_t columns[] = {10, 200, 470, 580, 770, 960, 1150};
+  std::vector<Bounds> cells;
+  for (int i = 0; i < 7; ++i) {
+    const std::int32_t row = i % 2 ? 48 : 2, column = columns[i];
+    bmp.paint(row, column, numbers[i]);
+    cells.push_back({row, row + 11, column - 3, column + 67});
+  }
+  write_file(path, bmp.file());
+
+  std::vector<Reading> alone;
+  for (const Bounds& b : cells) {
+    Picture fresh(path);
+    alone.push_back(draw(b.x0, b.x, b.y0, b.y, fresh));
+  }
+  EXPECT_EQ(alone, (std::vector<Reading>{905, 17, 3, 4444, 60, 8, 1279}));
+  const std::vector<std::vector<int>> orders = {
+      {0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {0, 2, 4, 6, 1, 3, 5}, {3, 3, 0, 6, 6, 1}};
+  for (const std::vector<int>& order : orders) {
+    Picture picture(path);
+    for (const int i : order) {
+      const Bounds& b = cells[static_cast<std::size_t>(i)];
+      EXPECT_EQ(draw(b.x0, b.x, b.y0, b.y, picture), alone[static_cast<std::size_t>(i)])
+          << "cell " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -36,9 +36,10 @@ const Row extremes[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  std::string name;
-  Coefficients k{};
-  for (const std::string& line : parse_config(text, name, k)) {
+  const Config config = parse_config(text);
+  const std::string& name = config.name;
+  const Coefficients& k = config.k;
+  for (const std::string& line : config.warnings) {
     require(line.compare(0, 5, "zaq: ") == 0 && line.find('\n') == std::string::npos);
   }
   require(name.find('\0') == std::string::npos);

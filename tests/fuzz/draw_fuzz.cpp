@@ -1,7 +1,8 @@
-// Feeds arbitrary files to draw: the statistics screen's cells, and cells with
-// bounds taken from the input (negative, huge, reversed, wider and taller
-// than the grid). The sanitizers catch bad memory use and undefined
-// behaviour; the checks below catch a status that contradicts the reading.
+// Feeds arbitrary files to draw, opened once as the program opens them: the
+// statistics screen's cells, and cells with bounds taken from the input
+// (negative, huge, reversed, wider and taller than the grid). The sanitizers
+// catch bad memory use and undefined behaviour; the checks below catch a
+// status that contradicts the reading.
 #include <unistd.h>
 
 #include <cstdint>
@@ -23,10 +24,9 @@ std::int32_t le32(const std::uint8_t* p) {
   return to_int32(v);
 }
 
-void check(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
-           const std::string& path, std::size_t size) {
-  DrawStatus st;
-  const Reading r = draw(x0, x, y0, y, path.c_str(), &st);
+void check(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& st,
+           std::size_t size) {
+  const Reading r = draw(x0, x, y0, y, st);
   bool sound = true;
   switch (st.fault) {
     case Fault::none:
@@ -58,8 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size) std::fwrite(data, 1, size, out);
   std::fclose(out);
 
+  Picture picture(path);
   for (const std::int32_t x0 : {670, 514, 488}) {
-    for (std::int32_t y0 = 532; y0 < 1002; y0 += 80) check(x0, x0 + 11, y0, y0 + 70, path, size);
+    for (std::int32_t y0 = 532; y0 < 1002; y0 += 80) check(x0, x0 + 11, y0, y0 + 70, picture, size);
   }
   const std::int32_t odd[][4] = {
       {0, 11, 0, 70},
@@ -72,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {highest - 5, highest, highest - 70, highest},
       {lowest, lowest + 11, 0, 70},
   };
-  for (const auto& b : odd) check(b[0], b[1], b[2], b[3], path, size);
+  for (const auto& b : odd) check(b[0], b[1], b[2], b[3], picture, size);
   if (size >= 16) {
     const std::uint8_t* tail = data + size - 16;
-    check(le32(tail), le32(tail + 4), le32(tail + 8), le32(tail + 12), path, size);
+    check(le32(tail), le32(tail + 4), le32(tail + 8), le32(tail + 12), picture, size);
   }
   return 0;
 }

@@ -1,0 +1,65 @@
+// Times whole runs of programs, alternating them run by run so that a change
+// in the machine's speed falls on all of them alike; a benchmark that runs
+// one program's runs after another's measures the drift as well. Prints the
+// median of each and its ratio to the first program's.
+//   runs <count> <folder> <program>... : each runs in the folder, standard
+//   input, output and error /dev/null.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: runs <count> <folder> <program>...\n");
+    return 2;
+  }
+  const long count = std::strtol(argv[1], nullptr, 10);
+  if (count < 1 || chdir(argv[2]) != 0) {
+    std::fprintf(stderr, "runs: needs a count above 0 and a folder\n");
+    return 2;
+  }
+  const int programs = argc - 3;
+  posix_spawn_file_actions_t io;
+  posix_spawn_file_actions_init(&io);
+  posix_spawn_file_actions_addopen(&io, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+
+  std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
+  const long warmup = count / 10;
+  for (long run = 0; run < warmup + count; ++run) {
+    for (int p = 0; p < programs; ++p) {
+      char* args[] = {argv[3 + p], nullptr};
+      const auto start = std::chrono::steady_clock::now();
+      pid_t pid;
+      if (posix_spawn(&pid, args[0], &io, nullptr, args, environ) != 0) {
+        std::fprintf(stderr, "runs: cannot start %s\n", args[0]);
+        return 1;
+      }
+      int status;
+      waitpid(pid, &status, 0);
+      const std::chrono::duration<double, std::milli> took =
+          std::chrono::steady_clock::now() - start;
+      if (run >= warmup) times[static_cast<std::size_t>(p)].push_back(took.count());
+    }
+  }
+  double first = 0;
+  for (int p = 0; p < programs; ++p) {
+    std::vector<double>& t = times[static_cast<std::size_t>(p)];
+    std::nth_element(t.begin(), t.begin() + static_cast<long>(t.size() / 2), t.end());
+    const double median = t[t.size() / 2];
+    if (p == 0) first = median;
+    std::printf("%s %.3f %.3f\n", argv[3 + p], median, median / first);
+  }
+  return 0;
+}

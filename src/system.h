@@ -1,0 +1,31 @@
+// What the program asks of the operating system besides the console: files
+// opened by name, reads at a position, the command line and the program's
+// own folder. Names are UTF-8 on Windows and bytes elsewhere (text.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A descriptor for reading every byte untranslated; -1 and errno on failure.
+int open_descriptor(const std::string& path);
+// Reads what the file has ready, up to n bytes: 0 at its end, -1 and errno
+// on failure. A pipe or a FIFO gives what has arrived, without waiting for
+// more.
+long read_some(int fd, unsigned char* buffer, std::size_t n);
+// Reads up to n bytes from file position pos: the count read, which is less
+// than n only at the end of the file, or -1 and errno on failure.
+long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n);
+void close_descriptor(int fd);
+
+// The arguments after the program's name.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+// The folder the program's file is in, with its separator at the end; empty
+// when the system does not say.
+std::string program_folder();
+
+// A name read as bytes from a file or a pipe, in the program's encoding: on
+// Windows UTF-8 as it is, anything else taken as the ANSI code page.
+std::string name_from_bytes(const std::string& bytes);

@@ -1,0 +1,27 @@
+// Names in any language: the program keeps names as UTF-8 on Windows, whose
+// file and console interfaces take UTF-16. On other systems names are bytes
+// and pass through untouched.
+#pragma once
+
+#include <string>
+
+// True when the bytes are well-formed UTF-8: no stray continuation bytes,
+// overlong forms, surrogates or code points beyond U+10FFFF.
+bool is_utf8(const std::string& bytes);
+
+// Each malformed sequence becomes U+FFFD.
+std::u16string utf16_from_utf8(const std::string& bytes);
+
+// An unpaired surrogate becomes U+FFFD.
+std::string utf8_from_utf16(const std::u16string& units);
+
+#ifdef _WIN32
+// wchar_t is a UTF-16 unit on Windows.
+inline std::wstring wide(const std::string& utf8) {
+  const std::u16string units = utf16_from_utf8(utf8);
+  return std::wstring(units.begin(), units.end());
+}
+inline std::string narrow(const std::wstring& utf16) {
+  return utf8_from_utf16(std::u16string(utf16.begin(), utf16.end()));
+}
+#endif
