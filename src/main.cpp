@@ -2,11 +2,13 @@
 // gathered total and the market in food units.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "config.h"
 #include "console.h"
 #include "reader.h"
 #include "report.h"
+#include "system.h"
 
 namespace {
 
@@ -77,28 +79,100 @@ bool report_picture() {
   return true;
 }
 
-}  // namespace
+const std::string usage =
+    "usage: zaq [PICTURE...]\n"
+    "Reads the statistics screen of a game with a market from each PICTURE, an\n"
+    "8-bit BMP, and reports the gathered total, the market exchange ratio and\n"
+    "the market balance in food units. Without a PICTURE it asks for the\n"
+    "screenshot's name, to which the prefix in config.txt and .bmp are added.\n"
+    "config.txt is looked for in the working folder, then beside the program.\n"
+    "\n"
+    "  -h, --help   show this help\n"
+    "  --version    show the version\n"
+    "  --           take the arguments after it as pictures, even with a leading -\n";
 
-int main() {
-  setup_console();
-  say("--ZAQ--\nStart of program\nparsing config...\n");
+struct Command {
+  enum { run, help, version, wrong } what = run;
+  std::vector<std::string> pictures;
+  std::string option;  // the one not known
+};
 
-  Config config = load_config();
-  for (const std::string& warning : config.warnings) warn(warning);
-  name = config.name;
-  k = config.k;
+Command read_command(const std::vector<std::string>& args) {
+  Command command;
+  bool options = true;
+  for (const std::string& arg : args) {
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && (arg == "-h" || arg == "--help")) {
+      command.what = Command::help;
+      return command;
+    } else if (options && arg == "--version") {
+      command.what = Command::version;
+      return command;
+    } else if (options && !arg.empty() && arg[0] == '-') {
+      command.what = Command::wrong;
+      command.option = arg;
+      return command;
+    } else {
+      command.pictures.push_back(arg);
+    }
+  }
+  return command;
+}
 
+// The dialogue without pictures on the command line: the name typed at the
+// prompt, completed by the prefix and ".bmp".
+bool ask_and_report(const std::string& prefix) {
+  name = prefix;
   say("Enter name of bmp-file " + name);
-  read_word(name2, longest_name);
+  if (!read_word(name2, longest_name)) {
+    warn("zaq: the typed name is longer than " + std::to_string(longest_name) + " bytes");
+    return false;
+  }
   name += name2.substr(0, name2.find('\0'));  // the path ends there for the file system too
   name += ".bmp";
   say("parsing " + name + "...\n\n");
+  return report_picture();
+}
 
-  const bool readable = report_picture();
+}  // namespace
+
+int main(int argc, char** argv) {
+  setup_console();
+  const Command command = read_command(program_arguments(argc, argv));
+  if (command.what == Command::help) {
+    say(usage);
+    return 0;
+  }
+  if (command.what == Command::version) {
+    say("zaq " ZAQ_VERSION "\n");
+    return 0;
+  }
+  if (command.what == Command::wrong) {
+    warn("zaq: unknown option " + command.option);
+    warn(usage.substr(0, usage.size() - 1));  // warn ends the line
+    return 2;
+  }
+
+  say("--ZAQ--\nStart of program\nparsing config...\n");
+  const Config config = load_config();
+  for (const std::string& warning : config.warnings) warn(warning);
+  k = config.k;
+
+  bool succeeded = !config.prefix_too_long;
+  if (succeeded && command.pictures.empty()) {
+    succeeded = ask_and_report(name_from_bytes(config.name));
+  } else if (succeeded) {
+    for (const std::string& picture : command.pictures) {
+      name = picture;
+      say("parsing " + name + "...\n\n");
+      succeeded = report_picture() && succeeded;
+    }
+  }
 
   const std::string margin(29, ' ');
   say(margin + "Thank you for using ZAQ.\n" + margin + "Good luck in your next game!\n\n\n");
   say("Press Enter for exit");
   wait_key();
-  return readable ? 0 : 1;
+  return succeeded ? 0 : 1;
 }

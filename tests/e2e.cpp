@@ -48,11 +48,22 @@ std::string from_crlf(const std::string& text) {
 
 }  // namespace
 
+std::string opening() {
+  return "--ZAQ--\nStart of program\nparsing config...\n";
+}
+
+std::string parsing(const std::string& path, const std::string& results) {
+  return "parsing " + path + "...\n\n" + results;
+}
+
+std::string closing() {
+  return margin + "Thank you for using ZAQ.\n" + margin +
+         "Good luck in your next game!\n\n\nPress Enter for exit";
+}
+
 std::string dialogue(const std::string& prefix, const std::string& path,
                      const std::string& results) {
-  return "--ZAQ--\nStart of program\nparsing config...\nEnter name of bmp-file " + prefix +
-         "parsing " + path + "...\n\n" + results + margin + "Thank you for using ZAQ.\n" + margin +
-         "Good luck in your next game!\n\n\nPress Enter for exit";
+  return opening() + "Enter name of bmp-file " + prefix + parsing(path, results) + closing();
 }
 
 std::string gathered(const std::string& count) {
@@ -80,18 +91,31 @@ std::string screenshot(const Screen& screen, std::int32_t width, std::int32_t he
 const std::string game_results = market("1.279956", "67.368421", "310");
 const std::string food_alone = market("1.234567", "0", "500");
 
-Result run_program(const std::string& folder, const std::string& input) {
-  const std::vector<std::string> argv = command();
+Result run_program(const std::string& folder, const std::string& input,
+                   const std::vector<std::string>& args, const std::string& program_folder,
+                   const std::string& input_file, bool measure) {
+  std::vector<std::string> argv = command();
+  if (!program_folder.empty()) {
+    // The program is the command's last word, after "wine" for instance.
+    const std::filesystem::path copy = std::filesystem::path(folder) / program_folder /
+                                       std::filesystem::path(argv.back()).filename();
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(argv.back(), copy);
+    argv.back() = copy.lexically_normal().string();
+  }
+  argv.insert(argv.end(), args.begin(), args.end());
   const std::string io = folder + ".io";
   std::filesystem::create_directory(io);
+  if (measure) argv.insert(argv.begin(), {ZAQ_PEAK, io + "/peak"});
   write_file(io + "/in", input);
+  const std::string in_path = input_file.empty() ? io + "/in" : input_file;
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("cannot fork");
   if (pid == 0) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    const int in = open((io + "/in").c_str(), O_RDONLY);
+    const int in = open(in_path.c_str(), O_RDONLY);
     const int out = open((io + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open((io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(126);
@@ -103,7 +127,8 @@ Result run_program(const std::string& folder, const std::string& input) {
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
   Result r{read_file(io + "/out"), read_file(io + "/err"),
-           WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus)};
+           WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus), 0};
+  if (measure) r.peak_kib = std::stol(read_file(io + "/peak"));
   std::filesystem::remove_all(io);
   if (is_windows_program(argv)) {
     r.out = from_crlf(r.out);
@@ -120,15 +145,23 @@ void check_run(const RunCase& c) {
   for (const File& f : c.files) {
     const std::filesystem::path path = folder + "/" + f.path;
     std::filesystem::create_directories(path.parent_path());
-    if (f.is_folder)
+    if (f.is_folder) {
       std::filesystem::create_directory(path);
-    else
+    } else if (!f.link_to.empty()) {
+      std::filesystem::create_symlink(f.link_to, path);
+    } else {
       write_file(path.string(), f.content);
+      if (f.size) std::filesystem::resize_file(path, f.size);
+    }
   }
-  const Result r = run_program(folder, c.input);
-  EXPECT_EQ(r.out, c.out);
+  const Result r =
+      run_program(folder, c.input, c.args, c.program_folder, c.input_file, c.memory_limit_mib != 0);
+  EXPECT_EQ(r.out, windows_run() && c.windows_out ? *c.windows_out : c.out);
   EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
   EXPECT_EQ(r.status, c.status);
+  if (c.memory_limit_mib) {
+    EXPECT_LT(r.peak_kib, c.memory_limit_mib * 1024) << "KiB at the peak";
+  }
 }
 
 TEST_P(Run, PrintsExactly) {

@@ -11,9 +11,11 @@
 #include "fixture.h"
 
 struct File {
-  std::string path;  // in the run's folder
+  std::string path;  // in the run's folder; "../" leads out of it
   std::string content;
   bool is_folder = false;
+  std::string link_to = "";  // a symbolic link to this path instead
+  std::uint64_t size = 0;    // made this long with zeros the file system need not store
 };
 
 struct RunCase {
@@ -25,6 +27,13 @@ struct RunCase {
   int status;
   // Where the Windows C library words an error differently.
   std::optional<std::string> windows_err = std::nullopt;
+  std::vector<std::string> args = {};
+  // Where names differ on Windows, whose file names are UTF-16.
+  std::optional<std::string> windows_out = std::nullopt;
+  // A copy of the program runs from this folder, relative to the run's.
+  std::string program_folder = "";
+  std::string input_file = "";  // standard input from this file instead
+  long memory_limit_mib = 0;    // the run's largest resident size must stay below it
 };
 
 // A failing case is named, not dumped as bytes.
@@ -35,6 +44,11 @@ inline void PrintTo(const RunCase& c, std::ostream* os) {
 // The expected standard output of a run: the dialogue around the results.
 std::string dialogue(const std::string& prefix, const std::string& path,
                      const std::string& results);
+// The parts of a dialogue: the lines before the prompt, a picture's block,
+// and the closing lines.
+std::string opening();
+std::string parsing(const std::string& path, const std::string& results);
+std::string closing();
 std::string gathered(const std::string& count);
 std::string market(const std::string& count, const std::string& ratio, const std::string& balance);
 
@@ -49,10 +63,15 @@ extern const std::string game_results, food_alone;
 struct Result {
   std::string out, err;
   int status;
+  long peak_kib;  // the largest resident size, when measured
 };
 
-// Starts ZAQ_COMMAND (by default the program built with the tests) in folder.
-Result run_program(const std::string& folder, const std::string& input);
+// Starts ZAQ_COMMAND (by default the program built with the tests) in folder,
+// or a copy of its program in program_folder, with the arguments after it.
+Result run_program(const std::string& folder, const std::string& input,
+                   const std::vector<std::string>& args = {},
+                   const std::string& program_folder = "", const std::string& input_file = "",
+                   bool measure = false);
 bool windows_run();
 
 void check_run(const RunCase& c);

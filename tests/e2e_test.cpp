@@ -15,6 +15,8 @@ std::string with_bpp(std::uint16_t bpp) {
   return f;
 }
 
+const std::string cyrillic = "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0";  // a game
+
 const std::string no_config =
     "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 for "
     "ks, ki and kg\n";
@@ -167,6 +169,40 @@ const RunCase run_cases[] = {
               game_results),
      "",
      0},
+    // Names in any language, typed through a pipe in UTF-8.
+    {"CyrillicTypedName",
+     "./ 1.5 2 4",
+     {{cyrillic + ".bmp", screenshot()}},
+     cyrillic + "\n",
+     dialogue("./", "./" + cyrillic + ".bmp", game_results),
+     "",
+     0},
+    {"AccentedTypedName",
+     "./ 1.5 2 4",
+     {{"caf\xc3\xa9.bmp", screenshot()}},
+     "caf\xc3\xa9\n",
+     dialogue("./", "./caf\xc3\xa9.bmp", game_results),
+     "",
+     0},
+    {"PrefixInUtf8",
+     cyrillic + "/ 1.5 2 4",
+     {{cyrillic + "/stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue(cyrillic + "/", cyrillic + "/stats.bmp", game_results),
+     "",
+     0},
+    // What Notepad saves as "ANSI": on Windows the code page's é, elsewhere
+    // the byte it is.
+    {"PrefixInTheAnsiCodePage",
+     "caf\xe9/ 1.5 2 4",
+     {{"caf\xe9/stats.bmp", screenshot()}, {"caf\xc3\xa9/stats.bmp", screenshot()}},
+     "stats\n",
+     dialogue("caf\xe9/", "caf\xe9/stats.bmp", game_results),
+     "",
+     0,
+     std::nullopt,
+     {},
+     dialogue("caf\xc3\xa9/", "caf\xc3\xa9/stats.bmp", game_results)},
     // 5 + (2^31 - 1) * 2^33 = 2^64 - 2^33 + 5, whose low 32 bits are 5.
     {"CountBeyond2To63",
      "./ 8589934592 0 0",

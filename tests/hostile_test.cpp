@@ -1,7 +1,9 @@
 // Runs with broken pictures, odd names and hostile config.txt files: each
 // ends with its fixed output, never a crash, a hang or an undefined number.
+#include <cstdint>
 #include <string>
 
+#include "config.h"
 #include "e2e.h"
 #include "fixture.h"
 
@@ -215,6 +217,75 @@ const RunCase hostile_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Run, testing::ValuesIn(hostile_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Inputs of any size end the run normally, in a little memory: what follows
+// config.txt's fourth field is not read, and a name too long for any path
+// is refused unread.
+constexpr long memory_limit_mib = 200;
+
+RunCase bounded(RunCase c) {
+  c.memory_limit_mib = memory_limit_mib;
+  return c;
+}
+
+const std::string at_bound(longest_name, 'n');
+const std::string beyond_bound(longest_name + 1, 'n');
+const std::string refused_name = "zaq: the typed name is longer than 1048576 bytes\n";
+
+const RunCase bounded_cases[] = {
+    bounded({"ConfigOfAGibibyte",
+             std::nullopt,
+             {{"config.txt", config, false, "", std::uint64_t{1} << 30}, {"p.bmp", screenshot()}},
+             "p\n",
+             dialogue("./", "./p.bmp", game_results),
+             "",
+             0}),
+    // No white space ever: the prefix would never end.
+    bounded({"ConfigThatIsEndless",
+             std::nullopt,
+             {{"config.txt", "", false, "/dev/zero"}},
+             "p\n",
+             opening() + closing(),
+             "zaq: config.txt: the prefix is longer than 1048576 bytes\n",
+             1}),
+    bounded({"CoefficientBeyondTheBound",
+             "./ " + std::string(2 * longest_name, '1') + " 2 4",
+             {{"p.bmp", screenshot()}},
+             "p\n",
+             dialogue("./", "./p.bmp", food_alone),
+             coefficient("ks", "11111111111111111111...", " is too long "),
+             0}),
+    bounded({"TypedNameAtTheBound",
+             config,
+             {},
+             at_bound + "\n",
+             dialogue("./", "./" + at_bound + ".bmp", ""),
+             "zaq: cannot open ./" + at_bound + ".bmp: File name too long\n",
+             1,
+             "zaq: cannot open ./" + at_bound + ".bmp: No such file or directory\n"}),
+    bounded({"TypedNameBeyondTheBound",
+             config,
+             {},
+             beyond_bound + "\n",
+             opening() + "Enter name of bmp-file ./" + closing(),
+             refused_name,
+             1}),
+    bounded({"EndlessTypedName",
+             config,
+             {},
+             "",
+             opening() + "Enter name of bmp-file ./" + closing(),
+             refused_name,
+             1,
+             std::nullopt,
+             {},
+             std::nullopt,
+             "",
+             "/dev/zero"}),
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounded, Run, testing::ValuesIn(bounded_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

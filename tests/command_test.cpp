@@ -1,0 +1,145 @@
+// Runs with pictures on the command line, as a screenshot dropped on the
+// program starts it, the options, and config.txt found beside the program.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e.h"
+#include "fixture.h"
+#include "tempdir.h"
+
+namespace {
+
+const std::string config = "shots/ 1.5 2 4";
+const std::string no_config =
+    "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 for "
+    "ks, ki and kg\n";
+
+RunCase with_args(RunCase c, std::vector<std::string> args) {
+  c.args = std::move(args);
+  return c;
+}
+
+RunCase beside_the_program(RunCase c) {
+  c.program_folder = "../bin";
+  return c;
+}
+
+const RunCase command_cases[] = {
+    // The path is used as it is: no prefix, no ".bmp", and nothing is asked.
+    with_args({"OnePicture",
+               config,
+               {{"stats.bmp", screenshot()}},
+               "ignored\n",
+               opening() + parsing("stats.bmp", game_results) + closing(),
+               "",
+               0},
+              {"stats.bmp"}),
+    with_args(
+        {"TwoPicturesOneMissing",
+         config,
+         {{"shots/a.bmp", screenshot()}},
+         "",
+         opening() + parsing("shots/a.bmp", game_results) + parsing("missing", "") + closing(),
+         "zaq: cannot open missing: No such file or directory\n",
+         1},
+        {"shots/a.bmp", "missing"}),
+    with_args({"TwoPictures",
+               config,
+               {{"a.bmp", screenshot()}, {"b.bmp", screenshot({game.gathered, game.bought, {}})}},
+               "",
+               opening() + parsing("a.bmp", game_results) +
+                   parsing("b.bmp", gathered("1.279956") + "No market game\n") + closing(),
+               "",
+               0},
+              {"a.bmp", "b.bmp"}),
+    with_args({"DoubleDashBeforeAPathWithADash",
+               config,
+               {{"-stats.bmp", screenshot()}},
+               "",
+               opening() + parsing("-stats.bmp", game_results) + closing(),
+               "",
+               0},
+              {"--", "-stats.bmp"}),
+    with_args(
+        {"CyrillicArgument",
+         config,
+         {{"\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0.bmp", screenshot()}},
+         "",
+         opening() + parsing("\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0.bmp", game_results) + closing(),
+         "",
+         0},
+        {"\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0.bmp"}),
+    // A screenshot dropped on the program in a folder without config.txt.
+    beside_the_program(with_args({"ConfigBesideTheProgram",
+                                  std::nullopt,
+                                  {{"../bin/config.txt", config}, {"stats.bmp", screenshot()}},
+                                  "",
+                                  opening() + parsing("stats.bmp", game_results) + closing(),
+                                  "",
+                                  0},
+                                 {"stats.bmp"})),
+    beside_the_program({"ConfigBesideTheProgramGivesThePrefix",
+                        std::nullopt,
+                        {{"../bin/config.txt", config}, {"shots/stats.bmp", screenshot()}},
+                        "stats\n",
+                        dialogue("shots/", "shots/stats.bmp", game_results),
+                        "",
+                        0}),
+    beside_the_program({"WorkingFoldersConfigWins",
+                        "./ 0 0 0",
+                        {{"../bin/config.txt", config}, {"stats.bmp", screenshot()}},
+                        "stats\n",
+                        dialogue("./", "./stats.bmp", food_alone),
+                        "",
+                        0}),
+    beside_the_program({"NoConfigAnywhere",
+                        std::nullopt,
+                        {{"stats.bmp", screenshot()}},
+                        "stats\n",
+                        dialogue("", "stats.bmp", food_alone),
+                        no_config,
+                        0}),
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, Run, testing::ValuesIn(command_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Result run_with(const std::vector<std::string>& args) {
+  TempDir dir;
+  const std::string folder = dir / "run";
+  std::filesystem::create_directory(folder);
+  return run_program(folder, "", args);
+}
+
+TEST(Options, HelpShowsTheUsage) {
+  for (const char* option : {"-h", "--help"}) {
+    SCOPED_TRACE(option);
+    const Result r = run_with({option, "stats.bmp"});
+    EXPECT_EQ(r.out.rfind("usage: zaq [PICTURE...]\n", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("--version"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST(Options, VersionNamesTheProgram) {
+  const Result r = run_with({"--version"});
+  EXPECT_EQ(r.out, "zaq " ZAQ_VERSION "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(Options, UnknownOptionIsRefusedWithTheUsage) {
+  const std::string usage = run_with({"--help"}).out;
+  for (const char* option : {"-x", "--verbose", "-"}) {
+    SCOPED_TRACE(option);
+    const Result r = run_with({"stats.bmp", option});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zaq: unknown option " + std::string(option) + "\n" + usage);
+    EXPECT_EQ(r.status, 2);
+  }
+}
+
+}  // namespace
