@@ -27,36 +27,70 @@ std::int32_t Raznica;
 struct Cell {
   std::int32_t x0, x, y0, y;  // storage rows [x0, x), pixel columns [y0, y)
   Reading* into;
+  const char* what;  // its row and resource, for messages
 };
 
 // The statistics screen: storage rows count up from the bottom of the picture,
 // and the columns run wood, gold, stone, food, iron, coal from the left.
 const Cell cells[] = {
-    {670, 681, 532, 602, &wood_g}, {670, 681, 612, 682, &gold_g}, {670, 681, 692, 762, &stone_g},
-    {670, 681, 772, 842, &eat_g},  {670, 681, 852, 922, &iron_g}, {670, 681, 932, 1002, &coal_g},
-    {514, 525, 532, 602, &wood_k}, {514, 525, 612, 682, &gold_k}, {514, 525, 692, 762, &stone_k},
-    {514, 525, 772, 842, &eat_k},  {514, 525, 852, 922, &iron_k}, {514, 525, 932, 1002, &coal_k},
-    {488, 499, 532, 602, &wood_p}, {488, 499, 612, 682, &gold_p}, {488, 499, 692, 762, &stone_p},
-    {488, 499, 772, 842, &eat_p},  {488, 499, 852, 922, &iron_p}, {488, 499, 932, 1002, &coal_p},
+    {670, 681, 532, 602, &wood_g, "gathered wood"},
+    {670, 681, 612, 682, &gold_g, "gathered gold"},
+    {670, 681, 692, 762, &stone_g, "gathered stone"},
+    {670, 681, 772, 842, &eat_g, "gathered food"},
+    {670, 681, 852, 922, &iron_g, "gathered iron"},
+    {670, 681, 932, 1002, &coal_g, "gathered coal"},
+    {514, 525, 532, 602, &wood_k, "bought wood"},
+    {514, 525, 612, 682, &gold_k, "bought gold"},
+    {514, 525, 692, 762, &stone_k, "bought stone"},
+    {514, 525, 772, 842, &eat_k, "bought food"},
+    {514, 525, 852, 922, &iron_k, "bought iron"},
+    {514, 525, 932, 1002, &coal_k, "bought coal"},
+    {488, 499, 532, 602, &wood_p, "sold wood"},
+    {488, 499, 612, 682, &gold_p, "sold gold"},
+    {488, 499, 692, 762, &stone_p, "sold stone"},
+    {488, 499, 772, 842, &eat_p, "sold food"},
+    {488, 499, 852, 922, &iron_p, "sold iron"},
+    {488, 499, 932, 1002, &coal_p, "sold coal"},
 };
 constexpr int gathered_cells = 6;
 constexpr int all_cells = sizeof cells / sizeof cells[0];
 
 constexpr std::int64_t screen_width = 1002, screen_height = 681;  // what the cells cover
 
-void warn_if_small(const bmpinfo& info) {
+// True, with a warning, when the picture is smaller than the area the cells
+// cover: cells beyond its edge are read in lines that are not theirs.
+bool warn_if_small(const bmpinfo& info) {
   const std::int64_t height = to_int32(info.height);  // negative when stored top down
   const std::int64_t rows = height < 0 ? -height : height;
-  if (info.width >= screen_width && rows >= screen_height) return;
+  if (info.width >= screen_width && rows >= screen_height) return false;
   warn("zaq: " + name + " is " + std::to_string(info.width) + "x" + std::to_string(rows) +
        " pixels, smaller than the " + std::to_string(screen_width) + "x" +
        std::to_string(screen_height) + " statistics screen; its numbers may be misread");
+  return true;
 }
 
-void read_cells(int first, int last, Picture& picture) {
+// The game writes a number, 0 at least, in every cell of the statistics
+// screen, so a cell without a digit means the picture shows something else
+// there. Its readings, 0, may still be right.
+void warn_if_no_digits(const int (&digits)[all_cells]) {
+  std::string empty;
+  int count = 0;
+  for (int i = 0; i < all_cells; ++i) {
+    if (digits[i]) continue;
+    empty += (count++ ? ", " : "") + std::string(cells[i].what);
+  }
+  if (count == 0) return;
+  const std::string where = count == all_cells
+                                ? "any of the 18 cells"
+                                : std::to_string(count) + " of the 18 cells (" + empty + ")";
+  warn("zaq: " + name + ": no digit in " + where +
+       "; is it the statistics screen, saved at 1024x768?");
+}
+
+void read_cells(int first, int last, Picture& picture, int (&digits)[all_cells]) {
   for (int i = first; i < last; ++i) {
     const Cell& c = cells[i];
-    *c.into = draw(c.x0, c.x, c.y0, c.y, picture);
+    *c.into = draw(c.x0, c.x, c.y0, c.y, picture, &digits[i]);
   }
 }
 
@@ -68,14 +102,18 @@ bool report_picture() {
     warn(fault_message(picture, name));
     return false;
   }
-  warn_if_small(picture.info);
-  read_cells(0, gathered_cells, picture);
+  const bool small = warn_if_small(picture.info);
+  int digits[all_cells];
+  read_cells(0, gathered_cells, picture, digits);
   g = gathered_total({eat_g, wood_g, stone_g, iron_g, coal_g, gold_g}, k);
   say(gathered_lines(g));
-  read_cells(gathered_cells, all_cells, picture);
+  read_cells(gathered_cells, all_cells, picture, digits);
   const Row bought{eat_k, wood_k, stone_k, iron_k, coal_k, gold_k};
   const Row sold{eat_p, wood_p, stone_p, iron_p, coal_p, gold_p};
   say(value_market(bought, sold, k, ZAQ, Raznica) ? market_lines(ZAQ, Raznica) : no_market_line());
+  // A picture too small for the cells has been warned about: its empty
+  // cells are what that warning foresees.
+  if (!small) warn_if_no_digits(digits);
   return true;
 }
 

@@ -127,14 +127,16 @@ Reading failed(Fault fault) {
 
 }  // namespace
 
-Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture) {
+Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
+             int* digits) {
+  if (digits) *digits = 0;
   if (picture.fault != Fault::none) return failed(picture.fault);
   // Only the glyphs' rows are ever written, so only they need clearing; the
   // grid stays in static storage, where the rest of it is zero for good.
   static Grid a;
   std::memset(a, 0, sizeof a[0] * glyph_rows);
   sample(picture, x0, x, y0, y, a);
-  return recognize(a, sub32(y, y0));
+  return recognize(a, sub32(y, y0), digits);
 }
 
 std::string fault_message(const Picture& picture, const std::string& path) {
@@ -199,7 +201,7 @@ void column_codes(const Grid& a, int (&code)[grid_size]) {
 
 }  // namespace
 
-Reading recognize(const Grid& a, std::int32_t w) {
+Reading recognize(const Grid& a, std::int32_t w, int* digits) {
   static const auto codes = [] {
     std::array<int, template_count> c{};
     for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
@@ -215,6 +217,7 @@ Reading recognize(const Grid& a, std::int32_t w) {
   int column[grid_size + 1] = {};
   std::copy(all, all + end, column);
   std::uint32_t rez = 0;
+  int count = 0;
   for (int ii = 0; ii < end;) {
     if (column[ii] == 0) {  // blank, as most columns are: no template matches
       ++ii;
@@ -228,9 +231,11 @@ Reading recognize(const Grid& a, std::int32_t w) {
     if (found) {
       rez = rez * 10u + static_cast<std::uint32_t>(found->digit);
       ii += found->advance;
+      ++count;
     } else {
       ii += 1;
     }
   }
+  if (digits) *digits = count;
   return to_int32(rez);
 }

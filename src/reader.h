@@ -46,8 +46,9 @@ struct Template {
 constexpr int template_count = 10;
 extern const Template templates[template_count];
 
-// Reads the number in the first w columns of the grid.
-Reading recognize(const Grid& a, std::int32_t w);
+// Reads the number in the first w columns of the grid, and counts the digits
+// found in *digits: a lone 0 is a digit, an empty cell has none.
+Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr);
 
 enum class Fault { none, cannot_open, cannot_read, short_header, not_8bit };
 
@@ -90,8 +91,9 @@ class Picture {
 
 // Reads the number in the cell of storage rows [x0, x) and pixel columns
 // [y0, y) of the picture: -1 or -2 when it cannot be read (its fault says
-// why), otherwise the number.
-Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture);
+// why), otherwise the number, with the count of its digits in *digits.
+Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
+             int* digits = nullptr);
 
 // One line for standard error, "zaq: ...", saying why the picture cannot be read.
 std::string fault_message(const Picture& picture, const std::string& path);

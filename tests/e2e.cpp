@@ -84,8 +84,19 @@ const Screen game{
     {"0", "0", "300", "500", "0", "0"},
 };
 
+std::string screenshot_with_empty_cells(const Screen& screen, std::int32_t width,
+                                        std::int32_t height) {
+  return statistics_screen(screen, width, height, legible_font).file();
+}
+
 std::string screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {
-  return statistics_screen(screen, width, height, Font{true, 1, 0x43}).file();
+  Screen shown = screen;
+  for (ScreenRow* row : {&shown.gathered, &shown.bought, &shown.sold}) {
+    for (std::string& cell : *row) {
+      if (cell.empty()) cell = "0";
+    }
+  }
+  return screenshot_with_empty_cells(shown, width, height);
 }
 
 const std::string game_results = market("1.279956", "67.368421", "310");

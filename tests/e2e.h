@@ -54,9 +54,12 @@ std::string market(const std::string& count, const std::string& ratio, const std
 
 // The game most cases run: a market, and numbers of every length.
 extern const Screen game;
-// A screenshot in the font with decoys, other indices around the ink.
+// A screenshot as the game saves it, in the legible font, with a 0 in every
+// cell left empty here; and one with those cells empty.
 std::string screenshot(const Screen& screen = game, std::int32_t width = 1024,
                        std::int32_t height = 768);
+std::string screenshot_with_empty_cells(const Screen& screen, std::int32_t width = 1024,
+                                        std::int32_t height = 768);
 // The game's results with ks, ki and kg 1.5, 2 and 4; and with all three 0.
 extern const std::string game_results, food_alone;
 

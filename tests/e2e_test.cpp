@@ -15,6 +15,17 @@ std::string with_bpp(std::uint16_t bpp) {
   return f;
 }
 
+// The game's numbers on another screen: a list in the same font, where the
+// statistics screen has no cells.
+std::string another_screen() {
+  Bitmap bmp(1024, 768, 0x10);
+  for (int line = 0; line < 12; ++line) {
+    bmp.paint(700 - 24 * line, 40, std::to_string(1000 + 77 * line), legible_font);
+    bmp.paint(700 - 24 * line, 300, std::to_string(37 * line), legible_font);
+  }
+  return bmp.file();
+}
+
 const std::string cyrillic = "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0";  // a game
 
 const std::string no_config =
@@ -168,6 +179,42 @@ const RunCase run_cases[] = {
               "screenshots-of-the-long-winter-campaign/statistics-after-the-siege.bmp",
               game_results),
      "",
+     0},
+    // The game writes a number in every cell; where none is found, the
+    // picture is not what it seems, though its numbers may be right.
+    {"EmptyStatisticsScreen",
+     "./ 1.5 2 4",
+     {{"p.bmp", screenshot_with_empty_cells({})}},
+     "p\n",
+     dialogue("./", "./p.bmp", gathered("0") + "No market game\n"),
+     "zaq: ./p.bmp: no digit in any of the 18 cells; is it the statistics screen, saved at "
+     "1024x768?\n",
+     0},
+    {"ScreenshotOfAnotherScreen",
+     "./ 1.5 2 4",
+     {{"p.bmp", another_screen()}},
+     "p\n",
+     dialogue("./", "./p.bmp", gathered("0") + "No market game\n"),
+     "zaq: ./p.bmp: no digit in any of the 18 cells; is it the statistics screen, saved at "
+     "1024x768?\n",
+     0},
+    {"TwoEmptyCells",
+     "./ 1.5 2 4",
+     {{"p.bmp", screenshot_with_empty_cells(
+                    {game.gathered, game.bought, {"0", "", "300", "500", "", "0"}})}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_results),
+     "zaq: ./p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); is it the statistics "
+     "screen, saved at 1024x768?\n",
+     0},
+    {"OneEmptyCell",
+     "./ 1.5 2 4",
+     {{"p.bmp", screenshot_with_empty_cells(
+                    {{"12345", "678", "9012", "", "4321", "1000"}, game.bought, game.sold})}},
+     "p\n",
+     dialogue("./", "./p.bmp", market("45389", "67.368421", "310")),
+     "zaq: ./p.bmp: no digit in 1 of the 18 cells (gathered food); is it the statistics screen, "
+     "saved at 1024x768?\n",
      0},
     // Names in any language, typed through a pipe in UTF-8.
     {"CyrillicTypedName",

@@ -1,8 +1,10 @@
-// The glyphs are built from the reader's own templates: each digit's first
-// column is its template, so the pictures test the sampler and the scan, while
-// the templates themselves are pinned by the recognizer's tests.
+// The tight glyphs are built from the reader's own templates: each digit's
+// first column is its template, so the pictures test the sampler and the scan,
+// while the templates themselves are pinned by the recognizer's tests. The
+// legible glyphs are drawn for a person, with the template inside them.
 #include "fixture.h"
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -34,10 +36,50 @@ const Template& glyph_of(char digit) {
   throw std::invalid_argument(std::string("not a digit: ") + digit);
 }
 
+// Five columns by ten rows with a two-column gap: ten digits fill the 70
+// columns of a cell. After a digit the reader resumes at most six columns on
+// from its template column, never past the next digit's.
+std::int64_t paint_legible(Bitmap& bmp, std::int64_t row, std::int64_t column,
+                           const std::string& digits, const Font& font) {
+  for (char d : digits) {
+    const Template& t = glyph_of(d);
+    const Glyph& glyph = legible_glyphs[t.digit];
+    for (int c = 0; c < legible_width; ++c) {
+      for (int r = 0; r < 11; ++r) {
+        const bool stroke = r < legible_height && glyph.rows[legible_height - 1 - r][c] == '#';
+        const bool seen = c == glyph.template_column && t.column[r] == '#';
+        if (seen && !stroke) throw std::logic_error(std::string("ink outside the glyph of ") + d);
+        if (stroke)
+          bmp.put(row + r, column + c, seen ? font.ink : font.shade);
+        else if (font.halo)
+          bmp.put(row + r, column + c, font.halo);
+      }
+    }
+    column += legible_width + font.gap;
+  }
+  return column;
+}
+
 }  // namespace
+
+// clang-format off
+const Glyph legible_glyphs[10] = {
+    {{" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}, 0},
+    {{"  #  ", " ##  ", "# #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"}, 2},
+    {{" ### ", "#   #", "#   #", "    #", "   # ", "  #  ", " #   ", "#    ", "#    ", "#####"}, 0},
+    {{" ### ", "#   #", "    #", "    #", "  ## ", "    #", "    #", "    #", "#   #", " ### "}, 4},
+    {{"   # ", "  ## ", " # # ", "#  # ", "#  # ", "#####", "   # ", "   # ", "   # ", "   # "}, 3},
+    {{"#####", "#    ", "#    ", "#### ", "    #", "    #", "    #", "    #", "#   #", " ### "}, 4},
+    {{"  ## ", " #   ", "#    ", "#    ", "#### ", "#   #", "#   #", "#   #", "#   #", " ### "}, 0},
+    {{"#####", "    #", "    #", "   # ", "   # ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}, 2},
+    {{" ### ", "#   #", "#   #", "#   #", " ### ", "#   #", "#   #", "#   #", "#   #", " ### "}, 0},
+    {{" ### ", "#   #", "#   #", "#   #", "#   #", " ####", "    #", "    #", "   # ", " ##  "}, 0},
+};
+// clang-format on
 
 std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::string& digits,
                            const Font& font) {
+  if (font.legible) return paint_legible(*this, row, column, digits, font);
   for (char d : digits) {
     const Template& t = glyph_of(d);
     for (int c = 0; c < t.advance; ++c) {
@@ -69,6 +111,19 @@ void put_le32(std::string& bytes, std::size_t at, std::uint32_t value) {
   put_le16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
+namespace {
+
+// A dark panel's palette: index i is a grey of brightness i, except the ink
+// and the legible font's shade, a gold and a gold a shade darker.
+std::array<std::uint8_t, 3> colour(std::uint32_t i) {  // red, green, blue
+  if (i == ink) return {0xf0, 0xc8, 0x30};
+  if (i == legible_font.shade) return {0xe6, 0xbe, 0x2e};
+  const auto grey = static_cast<std::uint8_t>(i);
+  return {grey, grey, grey};
+}
+
+}  // namespace
+
 std::string Bitmap::file() const {
   const std::uint32_t palette = 256 * 4, offset = 14 + 40 + palette;
   std::string bytes(offset, '\0');
@@ -83,16 +138,32 @@ std::string Bitmap::file() const {
   put_le16(bytes, bpp_at, 8);
   put_le32(bytes, 34, static_cast<std::uint32_t>(pixels.size()));
   put_le32(bytes, 46, 256);
-  // A dark panel's palette: index i is a grey of brightness i, except the ink.
   for (std::uint32_t i = 0; i < 256; ++i) {
     const std::size_t at = 14 + 40 + 4 * i;
-    const bool is_ink = i == ink;
-    bytes[at] = static_cast<char>(is_ink ? 0x30 : i);      // blue
-    bytes[at + 1] = static_cast<char>(is_ink ? 0xc8 : i);  // green
-    bytes[at + 2] = static_cast<char>(is_ink ? 0xf0 : i);  // red
+    const std::array<std::uint8_t, 3> c = colour(i);
+    bytes[at] = static_cast<char>(c[2]);  // blue, green, red
+    bytes[at + 1] = static_cast<char>(c[1]);
+    bytes[at + 2] = static_cast<char>(c[0]);
   }
   bytes.append(pixels.begin(), pixels.end());
   return bytes;
+}
+
+std::vector<std::uint8_t> Bitmap::rgb(std::int64_t row0, std::int64_t row1, std::int64_t col0,
+                                      std::int64_t col1, int scale) const {
+  std::vector<std::uint8_t> out;
+  // A picture stored bottom up has its top line last.
+  for (std::int64_t k = row0; k < row1; ++k) {
+    const std::int64_t r = height < 0 ? k : row0 + row1 - 1 - k;
+    for (int copy = 0; copy < scale; ++copy) {
+      for (std::int64_t c = col0; c < col1; ++c) {
+        const std::array<std::uint8_t, 3> p =
+            colour(pixels.at(static_cast<std::size_t>(r * stride() + c)));
+        for (int n = 0; n < scale; ++n) out.insert(out.end(), p.begin(), p.end());
+      }
+    }
+  }
+  return out;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
@@ -136,17 +207,18 @@ void fill(Bitmap& bmp, std::int64_t row0, std::int64_t row1, std::int64_t col0, 
 
 }  // namespace
 
+const Screen sample_screen{
+    {"184500", "31200", "98750", "1204310", "64000", "22450"},
+    {"1200", "0", "500", "20000", "0", "3000"},
+    {"0", "4500", "250", "0", "15000", "0"},
+};
+
 Bitmap sample_screenshot(std::int32_t width, std::int32_t height) {
-  const Screen screen{
-      {"184500", "31200", "98750", "1204310", "64000", "22450"},
-      {"1200", "0", "500", "20000", "0", "3000"},
-      {"0", "4500", "250", "0", "15000", "0"},
-  };
   Bitmap bmp(width, height, 0x10);
   // The statistics panel around the numbers, in greys the digits never use.
-  fill(bmp, 460, 740, 300, 1010, 0x1c);
-  fill(bmp, 740, 744, 300, 1010, 0x70);
-  fill(bmp, 456, 460, 300, 1010, 0x70);
+  fill(bmp, panel_row0 + 4, panel_row1 - 4, panel_col0, panel_col1, 0x1c);
+  fill(bmp, panel_row1 - 4, panel_row1, panel_col0, panel_col1, 0x70);
+  fill(bmp, panel_row0, panel_row0 + 4, panel_col0, panel_col1, 0x70);
   for (int i = 0; i < 6; ++i) {  // resource icons above the columns
     const std::int64_t c = first_column + column_step * i;
     fill(bmp, 700, 724, c, c + 24, static_cast<std::uint8_t>(0x80 + 0x18 * i));
@@ -154,6 +226,6 @@ Bitmap sample_screenshot(std::int32_t width, std::int32_t height) {
   for (const std::int64_t row : {gathered_row, bought_row, sold_row}) {  // row labels
     fill(bmp, row + 1, row + 10, 320, 500, 0x58);
   }
-  paint_screen(bmp, screen, Font{false, 1, 0x1c, ink});
+  paint_screen(bmp, sample_screen, legible_font);
   return bmp;
 }

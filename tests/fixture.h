@@ -1,6 +1,6 @@
 // Writes 8-bit BMP pictures for the tests: numbers painted in the game's digit
 // font anywhere on the picture, with line padding, either storage order and
-// other palette indices around the ink.
+// other palette indices around the ink; and the bundled example.
 #pragma once
 
 #include <array>
@@ -16,7 +16,26 @@ struct Font {
   int gap = 1;            // blank columns after each glyph
   std::uint8_t halo = 0;  // painted on the blank cells of each glyph's columns
   std::uint8_t ink = 0x33;
+  // Each digit drawn whole, as a person reads it: its strokes in the shade, a
+  // colour close to the ink's, and in the ink only the rows of its template
+  // column that the reader must see. Otherwise a glyph is its template column
+  // alone, which the reader's tests need.
+  bool legible = false;
+  std::uint8_t shade = 0x34;
 };
+
+// The font of the end-to-end pictures and the bundled example.
+constexpr Font legible_font{false, 2, 0, 0x33, true, 0x34};
+
+// A digit of the legible font: five columns, rows from the top (row 9) down
+// to the foot (row 0), '#' a stroke; the template column is the one whose
+// strokes hold the digit's template.
+constexpr int legible_width = 5, legible_height = 10;
+struct Glyph {
+  const char* rows[legible_height];
+  int template_column;
+};
+extern const Glyph legible_glyphs[10];  // by digit
 
 struct Bitmap {
   // A negative height stores the lines from the top down, as the format allows.
@@ -34,6 +53,11 @@ struct Bitmap {
                      const Font& font = {});
 
   std::string file() const;  // the whole BMP file
+
+  // Storage rows [row0, row1) and columns [col0, col1) as a person sees them:
+  // RGB, top line first, each pixel `scale` times in each direction.
+  std::vector<std::uint8_t> rgb(std::int64_t row0, std::int64_t row1, std::int64_t col0,
+                                std::int64_t col1, int scale = 1) const;
 
   std::int32_t width, height;
   std::vector<std::uint8_t> pixels;  // in storage order, each line padded
@@ -65,4 +89,8 @@ Bitmap statistics_screen(const Screen& screen, std::int32_t width = 1024, std::i
 
 // The bundled example's screenshot: a long game with a busy market. Larger
 // sizes put the same statistics panel on a larger screen.
+extern const Screen sample_screen;
 Bitmap sample_screenshot(std::int32_t width = 1024, std::int32_t height = 768);
+
+// The statistics panel of the example, in storage rows and columns.
+constexpr std::int64_t panel_row0 = 456, panel_row1 = 744, panel_col0 = 300, panel_col1 = 1010;

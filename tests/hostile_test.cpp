@@ -25,6 +25,9 @@ std::string cut_inside_the_gathered_row() {
 
 const std::string config = "./ 1.5 2 4";
 const std::string blank = gathered("0") + "No market game\n";
+const std::string no_digit =
+    "zaq: ./p.bmp: no digit in any of the 18 cells; is it the statistics screen, saved at "
+    "1024x768?\n";
 const std::string small =
     " pixels, smaller than the 1002x681 statistics screen; its numbers may be misread\n";
 
@@ -62,7 +65,7 @@ const RunCase hostile_cases[] = {
      {{"p.bmp", patched(offset_at, 4000000)}},
      "p\n",
      dialogue("./", "./p.bmp", blank),
-     "",
+     no_digit,
      0},
     // Lines 0 bytes apart: every row reads the bottom line, which is blank.
     {"WidthZero",
@@ -78,7 +81,7 @@ const RunCase hostile_cases[] = {
      {{"p.bmp", patched(width_at, 4294967295u)}},
      "p\n",
      dialogue("./", "./p.bmp", blank),
-     "",
+     no_digit,
      0},
     {"LowestHeight",
      config,
@@ -92,7 +95,10 @@ const RunCase hostile_cases[] = {
      {{"p.bmp", cut_inside_the_gathered_row()}},
      "p\n",
      dialogue("./", "./p.bmp", market("1313", "40", "3")),
-     "",
+     "zaq: ./p.bmp: no digit in 15 of the 18 cells (gathered wood, gathered gold, gathered stone, "
+     "gathered iron, gathered coal, bought wood, bought gold, bought stone, bought iron, bought "
+     "coal, sold wood, sold gold, sold stone, sold iron, sold coal); is it the statistics "
+     "screen, saved at 1024x768?\n",
      0},
     {"FolderNamedLikeThePicture",
      config,

@@ -43,16 +43,21 @@ void PrintTo(const GridCase& c, std::ostream* os) {
 
 class Recognize : public testing::TestWithParam<GridCase> {};
 
-TEST_P(Recognize, ReadsTheNumber) {
+// A grid holding just these columns; it is large, so it is not on the stack.
+const Grid& grid(const std::vector<Column>& columns) {
   static Grid a;
   std::memset(a, 0, sizeof a);
-  for (const Column& c : GetParam().columns) {
+  for (const Column& c : columns) {
     for (int r = 0; c.pattern[r]; ++r) {
       const char p = c.pattern[r];
       a[r][c.at] = p == '#' ? 3 : p == '.' ? 0 : static_cast<std::uint16_t>(p - '0');
     }
   }
-  EXPECT_EQ(recognize(a, GetParam().w), GetParam().expected);
+  return a;
+}
+
+TEST_P(Recognize, ReadsTheNumber) {
+  EXPECT_EQ(recognize(grid(GetParam().columns), GetParam().w), GetParam().expected);
 }
 
 // Each digit of a number in tight glyphs: its column, then its advance.
@@ -121,5 +126,30 @@ const GridCase grid_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Grids, Recognize, testing::ValuesIn(grid_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A lone 0 and an empty cell both read 0; only the count of digits found
+// tells them apart.
+TEST(Recognize, CountsTheDigitsItFinds) {
+  const struct {
+    const char* name;
+    std::vector<Column> columns;
+    std::int32_t w;
+    int digits;
+  } cases[] = {
+      {"Blank", {}, 70, 0},
+      {"LoneZero", tight("0"), 70, 1},
+      {"LeadingZerosCount", tight("007"), 70, 3},
+      {"TenDigits", tight("2147483648"), 70, 10},
+      {"UnknownColumnsDoNot", {{0, "#.#.#.#.#.."}, {4, "..###7....."}}, 70, 0},
+      {"OneWithInkNextToItDoesNot", {{5, game_font[1]}, {6, "......#...."}}, 70, 0},
+      {"ColumnsPastTheWidthDoNot", tight("35", 10), 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int digits = -1;
+    recognize(grid(c.columns), c.w, &digits);
+    EXPECT_EQ(digits, c.digits);
+  }
+}
 
 }  // namespace

@@ -53,6 +53,22 @@ const Bounds cell{4, 15, 6, 76};
 const FileCase file_cases[] = {
     {"NumberWithDecoysAndHalo", [] { return painted(100, 20, "9071"); }, cell, 9071},
     {"PlainFontNoHalo", [] { return painted(100, 20, "2468", Font{}); }, cell, 2468},
+    // The font a person reads: ten digits fill a cell, and the reader, which
+    // sees only each digit's template column, resumes before the next one.
+    {"LegibleFontTenDigits", [] { return painted(100, 20, "1234567890", legible_font); }, cell,
+     1234567890},
+    {"LegibleFontDescending", [] { return painted(100, 20, "2109876543", legible_font); }, cell,
+     2109876543},
+    {"LegibleFontOnes", [] { return painted(100, 20, "1111111111", legible_font); }, cell,
+     1111111111},
+    {"LegibleFontWideAdvances", [] { return painted(100, 20, "707070707", legible_font); }, cell,
+     707070707},
+    {"LegibleFontPairs", [] { return painted(100, 20, "63638989", legible_font); }, cell, 63638989},
+    {"LegibleFontOnAHalo",
+     [] {
+       return painted(100, 20, "45", Font{false, 2, 0x43, 0x33, true});
+     },
+     cell, 45},
     {"Ink0x33IsRead", [] { return with_ink(0x33); }, {4, 15, 6, 30}, 1},
     {"Index0x32IsBlank", [] { return with_ink(0x32); }, {4, 15, 6, 30}, 0},
     {"Index0x34IsBlank", [] { return with_ink(0x34); }, {4, 15, 6, 30}, 0},

@@ -26,22 +26,26 @@ std::int32_t le32(const std::uint8_t* p) {
 
 void check(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& st,
            std::size_t size) {
-  const Reading r = draw(x0, x, y0, y, st);
+  int digits = -1;
+  const Reading r = draw(x0, x, y0, y, st, &digits);
   bool sound = true;
   switch (st.fault) {
     case Fault::none:
-      sound = size >= bmpinfo_size && st.info.bpp == 8 &&
-              (r == 0 || (static_cast<std::int64_t>(x) > x0 && static_cast<std::int64_t>(y) > y0));
+      // A number other than 0 takes a digit, and a digit at least a column.
+      sound =
+          size >= bmpinfo_size && st.info.bpp == 8 && digits >= 0 && digits <= grid_size &&
+          (r == 0 || digits > 0) &&
+          (digits == 0 || (static_cast<std::int64_t>(x) > x0 && static_cast<std::int64_t>(y) > y0));
       break;
     case Fault::cannot_open:
     case Fault::cannot_read:
-      sound = r == -1;
+      sound = r == -1 && digits == 0;
       break;
     case Fault::short_header:
-      sound = r == -2 && size < bmpinfo_size && st.got == size;
+      sound = r == -2 && digits == 0 && size < bmpinfo_size && st.got == size;
       break;
     case Fault::not_8bit:
-      sound = r == -2 && st.info.bpp != 8;
+      sound = r == -2 && digits == 0 && st.info.bpp != 8;
       break;
   }
   if (!sound) std::abort();
