@@ -27,17 +27,14 @@ long read_some(int fd, unsigned char* buffer, std::size_t n) {
   return _read(fd, buffer, static_cast<unsigned>(n));
 }
 
-long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
+namespace {
+
+long read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
   if (_lseeki64(fd, pos, SEEK_SET) < 0) return -1;
-  std::size_t got = 0;
-  while (got < n) {
-    const int r = _read(fd, buffer + got, static_cast<unsigned>(n - got));
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return static_cast<long>(got);
+  return _read(fd, buffer, static_cast<unsigned>(n));
 }
+
+}  // namespace
 
 void close_descriptor(int fd) {
   _close(fd);
@@ -94,18 +91,16 @@ long read_some(int fd, unsigned char* buffer, std::size_t n) {
   }
 }
 
-long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r =
-        pread(fd, buffer + got, n - got, static_cast<off_t>(pos + static_cast<std::int64_t>(got)));
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
+namespace {
+
+long read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
+  for (;;) {
+    const ssize_t r = pread(fd, buffer, n, static_cast<off_t>(pos));
+    if (r >= 0 || errno != EINTR) return static_cast<long>(r);
   }
-  return static_cast<long>(got);
 }
+
+}  // namespace
 
 void close_descriptor(int fd) {
   close(fd);
@@ -135,3 +130,15 @@ std::string name_from_bytes(const std::string& bytes) {
 }
 
 #endif
+
+// A read may stop short of what the file holds; only the end stops it here.
+long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const long r = read_once_at(fd, pos + static_cast<std::int64_t>(got), buffer + got, n - got);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<long>(got);
+}
