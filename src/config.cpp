@@ -13,15 +13,11 @@
 #include <cstring>
 
 #include "system.h"
+#include "text.h"
 
 namespace {
 
 const char* const coefficient_names[] = {"ks", "ki", "kg"};
-
-// The white space that separates fields, as the C locale knows it.
-bool is_space(int c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 bool is_digit(int c) {
   return c >= '0' && c <= '9';

@@ -7,13 +7,14 @@
 
 #include <cstdio>
 
+#include "text.h"
+
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
 #include <windows.h>
 
 #include "system.h"
-#include "text.h"
 #else
 #include <termios.h>
 #include <unistd.h>
@@ -23,11 +24,6 @@
 #endif
 
 namespace {
-
-// The white space that ends the typed word, as the C locale knows it.
-bool is_space(int c) {
-  return c == ' ' || (c >= '\t' && c <= '\r');
-}
 
 void put(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);

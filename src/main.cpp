@@ -80,9 +80,10 @@ void warn_if_no_digits(const int (&digits)[all_cells]) {
     empty += (count++ ? ", " : "") + std::string(cells[i].what);
   }
   if (count == 0) return;
+  const std::string cells_of = " the " + std::to_string(all_cells) + " cells";
   const std::string where = count == all_cells
-                                ? "any of the 18 cells"
-                                : std::to_string(count) + " of the 18 cells (" + empty + ")";
+                                ? "any of" + cells_of
+                                : std::to_string(count) + " of" + cells_of + " (" + empty + ")";
   warn("zaq: " + name + ": no digit in " + where +
        "; is it the statistics screen, saved at 1024x768?");
 }

@@ -186,7 +186,7 @@ constexpr int no_template = -1;
 // A column as a number: bit r set for ink in row r, or no_template for a
 // column holding a cell that is neither ink nor blank. Written for every
 // column of the grid at once, which the compiler turns into wide steps.
-void column_codes(const Grid& a, int (&code)[grid_size]) {
+void column_codes(const Grid& a, int* code) {
   for (int c = 0; c < grid_size; ++c) {
     std::uint16_t ink_rows = 0, other = 0;
     for (int r = 0; r < glyph_rows; ++r) {
@@ -210,12 +210,11 @@ Reading recognize(const Grid& a, std::int32_t w, int* digits) {
   // Every template needs ink, so no digit starts in the blank columns past the
   // grid and the scan can stop at its edge without changing the number.
   const int end = w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
-  int all[grid_size];
-  column_codes(a, all);
+  int column[grid_size + 1];
+  column_codes(a, column);
   // The columns from the scan width on read blank, the one after the last
   // sampled column among them.
-  int column[grid_size + 1] = {};
-  std::copy(all, all + end, column);
+  std::fill(column + end, column + grid_size + 1, 0);
   std::uint32_t rez = 0;
   int count = 0;
   for (int ii = 0; ii < end;) {

@@ -5,6 +5,12 @@
 
 #include <string>
 
+// The white space that ends a word, as the C locale knows it: space, tab,
+// line feed, vertical tab, form feed and carriage return.
+inline bool is_space(int c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // True when the bytes are well-formed UTF-8: no stray continuation bytes,
 // overlong forms, surrogates or code points beyond U+10FFFF.
 bool is_utf8(const std::string& bytes);

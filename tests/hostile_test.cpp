@@ -235,6 +235,11 @@ RunCase bounded(RunCase c) {
   return c;
 }
 
+RunCase typed_from(const std::string& path, RunCase c) {
+  c.input_file = path;
+  return c;
+}
+
 const std::string at_bound(longest_name, 'n');
 const std::string beyond_bound(longest_name + 1, 'n');
 const std::string refused_name = "zaq: the typed name is longer than 1048576 bytes\n";
@@ -277,18 +282,13 @@ const RunCase bounded_cases[] = {
              opening() + "Enter name of bmp-file ./" + closing(),
              refused_name,
              1}),
-    bounded({"EndlessTypedName",
-             config,
-             {},
-             "",
-             opening() + "Enter name of bmp-file ./" + closing(),
-             refused_name,
-             1,
-             std::nullopt,
-             {},
-             std::nullopt,
-             "",
-             "/dev/zero"}),
+    bounded(typed_from("/dev/zero", {"EndlessTypedName",
+                                     config,
+                                     {},
+                                     "",
+                                     opening() + "Enter name of bmp-file ./" + closing(),
+                                     refused_name,
+                                     1})),
 };
 
 INSTANTIATE_TEST_SUITE_P(Bounded, Run, testing::ValuesIn(bounded_cases),

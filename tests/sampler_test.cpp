@@ -214,8 +214,8 @@ TEST(Draw, CellsOfOneOpenPictureReadAsFromFreshOnes) {
   // the end; the third cell starts inside the stretch the first one brought
   // in and ends past it.
   Bitmap bmp(1400, 59, 0x10);
-  const char* numbers[] = {"905", "17", "3", "4444", "60", "8", "1279"};
-  const std::int32_t columns[] = {10, 200, 470, 580, 770, 960, 1150};
+  const char* numbers[] = {"905", "17", "4321", "4444", "60", "8", "1279"};
+  const std::int32_t columns[] = {10, 200, 515, 600, 770, 960, 1150};
   std::vector<Bounds> cells;
   for (int i = 0; i < 7; ++i) {
     const std::int32_t row = i % 2 ? 48 : 2, column = columns[i];
@@ -229,7 +229,7 @@ TEST(Draw, CellsOfOneOpenPictureReadAsFromFreshOnes) {
     Picture fresh(path);
     alone.push_back(draw(b.x0, b.x, b.y0, b.y, fresh));
   }
-  EXPECT_EQ(alone, (std::vector<Reading>{905, 17, 3, 4444, 60, 8, 1279}));
+  EXPECT_EQ(alone, (std::vector<Reading>{905, 17, 4321, 4444, 60, 8, 1279}));
   const std::vector<std::vector<int>> orders = {
       {0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {0, 2, 4, 6, 1, 3, 5}, {3, 3, 0, 6, 6, 1}};
   for (const std::vector<int>& order : orders) {

@@ -49,9 +49,15 @@ TEST_P(Utf8, IsCheckedAndConverted) {
   EXPECT_EQ(utf16_from_utf8(GetParam().bytes), GetParam().units);
 }
 
-TEST_P(Utf8, WellFormedComesBackUnchanged) {
-  if (!GetParam().well_formed) return;
-  EXPECT_EQ(utf8_from_utf16(utf16_from_utf8(GetParam().bytes)), GetParam().bytes);
+// Well-formed bytes come back as they were; the others come back as their
+// replacements, which are well-formed.
+TEST_P(Utf8, ComesBackWellFormed) {
+  const Utf8Case& c = GetParam();
+  const std::string back = utf8_from_utf16(utf16_from_utf8(c.bytes));
+  if (c.well_formed)
+    EXPECT_EQ(back, c.bytes);
+  else
+    EXPECT_TRUE(is_utf8(back) && back != c.bytes) << back;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Utf8, testing::ValuesIn(utf8_cases),
