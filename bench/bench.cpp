@@ -1,6 +1,7 @@
 // Figures for the screenshot reader and the report: draw on one cell and on
 // the eighteen cells of screenshots from 1024x768 to 8K, the recognizer alone,
-// and the valuation with the text of the result lines.
+// and the valuation with the text of the result lines, in the program's
+// extended format and in the x87's.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "reader.h"
 #include "report.h"
 #include "tempdir.h"
+#include "x87.h"
 
 namespace {
 
@@ -90,20 +92,59 @@ void Recognize(benchmark::State& state) {
 }
 BENCHMARK(Recognize);
 
+// The example's screen and config.txt.
+const X87Coefficients example_k{1.3L, 2.5L, 4};
+const Row gathered{1204310, 184500, 98750, 64000, 22450, 31200};
+const Row bought{20000, 1200, 500, 0, 3000, 0};
+const Row sold{0, 0, 250, 15000, 0, 4500};
+
+// The three results and their lines with the program's Extended.
+std::string extended_report(const Coefficients& k) {
+  std::string out = gathered_lines(gathered_total(gathered, k));
+  Extended ZAQ;
+  std::int32_t Raznica = 0;
+  return out + (value_market(bought, sold, k, ZAQ, Raznica) ? market_lines(ZAQ, Raznica)
+                                                            : no_market_line());
+}
+
+// The same with the x87's long double, as the program computed them before
+// it had a format of its own.
+long double hardware_value(const Row& r, const X87Coefficients& k) {
+  long double v = r.eat + add32(r.wood, r.stone) * k.ks;
+  v = v + add32(r.iron, r.coal) * k.ki;
+  return v + r.gold * k.kg;
+}
+
+std::string hardware_report(const X87Coefficients& k) {
+  std::string out = gathered_lines(x87_count(hardware_value(gathered, k)));
+  const long double sold_value = hardware_value(sold, k);
+  if (sold_value == 0) return out + no_market_line();
+  const long double ZAQ = hardware_value(bought, k) / sold_value;
+  const Row balance{sub32(sold.eat, bought.eat),     sub32(sold.wood, bought.wood),
+                    sub32(sold.stone, bought.stone), sub32(sold.iron, bought.iron),
+                    sub32(sold.coal, bought.coal),   sub32(sold.gold, bought.gold)};
+  std::string ratio = x87_fixed6(ZAQ * 100);
+  ratio.erase(ratio.find_last_not_of('0') + 1);
+  if (ratio.back() == '.') ratio.pop_back();
+  out += "ZAQ = " + ratio + "%\nWaste in market = ";
+  myout(x87_count(hardware_value(balance, k)), out);
+  return out + " of eat\n\n\n";
+}
+
 void ValueAndReport(benchmark::State& state) {
-  const Coefficients k{1.3L, 2.5L, 4};
-  const Row gathered{1204310, 184500, 98750, 64000, 22450, 31200};
-  const Row bought{20000, 1200, 500, 0, 3000, 0};
-  const Row sold{0, 0, 250, 15000, 0, 4500};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(gathered_lines(gathered_total(gathered, k)));
-    long double ZAQ = 0;
-    std::int32_t Raznica = 0;
-    if (value_market(bought, sold, k, ZAQ, Raznica))
-      benchmark::DoNotOptimize(market_lines(ZAQ, Raznica));
+  const Coefficients k = extended(example_k);
+  if (extended_report(k) != hardware_report(example_k)) {
+    state.SkipWithError("the two formats give different results");
+    return;
   }
+  for (auto _ : state) benchmark::DoNotOptimize(extended_report(k));
 }
 BENCHMARK(ValueAndReport);
+
+void ValueAndReportWithLongDouble(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(hardware_report(example_k));
+}
+BENCHMARK(ValueAndReportWithLongDouble);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 # Cross-compiles zaq.exe for 64-bit Windows with Debian's g++-mingw-w64-x86-64:
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-# MinGW-w64's long double is the x87 80-bit format, as on Linux.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -6,10 +6,7 @@
 #include "config.h"
 
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "system.h"
@@ -18,6 +15,10 @@
 namespace {
 
 const char* const coefficient_names[] = {"ks", "ki", "kg"};
+
+// The range of normal doubles, DBL_MIN to DBL_MAX, in the extended format.
+constexpr Extended smallest_normal_double = Extended::from_bits(0x3c01, 0x8000000000000000u);
+constexpr Extended largest_double = Extended::from_bits(0x43fe, 0xfffffffffffff800u);
 
 bool is_digit(int c) {
   return c >= '0' && c <= '9';
@@ -173,7 +174,7 @@ Config parse(Text& in, const std::string& file) {
     fail(file + ": the prefix holds a NUL byte; using " + shown(name) + " before it");
   }
 
-  long double* const fields[] = {&config.k.ks, &config.k.ki, &config.k.kg};
+  Extended* const fields[] = {&config.k.ks, &config.k.ki, &config.k.kg};
   for (int i = 0; i < 3; ++i) {
     skip_space(in);
     if (in.peek() == EOF) {
@@ -182,15 +183,17 @@ Config parse(Text& in, const std::string& file) {
     }
     std::string number;
     const bool well_formed = take_number(in, number);
-    const long double v = well_formed ? std::strtold(number.c_str(), nullptr) : 0;
+    Extended v;
+    if (well_formed) from_decimal(number, v);
     // Coefficients outside the range of normal doubles are refused: with
-    // them a ratio could overflow to infinity. strtold gives a number beyond
-    // the extended range infinity, and one below it 0.
-    const long double size = std::fabs(v);
-    const bool tiny = size != 0 ? size < DBL_MIN : written_non_zero(number);
+    // them a ratio could overflow to infinity. A number beyond the extended
+    // range reads as infinity, and one below it as 0.
+    const Extended size = magnitude(v);
+    const bool tiny =
+        size != Extended(0) ? size < smallest_normal_double : written_non_zero(number);
     const char* why = !well_formed                   ? " is not a number ("
                       : number.size() > longest_name ? " is too long ("
-                      : size > DBL_MAX               ? " is too large ("
+                      : size > largest_double        ? " is too large ("
                       : tiny                         ? " is too small ("
                                                      : nullptr;
     if (why) {

@@ -21,7 +21,7 @@ Reading wood_k, gold_k, stone_k, eat_k, iron_k, coal_k;  // bought at the market
 Reading wood_p, gold_p, stone_p, eat_p, iron_p, coal_p;  // sold to the market
 
 std::int32_t g;
-long double ZAQ;
+Extended ZAQ;
 std::int32_t Raznica;
 
 struct Cell {

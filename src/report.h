@@ -3,24 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "extended.h"
 #include "reading.h"
 
 // The results must come out exactly as the game's players know them, which
-// takes the x87 80-bit extended format for every product, sum and quotient.
-#if !(defined(__x86_64__) || defined(__i386__))
-#error \
-    "zaq needs the x87 80-bit long double: build it with GCC, Clang or MinGW-w64 for x86 or x86-64"
-#endif
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "zaq needs long double to be the x87 80-bit extended format "
-              "(GCC, Clang or MinGW-w64 for x86 or x86-64)");
-
+// takes the x87 80-bit extended format for every product, sum and quotient:
+// Extended, the same on every platform.
 struct Coefficients {
-  long double ks, ki, kg;  // wood and stone, iron and coal, gold; food weighs 1
+  Extended ks, ki, kg;  // wood and stone, iron and coal, gold; food weighs 1
 };
 
 // One statistics row, by resource.
@@ -29,12 +21,12 @@ struct Row {
 };
 
 // ((E + S*ks) + I*ki) + A*kg, each step rounded to extended precision.
-long double food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,
-                       const Coefficients& k);
+Extended food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,
+                    const Coefficients& k);
 
 // Truncates toward zero and keeps the low 32 bits of the integer; 0 for a
 // value that is not finite.
-std::int32_t to_count(long double value);
+std::int32_t to_count(Extended value);
 
 // The gathered row's food value, as a count.
 std::int32_t gathered_total(const Row& gathered, const Coefficients& k);
@@ -42,16 +34,16 @@ std::int32_t gathered_total(const Row& gathered, const Coefficients& k);
 // False when nothing of value was sold: no market. Otherwise sets the
 // exchange ratio (bought value / sold value) and the balance count (sold
 // minus bought).
-bool value_market(const Row& bought, const Row& sold, const Coefficients& k, long double& ZAQ,
+bool value_market(const Row& bought, const Row& sold, const Coefficients& k, Extended& ZAQ,
                   std::int32_t& Raznica);
 
 // Writes a count with a "." after the millions to the end of out.
 void myout(std::int32_t a, std::string& out);
 
 // A percentage with at most six decimals, trailing zeros dropped.
-std::string ratio_text(long double percent);
+std::string ratio_text(Extended percent);
 
 // The result lines, each with its line ends.
 std::string gathered_lines(std::int32_t g);
 std::string no_market_line();
-std::string market_lines(long double ZAQ, std::int32_t Raznica);
+std::string market_lines(Extended ZAQ, std::int32_t Raznica);

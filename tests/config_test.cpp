@@ -10,6 +10,7 @@
 
 #include "fixture.h"
 #include "tempdir.h"
+#include "x87.h"
 
 namespace {
 
@@ -100,10 +101,10 @@ TEST_P(Parse, ReadsTheFields) {
   EXPECT_EQ(got.name, c.prefix);
   const Coefficients& k = got.k;
   // Exact comparisons: the values are the stream's correctly rounded ones.
-  EXPECT_EQ(k.ks, c.ks);
-  EXPECT_EQ(k.ki, c.ki);
-  EXPECT_EQ(k.kg, c.kg);
-  EXPECT_EQ(std::signbit(k.ks), std::signbit(c.ks));
+  EXPECT_EQ(to_long_double(k.ks), c.ks);
+  EXPECT_EQ(to_long_double(k.ki), c.ki);
+  EXPECT_EQ(to_long_double(k.kg), c.kg);
+  EXPECT_EQ(std::signbit(to_long_double(k.ks)), std::signbit(c.ks));
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Parse, testing::ValuesIn(config_cases),
@@ -115,8 +116,8 @@ TEST(ReadConfig, ReadsTheFile) {
   const Config got = read_config(dir / "config.txt", "config.txt");
   EXPECT_EQ(got.warnings, Warnings{});
   EXPECT_EQ(got.name, "shots\\");
-  EXPECT_EQ(got.k.ks, 1.25L);
-  EXPECT_EQ(got.k.kg, 3);
+  EXPECT_EQ(to_long_double(got.k.ks), 1.25L);
+  EXPECT_EQ(to_long_double(got.k.kg), 3);
 }
 
 TEST(ReadConfig, MissingFileIsWarnedAbout) {
@@ -125,8 +126,8 @@ TEST(ReadConfig, MissingFileIsWarnedAbout) {
   EXPECT_EQ(got.warnings,
             Warnings{"zaq: cannot open config.txt: No such file or directory" + no_prefix_default});
   EXPECT_EQ(got.name, "");
-  EXPECT_EQ(got.k.ks, 0);
-  EXPECT_EQ(got.k.kg, 0);
+  EXPECT_EQ(to_long_double(got.k.ks), 0);
+  EXPECT_EQ(to_long_double(got.k.kg), 0);
 }
 
 TEST(ReadConfig, UnreadableFileIsWarnedAbout) {

@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "x87.h"
+
 namespace {
 
 constexpr std::int32_t p29x3 = 3 << 29;  // 3 * 2^29
@@ -16,7 +18,7 @@ constexpr std::int32_t min32 = std::numeric_limits<std::int32_t>::min();
 // Row fields: eat, wood, stone, iron, coal, gold.
 struct GatheredCase {
   const char* name;
-  Coefficients k;
+  X87Coefficients k;
   Row gathered;
   std::int32_t g;
 };
@@ -44,7 +46,7 @@ const GatheredCase gathered_cases[] = {
 class Gathered : public testing::TestWithParam<GatheredCase> {};
 
 TEST_P(Gathered, Total) {
-  EXPECT_EQ(gathered_total(GetParam().gathered, GetParam().k), GetParam().g);
+  EXPECT_EQ(gathered_total(GetParam().gathered, extended(GetParam().k)), GetParam().g);
 }
 
 INSTANTIATE_TEST_SUITE_P(Valuation, Gathered, testing::ValuesIn(gathered_cases),
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Valuation, Gathered, testing::ValuesIn(gathered_cases),
 
 struct MarketCase {
   const char* name;
-  Coefficients k;
+  X87Coefficients k;
   Row bought, sold;
   bool market;
   long double ZAQ;
@@ -133,14 +135,14 @@ class Market : public testing::TestWithParam<MarketCase> {};
 
 TEST_P(Market, RatioAndBalance) {
   const MarketCase& c = GetParam();
-  long double ZAQ = 42;
+  Extended ZAQ(42);
   std::int32_t Raznica = 42;
-  ASSERT_EQ(value_market(c.bought, c.sold, c.k, ZAQ, Raznica), c.market);
+  ASSERT_EQ(value_market(c.bought, c.sold, extended(c.k), ZAQ, Raznica), c.market);
   if (c.market) {
-    EXPECT_EQ(ZAQ, c.ZAQ);
+    EXPECT_EQ(to_long_double(ZAQ), c.ZAQ);
     EXPECT_EQ(Raznica, c.Raznica);
   } else {
-    EXPECT_EQ(ZAQ, 42);  // left alone without a market
+    EXPECT_EQ(to_long_double(ZAQ), 42);  // left alone without a market
     EXPECT_EQ(Raznica, 42);
   }
 }
@@ -151,9 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Valuation, Market, testing::ValuesIn(market_cases),
 TEST(FoodValue, AddsAndRoundsInTheFixedOrder) {
   // Near 2^65 the extended format steps by 4, so a 1 added there is lost.
   const long double big = 36893488147419103232.0L;  // 2^65
-  const Coefficients k{big, -big, 1};
-  EXPECT_EQ(food_value(0, 1, 1, 1, k), 1);  // (2^65 - 2^65) + 1, not 2^65 + (1 - 2^65)
-  EXPECT_EQ(food_value(1, 1, 1, 0, k), 0);  // (1 + 2^65) - 2^65, not 1 + (2^65 - 2^65)
+  const Coefficients k = extended({big, -big, 1});
+  // (2^65 - 2^65) + 1, not 2^65 + (1 - 2^65)
+  EXPECT_EQ(to_long_double(food_value(0, 1, 1, 1, k)), 1);
+  // (1 + 2^65) - 2^65, not 1 + (2^65 - 2^65)
+  EXPECT_EQ(to_long_double(food_value(1, 1, 1, 0, k)), 0);
 }
 
 struct CountCase {
@@ -188,7 +192,7 @@ const CountCase count_cases[] = {
 class Count : public testing::TestWithParam<CountCase> {};
 
 TEST_P(Count, KeepsTheLow32Bits) {
-  EXPECT_EQ(to_count(GetParam().value), GetParam().count);
+  EXPECT_EQ(to_count(to_extended(GetParam().value)), GetParam().count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Valuation, Count, testing::ValuesIn(count_cases),
@@ -248,7 +252,7 @@ const TextCase ratio_texts[] = {
 class RatioText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(RatioText, Written) {
-  EXPECT_EQ(ratio_text(GetParam().value), GetParam().text);
+  EXPECT_EQ(ratio_text(to_extended(GetParam().value)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, RatioText, testing::ValuesIn(ratio_texts),
@@ -273,7 +277,7 @@ TEST(ResultLines, Market) {
       {2.0L / 3, 2000000, "ZAQ = 66.666667%\nWaste in market = 2.000000 of eat\n\n\n"},
       {1.25L, -1500000, "ZAQ = 125%\nWaste in market = -1500000 of eat\n\n\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(market_lines(c.ZAQ, c.Raznica), c.text);
+  for (const auto& c : cases) EXPECT_EQ(market_lines(to_extended(c.ZAQ), c.Raznica), c.text);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "config.h"
 #include "report.h"
+#include "x87.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ void require(bool sound) {
   if (!sound) std::abort();
 }
 
-bool usable(long double k) {
-  const long double size = std::fabs(k);
+bool usable(Extended k) {
+  const long double size = std::fabs(to_long_double(k));
   return size == 0 || (size >= DBL_MIN && size <= DBL_MAX);
 }
 
@@ -49,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Row& bought : extremes) {
     gathered_total(bought, k);
     for (const Row& sold : extremes) {
-      long double ZAQ = 0;
+      Extended ZAQ;
       std::int32_t Raznica = 0;
       if (value_market(bought, sold, k, ZAQ, Raznica)) {
-        require(std::isfinite(ZAQ * 100));
-        const std::string text = ratio_text(ZAQ * 100);
+        require((ZAQ * Extended(100)).is_finite());
+        const std::string text = ratio_text(ZAQ * Extended(100));
         require(text.find_first_not_of("-.0123456789") == std::string::npos);
       }
     }
