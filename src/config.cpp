@@ -42,19 +42,34 @@ class Text {
   }
   int error() const { return error_; }  // errno of a failed read, or 0
 
+  // Notepad starts a UTF-8 file with a byte-order mark, which is no part of
+  // the text; only at the very start is it one.
+  void skip_byte_order_mark() {
+    const char mark[] = "\xef\xbb\xbf";
+    if (text_) {
+      if (text_->compare(0, 3, mark) == 0) at_ = 3;
+      return;
+    }
+    refill();
+    if (held_ >= 3 && std::memcmp(block_, mark, 3) == 0) at_ = 3;
+  }
+
  private:
+  void refill() {
+    const long n = read_some(fd_, block_, sizeof block_);
+    // A FIFO without a writer has nothing to give, and is not waited for.
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) error_ = errno;
+    held_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    at_ = 0;
+  }
+
   int fetch() {
     if (ended_) return EOF;
     int c = EOF;
     if (text_) {
       if (at_ < text_->size()) c = static_cast<unsigned char>((*text_)[at_++]);
     } else {
-      if (at_ == held_) {
-        const long n = read_some(fd_, block_, sizeof block_);
-        if (n < 0) error_ = errno;
-        held_ = n > 0 ? static_cast<std::size_t>(n) : 0;
-        at_ = 0;
-      }
+      if (at_ == held_) refill();
       if (at_ < held_) c = block_[at_++];
     }
     if (c == 0x1a) c = EOF;
@@ -70,18 +85,23 @@ class Text {
   bool peeked_ = false, ended_ = false;
 };
 
-void skip_space(Text& in) {
-  while (in.peek() != EOF && is_space(in.peek())) in.get();
+// Skips white space, and says how much; no more than longest_name + 1 is
+// skipped, so that endless white space ends.
+std::size_t skip_space(Text& in) {
+  std::size_t n = 0;
+  while (n <= longest_name && in.peek() != EOF && is_space(in.peek())) in.get(), ++n;
+  return n;
 }
 
 // A number as stream extraction takes it: a sign, digits with at most one
 // point among them, and an exponent after a digit. The first character that
-// cannot continue it is left for the next field. False when it is not
-// well-formed: no digit, or an exponent without one.
-bool take_number(Text& in, std::string& text) {
+// cannot continue it is left for the next field. No more digits are taken
+// once the text is longer than limit. False when it is not well-formed: no
+// digit, or an exponent without one.
+bool take_number(Text& in, std::string& text, std::size_t limit) {
   bool digits = false;
   const auto take_digits = [&] {
-    while (is_digit(in.peek()) && text.size() <= longest_name) {
+    while (is_digit(in.peek()) && text.size() <= limit) {
       text += static_cast<char>(in.get());
       digits = true;
     }
@@ -156,12 +176,14 @@ Config parse(Text& in, const std::string& file) {
     config.warnings.push_back("zaq: " + line);
     return config;
   };
-  skip_space(in);
+  in.skip_byte_order_mark();
+  // White space counts toward the bound of the field it comes before.
+  std::size_t spaces = skip_space(in);
   if (in.peek() == EOF)
     return fail(file + " has none of its 4 fields (prefix ks ki kg)" + defaults);
   std::string& name = config.name;
-  while (in.peek() != EOF && !is_space(in.peek())) {
-    if (name.size() == longest_name) {
+  while (spaces > longest_name || (in.peek() != EOF && !is_space(in.peek()))) {
+    if (spaces + name.size() >= longest_name) {
       name.clear();
       config.prefix_too_long = true;
       return fail(file + ": the prefix is longer than " + std::to_string(longest_name) + " bytes");
@@ -176,29 +198,34 @@ Config parse(Text& in, const std::string& file) {
 
   Extended* const fields[] = {&config.k.ks, &config.k.ki, &config.k.kg};
   for (int i = 0; i < 3; ++i) {
-    skip_space(in);
+    spaces = skip_space(in);
     if (in.peek() == EOF) {
       return fail(file + " has only " + std::to_string(i + 1) +
                   " of its 4 fields (prefix ks ki kg); using 0 for " + coefficients_from(i));
     }
     std::string number;
-    const bool well_formed = take_number(in, number);
+    const bool well_formed =
+        spaces <= longest_name && take_number(in, number, longest_name - spaces);
+    const bool too_long = spaces + number.size() > longest_name;
     Extended v;
-    if (well_formed) from_decimal(number, v);
+    if (well_formed && !too_long) from_decimal(number, v);
     // Coefficients outside the range of normal doubles are refused: with
     // them a ratio could overflow to infinity. A number beyond the extended
     // range reads as infinity, and one below it as 0.
     const Extended size = magnitude(v);
     const bool tiny =
         size != Extended(0) ? size < smallest_normal_double : written_non_zero(number);
-    const char* why = !well_formed                   ? " is not a number ("
-                      : number.size() > longest_name ? " is too long ("
-                      : size > largest_double        ? " is too large ("
-                      : tiny                         ? " is too small ("
-                                                     : nullptr;
+    const char* why = too_long                ? " is too long ("
+                      : !well_formed          ? " is not a number ("
+                      : size > largest_double ? " is too large ("
+                      : tiny                  ? " is too small ("
+                                              : nullptr;
     if (why) {
-      return fail(file + ": " + coefficient_names[i] + why + shown(field_from(number, in)) +
-                  "); using 0 for " + coefficients_from(i));
+      const std::string found = number.empty() && too_long
+                                    ? "after " + std::to_string(spaces) + " bytes of white space"
+                                    : shown(field_from(number, in));
+      return fail(file + ": " + coefficient_names[i] + why + found + "); using 0 for " +
+                  coefficients_from(i));
     }
     *fields[i] = v;
   }

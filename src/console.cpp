@@ -7,14 +7,13 @@
 
 #include <cstdio>
 
+#include "system.h"
 #include "text.h"
 
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
 #include <windows.h>
-
-#include "system.h"
 #else
 #include <termios.h>
 #include <unistd.h>
@@ -29,18 +28,67 @@ void put(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// Collects the word from a source of bytes or UTF-16 units, which gives EOF
-// at the end; false when the word grows past limit units.
-template <typename Unit, typename Next>
-bool collect_word(Next next, std::basic_string<Unit>& word, std::size_t limit) {
-  int c;
-  do c = next();
-  while (c != EOF && is_space(c));
-  for (; c != EOF && !is_space(c); c = next()) {
-    if (word.size() == limit) return false;
-    word += static_cast<Unit>(c);
+// Units of typed text, bytes or UTF-16, taken a block at a time as the
+// system hands them over: a line from a terminal, what has arrived from a
+// pipe. `fill` puts up to n units in the buffer and says how many, 0 at the
+// end.
+template <typename Unit, typename Fill>
+class Typed {
+ public:
+  explicit Typed(Fill fill) : fill_(fill) {}
+
+  int next() {
+    if (at_ == held_) {
+      at_ = 0;
+      held_ = ended_ ? 0 : fill_(units_, sizeof units_ / sizeof units_[0]);
+      ended_ = held_ == 0;
+      if (ended_) return EOF;
+    }
+    return units_[at_++];
   }
+
+  // Whether what has arrived of the current line holds another word.
+  bool more_words() const {
+    for (std::size_t i = at_; i < held_ && units_[i] != '\n'; ++i) {
+      if (!is_space(units_[i])) return true;
+    }
+    return false;
+  }
+
+ private:
+  Fill fill_;
+  Unit units_[4096];
+  std::size_t at_ = 0, held_ = 0;
+  bool ended_ = false;
+};
+
+// Collects the word; false when it grows past limit units, white space
+// before it included, so that no input, however long, is read to its end.
+// The rest of the line stays unread.
+template <typename Unit, typename Fill, typename Char>
+bool collect_word(Typed<Unit, Fill>& in, std::basic_string<Char>& word, std::size_t limit,
+                  bool* more_words) {
+  std::size_t taken = 0;
+  int c;
+  for (c = in.next(); c != EOF && is_space(c); c = in.next()) {
+    if (++taken > limit) return false;
+  }
+  for (; c != EOF && !is_space(c); c = in.next(), ++taken) {
+    if (taken == limit) return false;
+    word += static_cast<Char>(c);
+  }
+  if (more_words) *more_words = c != EOF && c != '\n' && in.more_words();
   return true;
+}
+
+// Collects the word from standard input when it is a file or a pipe.
+bool collect_bytes(std::string& word, std::size_t limit, bool* more_words) {
+  const auto fill = [](unsigned char* buffer, std::size_t n) -> std::size_t {
+    const long got = read_some(0, buffer, n);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  };
+  Typed<unsigned char, decltype(fill)> in(fill);
+  return collect_word(in, word, limit, more_words);
 }
 
 }  // namespace
@@ -73,39 +121,41 @@ void say(const std::string& text) {
     put(stdout, text);
 }
 
+// Standard error is written at once, so that where both outputs go to one
+// file or pipe, each message stands where it was written.
 void warn(const std::string& line) {
   std::fflush(stdout);
-  if (const HANDLE h = console(STD_ERROR_HANDLE))
+  if (const HANDLE h = console(STD_ERROR_HANDLE)) {
     put_console(h, line + "\n");
-  else
+  } else {
     put(stderr, line + "\n");
+    std::fflush(stderr);
+  }
 }
 
-bool read_word(std::string& word, std::size_t limit) {
+bool read_word(std::string& word, std::size_t limit, bool* more_words) {
   word.clear();
   std::fflush(stdout);
   const HANDLE in = console(STD_INPUT_HANDLE);
   if (!in) {
     std::string bytes;
-    const bool whole = collect_word([] { return std::getc(stdin); }, bytes, limit);
+    const bool whole = collect_bytes(bytes, limit, more_words);
     word = name_from_bytes(bytes);
     return whole;
   }
   // The console hands over whole lines in UTF-16; Ctrl-Z ends the input, as
   // the C library reads it.
-  wchar_t units[512];
-  DWORD n = 0, i = 0;
-  const auto next = [&]() -> int {
-    if (i == n) {
-      i = 0;
-      if (!ReadConsoleW(in, units, sizeof units / sizeof units[0], &n, nullptr)) n = 0;
-      if (n == 0) return EOF;
+  const auto fill = [in](wchar_t* buffer, std::size_t n) -> std::size_t {
+    DWORD got = 0;
+    if (!ReadConsoleW(in, buffer, static_cast<DWORD>(n), &got, nullptr)) return 0;
+    for (DWORD i = 0; i < got; ++i) {
+      if (buffer[i] == 0x1a) return i;
     }
-    const wchar_t u = units[i++];
-    return u == 0x1a ? EOF : u;
+    return got;
   };
+  Typed<wchar_t, decltype(fill)> typed_in(fill);
   std::wstring typed;
-  const bool whole = collect_word(next, typed, limit);
+  const bool whole = collect_word(typed_in, typed, limit, more_words);
   word = narrow(typed);
   return whole && word.size() <= limit;
 }
@@ -117,6 +167,8 @@ void wait_key() {
   // Keys typed ahead while the program worked are dropped here.
   FlushConsoleInputBuffer(in);
   _getch();
+  if (const HANDLE out = console(STD_OUTPUT_HANDLE))
+    put_console(out, "\n");  // for the prompt after
 }
 
 #else
@@ -140,24 +192,10 @@ void warn(const std::string& line) {
   put(stderr, line + "\n");
 }
 
-bool read_word(std::string& word, std::size_t limit) {
+bool read_word(std::string& word, std::size_t limit, bool* more_words) {
   word.clear();
   std::fflush(stdout);  // the prompt
-  // A terminal hands over a line at a time, a pipe what has arrived; what
-  // follows the word in the block stays unread, like the rest of the line.
-  unsigned char block[4096];
-  std::size_t at = 0, held = 0;
-  const auto next = [&]() -> int {
-    if (at == held) {
-      ssize_t n;
-      while ((n = read(STDIN_FILENO, block, sizeof block)) < 0 && errno == EINTR) {
-      }
-      if (n <= 0) return EOF;
-      at = 0, held = static_cast<std::size_t>(n);
-    }
-    return block[at++];
-  };
-  return collect_word(next, word, limit);
+  return collect_bytes(word, limit, more_words);
 }
 
 namespace {
@@ -194,6 +232,8 @@ void wait_key() {
     // Flushing again drops the rest of a key that sends several bytes, such
     // as an arrow, instead of leaving it for the shell.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    // The shell's prompt then starts a line of its own.
+    if (isatty(STDOUT_FILENO)) put(stdout, "\n");
   }
   for (int sig : ending_signals) std::signal(sig, SIG_DFL);
 }

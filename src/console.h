@@ -18,11 +18,13 @@ void warn(const std::string& line);
 
 // Reads one word from standard input: white space before it, empty lines
 // included, is skipped, and the word ends at the first white space; the
-// rest of the line is never read. Empty at the end of input. False, with
-// the rest unread, when the word is longer than limit bytes.
-bool read_word(std::string& word, std::size_t limit);
+// rest of the line is never used. Empty at the end of input. False, with
+// the rest unread, when the word and the white space before it are longer
+// than limit bytes. *more_words tells whether the line held another word.
+bool read_word(std::string& word, std::size_t limit, bool* more_words = nullptr);
 
 // Waits for one key on the terminal, without echo, ignoring what was typed
-// before. Returns at once when standard input is not a terminal: nobody can
-// press a key there, and a script must not hang.
+// before, and then starts a new line there. Returns at once when standard
+// input is not a terminal: nobody can press a key there, and a script must
+// not hang.
 void wait_key();

@@ -49,11 +49,23 @@ bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]) {
 Picture::Picture(const std::string& path) {
   fd_ = open_descriptor(path);
   if (fd_ < 0) {
-    fault = Fault::cannot_open;
     error = errno;
+    fault = error == EISDIR ? Fault::cannot_read : Fault::cannot_open;
     return;
   }
-  unsigned char head[bmpinfo_size] = {};
+  // Only a file's bytes stay put to be read at their positions; a FIFO or
+  // a device would also keep the reader waiting.
+  switch (file_kind(fd_)) {
+    case FileKind::regular:
+      break;
+    case FileKind::directory:
+      fault = Fault::cannot_read;
+      error = EISDIR;
+      return;
+    case FileKind::other:
+      fault = Fault::not_regular;
+      return;
+  }
   const long n = read_at(fd_, 0, head, sizeof head);
   if (n < 0) {
     fault = Fault::cannot_read;  // a directory, for one
@@ -72,7 +84,12 @@ Picture::~Picture() {
   if (fd_ >= 0) close_descriptor(fd_);
 }
 
-const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n) {
+const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
+  const auto from = [&](const Stretch& s) {
+    const std::size_t skip = static_cast<std::size_t>(pos - s.start);
+    if (real) *real = s.held > skip ? std::min(n, s.held - skip) : 0;
+    return s.bytes + skip;
+  };
   // The cells of a row ask for their lines in the same order, so the search
   // starts after the stretch found last.
   for (std::size_t k = 1; k <= kept; ++k) {
@@ -80,7 +97,7 @@ const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n) {
     const Stretch& s = stretches_[i];
     if (s.start <= pos && pos + static_cast<std::int64_t>(n) <= s.start + std::int64_t{line_span}) {
       last_ = i;
-      return s.bytes + (pos - s.start);
+      return from(s);
     }
   }
   last_ = next_;
@@ -88,19 +105,18 @@ const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n) {
   Stretch& s = stretches_[last_];
   s.start = pos;
   const long got = read_at(fd_, pos, s.bytes, line_span);  // a failed read: blank
-  const std::size_t held = got < 0 ? 0 : static_cast<std::size_t>(got);
-  std::memset(s.bytes + held, 0, line_span - held);
-  return s.bytes;
+  s.held = got < 0 ? 0 : static_cast<std::size_t>(got);
+  std::memset(s.bytes + s.held, 0, line_span - s.held);
+  return from(s);
 }
 
 // ---- Cell sampler ----------------------------------------------------------
 
-namespace {
-
-// Fills the grid from the picture. Rows of the cell above the glyphs and
-// columns beyond the grid are not sampled: the recognizer reads no ink there.
+// Copies the glyph rows of the cell; columns beyond the grid are not
+// sampled, as the recognizer reads no ink there.
 void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
-            Grid& a) {
+            CellColours& cell) {
+  for (auto& row : cell) std::fill(std::begin(row), std::end(row), no_colour);
   const bmpinfo& info = picture.info;
   // Every stored line of an 8-bit picture is padded to a multiple of 4 bytes.
   const std::uint32_t stride = (info.width + 3u) & ~3u;
@@ -110,19 +126,20 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
   const std::size_t n = static_cast<std::size_t>(columns < grid_size ? columns : grid_size);
   for (std::int64_t r = 0; r < rows && r < glyph_rows; ++r) {
     // File positions are 32-bit, as the format's own offsets are; one that
-    // wraps past 2^31 lies before the start of the file and reads blank.
+    // wraps past 2^31 lies before the start of the file and has no pixels.
     const std::uint32_t i = static_cast<std::uint32_t>(x0) + static_cast<std::uint32_t>(r);
     const std::int32_t pos = to_int32(info.offset + i * stride + static_cast<std::uint32_t>(y0));
     if (pos < 0) continue;
-    const unsigned char* line = picture.bytes(pos, n);
-    // Ink gets its low four bits, 3; any other byte leaves the cell blank.
-    std::uint16_t* cells = a[r];
-    for (std::size_t j = 0; j < n; ++j) cells[j] = line[j] == ink ? ink % 16 : 0;
+    std::size_t real = 0;
+    const unsigned char* line = picture.bytes(pos, n, &real);
+    for (std::size_t j = 0; j < real; ++j) cell[r][j] = line[j];
   }
 }
 
+namespace {
+
 Reading failed(Fault fault) {
-  return fault == Fault::cannot_open || fault == Fault::cannot_read ? -1 : -2;
+  return fault == Fault::short_header || fault == Fault::not_8bit ? -2 : -1;
 }
 
 }  // namespace
@@ -131,12 +148,9 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
              int* digits) {
   if (digits) *digits = 0;
   if (picture.fault != Fault::none) return failed(picture.fault);
-  // Only the glyphs' rows are ever written, so only they need clearing; the
-  // grid stays in static storage, where the rest of it is zero for good.
-  static Grid a;
-  std::memset(a, 0, sizeof a[0] * glyph_rows);
-  sample(picture, x0, x, y0, y, a);
-  return recognize(a, sub32(y, y0), digits);
+  CellColours cell;
+  sample(picture, x0, x, y0, y, cell);
+  return recognize(cell, sub32(y, y0), ink, digits);
 }
 
 std::string fault_message(const Picture& picture, const std::string& path) {
@@ -148,6 +162,8 @@ std::string fault_message(const Picture& picture, const std::string& path) {
       return zaq + "cannot open " + path + ": " + std::strerror(picture.error);
     case Fault::cannot_read:
       return zaq + "cannot read " + path + ": " + std::strerror(picture.error);
+    case Fault::not_regular:
+      return zaq + "cannot read " + path + ": not a regular file";
     case Fault::short_header:
       return zaq + path + " is not an 8-bit BMP (only " + std::to_string(picture.got) +
              (picture.got == 1 ? " byte" : " bytes") + " long)";
@@ -200,6 +216,17 @@ void column_codes(const Grid& a, int* code) {
 }
 
 }  // namespace
+
+Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits) {
+  // Only the glyphs' rows are ever written, so only they need clearing; the
+  // grid stays in static storage, where the rest of it is zero for good.
+  static Grid a;
+  for (int r = 0; r < glyph_rows; ++r) {
+    // Ink gets its low four bits, 3, as the game's 0x33 has them.
+    for (int c = 0; c < grid_size; ++c) a[r][c] = cell[r][c] == ink_colour ? ink % 16 : 0;
+  }
+  return recognize(a, w, digits);
+}
 
 Reading recognize(const Grid& a, std::int32_t w, int* digits) {
   static const auto codes = [] {

@@ -35,6 +35,16 @@ constexpr int glyph_rows = 11;
 
 constexpr std::uint8_t ink = 0x33;  // the palette index the game draws digits with
 
+// A pixel's colour as the picture gives it: a palette index in an 8-bit
+// picture, 0xRRGGBB in a decoded one; no_colour where the picture has no
+// pixel (past its end, or before its start).
+using Colour = std::uint32_t;
+constexpr Colour no_colour = 0xffffffffu;
+
+// The pixels of a cell's glyph rows, [r][c] being storage row x0 + r and
+// pixel column y0 + c.
+using CellColours = Colour[glyph_rows][grid_size];
+
 // A digit is known by one column of its glyph, rows 0 (foot) to 10; '#' is ink
 // and '.' blank. The 1 also needs the column after it blank.
 struct Template {
@@ -50,7 +60,10 @@ extern const Template templates[template_count];
 // found in *digits: a lone 0 is a digit, an empty cell has none.
 Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr);
 
-enum class Fault { none, cannot_open, cannot_read, short_header, not_8bit };
+// The same in a cell's pixels, the digits being drawn in `ink`.
+Reading recognize(const CellColours& cell, std::int32_t w, Colour ink, int* digits = nullptr);
+
+enum class Fault { none, cannot_open, cannot_read, not_regular, short_header, not_8bit };
 
 // A picture opened once for all its cells: the header, read at the open, and
 // the stretches of its lines read so far.
@@ -62,9 +75,11 @@ class Picture {
   Picture& operator=(const Picture&) = delete;
 
   // The n bytes, at most line_span, from file position pos on, valid until
-  // the next call. Bytes past the end of the file, or that cannot be read,
-  // are 0: never ink.
-  const unsigned char* bytes(std::int64_t pos, std::size_t n);
+  // the next call; *real of them are the file's. Bytes past the end of the
+  // file, or that cannot be read, are 0: never the game's ink.
+  const unsigned char* bytes(std::int64_t pos, std::size_t n, std::size_t* real = nullptr);
+
+  int descriptor() const { return fd_; }
 
   // What reading a line costs hardly depends on its length, so each is read
   // this far from the first byte asked for: the six cells of a statistics
@@ -72,13 +87,15 @@ class Picture {
   static constexpr std::size_t line_span = 512;
 
   Fault fault = Fault::none;
-  int error = 0;        // errno of a failed open or read
-  std::size_t got = 0;  // header bytes read, for a short file
-  bmpinfo info{};       // valid unless the fault is cannot_open or cannot_read
+  int error = 0;                          // errno of a failed open or read
+  std::size_t got = 0;                    // header bytes read, for a short file
+  unsigned char head[bmpinfo_size] = {};  // as read, for telling a file's kind
+  bmpinfo info{};                         // valid unless the fault is cannot_open or cannot_read
 
  private:
   struct Stretch {
     std::int64_t start = -(std::int64_t{1} << 62);  // none yet: covers no position
+    std::size_t held = 0;                           // of them the file's
     unsigned char bytes[line_span];
   };
   // A cell's lines: the cells of a row then find them all.
@@ -89,9 +106,15 @@ class Picture {
   std::size_t next_ = 0, last_ = kept - 1;
 };
 
+// Copies the pixels of the cell of storage rows [x0, x) and pixel columns
+// [y0, y) of an 8-bit picture, as palette indices.
+void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
+            CellColours& cell);
+
 // Reads the number in the cell of storage rows [x0, x) and pixel columns
-// [y0, y) of the picture: -1 or -2 when it cannot be read (its fault says
-// why), otherwise the number, with the count of its digits in *digits.
+// [y0, y) of the picture, in the game's ink: -1 or -2 when it cannot be read
+// (its fault says why), otherwise the number, with the count of its digits
+// in *digits.
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
              int* digits = nullptr);
 

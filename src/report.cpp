@@ -1,6 +1,7 @@
 // Valuation and report.
 #include "report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 // ---- Valuation -------------------------------------------------------------
@@ -83,4 +84,45 @@ std::string market_lines(Extended ZAQ, std::int32_t Raznica) {
   std::string out = "ZAQ = " + ratio_text(ZAQ * Extended(100)) + "%\nWaste in market = ";
   myout(Raznica, out);
   return out + " of eat\n\n\n";
+}
+
+// ---- Tables ----------------------------------------------------------------
+
+namespace {
+
+const char* const screen_rows[] = {"gathered", "bought", "sold"};
+const char* const screen_columns[] = {"wood", "gold", "stone", "food", "iron", "coal"};
+
+}  // namespace
+
+std::string readings_table(const Reading (&screen)[18]) {
+  std::string text[4][7];  // the header line and the rows, each with its label first
+  for (int c = 0; c < 6; ++c) text[0][c + 1] = screen_columns[c];
+  for (int r = 0; r < 3; ++r) {
+    text[r + 1][0] = screen_rows[r];
+    for (int c = 0; c < 6; ++c) text[r + 1][c + 1] = std::to_string(screen[6 * r + c]);
+  }
+  std::size_t label = 0, width[7] = {};
+  for (int r = 0; r < 4; ++r) {
+    label = std::max(label, text[r][0].size());
+    // Nine places at least, and one more in the first column where its
+    // numbers would otherwise touch the labels.
+    for (int c = 1; c < 7; ++c)
+      width[c] = std::max({width[c], std::size_t{9}, text[r][c].size() + (c == 1 ? 1 : 0)});
+  }
+  std::string table;
+  for (int r = 0; r < 4; ++r) {
+    std::string line = text[r][0] + std::string(label - text[r][0].size(), ' ');
+    for (int c = 1; c < 7; ++c)
+      line += (c == 1 ? "" : " ") + std::string(width[c] - text[r][c].size(), ' ') + text[r][c];
+    table += line + "\n";
+  }
+  return table;
+}
+
+std::string csv_field(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? "\"\"" : std::string(1, c);
+  return quoted + "\"";
 }

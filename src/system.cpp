@@ -9,18 +9,27 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #ifdef _WIN32
 
 int open_descriptor(const std::string& path) {
-  return _wopen(wide(path).c_str(), _O_RDONLY | _O_BINARY);
+  const std::wstring name = wide(path);
+  const int fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
+  if (fd < 0 && errno == EACCES) {
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      errno = EISDIR;
+  }
+  return fd;
 }
 
 long read_some(int fd, unsigned char* buffer, std::size_t n) {
@@ -38,6 +47,18 @@ long read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n
 
 void close_descriptor(int fd) {
   _close(fd);
+}
+
+std::int64_t file_size(int fd) {
+  struct _stati64 status;
+  return _fstati64(fd, &status) == 0 ? status.st_size : -1;
+}
+
+FileKind file_kind(int fd) {
+  struct _stati64 status;
+  if (_fstati64(fd, &status) != 0) return FileKind::other;
+  if ((status.st_mode & _S_IFMT) == _S_IFDIR) return FileKind::directory;
+  return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::regular : FileKind::other;
 }
 
 // The C runtime's argv is in the ANSI code page, which cannot hold every
@@ -81,7 +102,7 @@ std::string name_from_bytes(const std::string& bytes) {
 #else
 
 int open_descriptor(const std::string& path) {
-  return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 long read_some(int fd, unsigned char* buffer, std::size_t n) {
@@ -104,6 +125,18 @@ long read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n
 
 void close_descriptor(int fd) {
   close(fd);
+}
+
+std::int64_t file_size(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+FileKind file_kind(int fd) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return FileKind::other;
+  if (S_ISDIR(status.st_mode)) return FileKind::directory;
+  return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
 }
 
 std::vector<std::string> program_arguments(int argc, char** argv) {

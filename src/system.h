@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-// A descriptor for reading every byte untranslated; -1 and errno on failure.
+// A descriptor for reading every byte untranslated; -1 and errno on failure,
+// EISDIR for a folder where the system cannot open one. The open never waits:
+// a FIFO without a writer is opened at once, and reads as empty.
 int open_descriptor(const std::string& path);
 // Reads what the file has ready, up to n bytes: 0 at its end, -1 and errno
 // on failure. A pipe or a FIFO gives what has arrived, without waiting for
@@ -18,6 +20,11 @@ long read_some(int fd, unsigned char* buffer, std::size_t n);
 // than n only at the end of the file, or -1 and errno on failure.
 long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n);
 void close_descriptor(int fd);
+// The size of the open file in bytes; -1 when the system does not say.
+std::int64_t file_size(int fd);
+
+enum class FileKind { regular, directory, other };
+FileKind file_kind(int fd);
 
 // The arguments after the program's name.
 std::vector<std::string> program_arguments(int argc, char** argv);

@@ -1,6 +1,7 @@
 #include "e2e.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,10 @@ std::string dialogue(const std::string& prefix, const std::string& path,
   return opening() + "Enter name of bmp-file " + prefix + parsing(path, results) + closing();
 }
 
+std::string shown(const std::string& path, const std::string& results, const std::string& table) {
+  return parsing(path, results) + table + "\n";
+}
+
 std::string gathered(const std::string& count) {
   return "Getting res-s = " + count + " of eat.\n\n";
 }
@@ -89,22 +94,36 @@ std::string screenshot_with_empty_cells(const Screen& screen, std::int32_t width
   return statistics_screen(screen, width, height, legible_font).file();
 }
 
-std::string screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {
-  Screen shown = screen;
-  for (ScreenRow* row : {&shown.gathered, &shown.bought, &shown.sold}) {
+Bitmap screenshot_bitmap(const Screen& screen, std::int32_t width, std::int32_t height) {
+  Screen filled = screen;
+  for (ScreenRow* row : {&filled.gathered, &filled.bought, &filled.sold}) {
     for (std::string& cell : *row) {
       if (cell.empty()) cell = "0";
     }
   }
-  return screenshot_with_empty_cells(shown, width, height);
+  return statistics_screen(filled, width, height, legible_font);
+}
+
+std::string screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {
+  return screenshot_bitmap(screen, width, height).file();
 }
 
 const std::string game_results = market("1.279956", "67.368421", "310");
+const std::string game_table =
+    "             wood      gold     stone      food      iron      coal\n"
+    "gathered    12345       678      9012   1234567      4321      1000\n"
+    "bought        100        10       200         0        50        25\n"
+    "sold            0         0       300       500         0         0\n";
+const std::string no_market_table =
+    "             wood      gold     stone      food      iron      coal\n"
+    "gathered    12345       678      9012   1234567      4321      1000\n"
+    "bought        100        10       200         0        50        25\n"
+    "sold            0         0         0         0         0         0\n";
 const std::string food_alone = market("1.234567", "0", "500");
 
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args, const std::string& program_folder,
-                   const std::string& input_file, bool measure) {
+                   const std::string& input_file, bool measure, bool merged) {
   std::vector<std::string> argv = command();
   if (!program_folder.empty()) {
     // The program is the command's last word, after "wine" for instance.
@@ -128,7 +147,8 @@ Result run_program(const std::string& folder, const std::string& input,
     args.push_back(nullptr);
     const int in = open(in_path.c_str(), O_RDONLY);
     const int out = open((io + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open((io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err =
+        merged ? dup(out) : open((io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(126);
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
     execvp(args[0], args.data());
@@ -137,7 +157,7 @@ Result run_program(const std::string& folder, const std::string& input,
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  Result r{read_file(io + "/out"), read_file(io + "/err"),
+  Result r{read_file(io + "/out"), merged ? "" : read_file(io + "/err"),
            WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus), 0};
   if (measure) r.peak_kib = std::stol(read_file(io + "/peak"));
   std::filesystem::remove_all(io);
@@ -158,6 +178,8 @@ void check_run(const RunCase& c) {
     std::filesystem::create_directories(path.parent_path());
     if (f.is_folder) {
       std::filesystem::create_directory(path);
+    } else if (f.fifo) {
+      if (mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make a FIFO");
     } else if (!f.link_to.empty()) {
       std::filesystem::create_symlink(f.link_to, path);
     } else {
@@ -165,8 +187,8 @@ void check_run(const RunCase& c) {
       if (f.size) std::filesystem::resize_file(path, f.size);
     }
   }
-  const Result r =
-      run_program(folder, c.input, c.args, c.program_folder, c.input_file, c.memory_limit_mib != 0);
+  const Result r = run_program(folder, c.input, c.args, c.program_folder, c.input_file,
+                               c.memory_limit_mib != 0, c.merged);
   EXPECT_EQ(r.out, windows_run() && c.windows_out ? *c.windows_out : c.out);
   EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
   EXPECT_EQ(r.status, c.status);

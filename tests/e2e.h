@@ -16,6 +16,7 @@ struct File {
   bool is_folder = false;
   std::string link_to = "";  // a symbolic link to this path instead
   std::uint64_t size = 0;    // made this long with zeros the file system need not store
+  bool fifo = false;         // a FIFO, which nothing writes to
 };
 
 struct RunCase {
@@ -34,6 +35,9 @@ struct RunCase {
   std::string program_folder = "";
   std::string input_file = "";  // standard input from this file instead
   long memory_limit_mib = 0;    // the run's largest resident size must stay below it
+  // Standard output and standard error go to one file, `out`, as a console
+  // window or `2>&1` has them.
+  bool merged = false;
 };
 
 // A failing case is named, not dumped as bytes.
@@ -51,17 +55,24 @@ std::string parsing(const std::string& path, const std::string& results);
 std::string closing();
 std::string gathered(const std::string& count);
 std::string market(const std::string& count, const std::string& ratio, const std::string& balance);
+// A picture's block with its readings table, as pictures on the command
+// line get it.
+std::string shown(const std::string& path, const std::string& results, const std::string& table);
 
 // The game most cases run: a market, and numbers of every length.
 extern const Screen game;
 // A screenshot as the game saves it, in the legible font, with a 0 in every
 // cell left empty here; and one with those cells empty.
+Bitmap screenshot_bitmap(const Screen& screen = game, std::int32_t width = 1024,
+                         std::int32_t height = 768);
 std::string screenshot(const Screen& screen = game, std::int32_t width = 1024,
                        std::int32_t height = 768);
 std::string screenshot_with_empty_cells(const Screen& screen, std::int32_t width = 1024,
                                         std::int32_t height = 768);
 // The game's results with ks, ki and kg 1.5, 2 and 4; and with all three 0.
 extern const std::string game_results, food_alone;
+// The game's readings table; and the same without a market.
+extern const std::string game_table, no_market_table;
 
 struct Result {
   std::string out, err;
@@ -74,7 +85,7 @@ struct Result {
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args = {},
                    const std::string& program_folder = "", const std::string& input_file = "",
-                   bool measure = false);
+                   bool measure = false, bool merged = false);
 bool windows_run();
 
 void check_run(const RunCase& c);

@@ -109,7 +109,7 @@ const RunCase run_cases[] = {
      {{"p.bmp", with_bpp(24)}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     "zaq: ./p.bmp is not an 8-bit BMP (24 bits per pixel)\n",
+     "zaq: ./p.bmp is a damaged BMP (it ends before its pixels do): save the screenshot again\n",
      1},
     {"PictureShorterThanItsHeader",
      "./ 1.5 2 4",

@@ -1,6 +1,7 @@
 // The bundled example stays what the fixture writer makes, and shows a person
 // the numbers that the program reads from it.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <cstdint>
 #include <string>
@@ -9,10 +10,6 @@
 #include "fixture.h"
 #include "reader.h"
 #include "tempdir.h"
-
-#ifdef ZAQ_HAVE_STB
-#include <stb/stb_image.h>
-#endif
 
 namespace {
 
@@ -100,7 +97,6 @@ TEST(Example, LegibleDigitsDifferFromEachOther) {
   }
 }
 
-#ifdef ZAQ_HAVE_STB
 TEST(Example, PanelPictureShowsTheSample) {
   int w = 0, h = 0, channels = 0;
   unsigned char* png = stbi_load(ZAQ_EXAMPLE_DIR "/sample-panel.png", &w, &h, &channels, 3);
@@ -115,10 +111,5 @@ TEST(Example, PanelPictureShowsTheSample) {
   EXPECT_TRUE(shown == expected) << "regenerate it with: build/make_example example/sample.bmp "
                                     "example/sample-panel.png";
 }
-#else
-TEST(Example, PanelPictureShowsTheSample) {
-  GTEST_SKIP() << "built without libstb-dev, which reads the PNG";
-}
-#endif
 
 }  // namespace

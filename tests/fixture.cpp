@@ -111,18 +111,14 @@ void put_le32(std::string& bytes, std::size_t at, std::uint32_t value) {
   put_le16(bytes, at + 2, static_cast<std::uint16_t>(value >> 16));
 }
 
-namespace {
-
 // A dark panel's palette: index i is a grey of brightness i, except the ink
 // and the legible font's shade, a gold and a gold a shade darker.
-std::array<std::uint8_t, 3> colour(std::uint32_t i) {  // red, green, blue
+std::array<std::uint8_t, 3> palette_colour(std::uint32_t i) {
   if (i == ink) return {0xf0, 0xc8, 0x30};
   if (i == legible_font.shade) return {0xe6, 0xbe, 0x2e};
   const auto grey = static_cast<std::uint8_t>(i);
   return {grey, grey, grey};
 }
-
-}  // namespace
 
 std::string Bitmap::file() const {
   const std::uint32_t palette = 256 * 4, offset = 14 + 40 + palette;
@@ -140,7 +136,7 @@ std::string Bitmap::file() const {
   put_le32(bytes, 46, 256);
   for (std::uint32_t i = 0; i < 256; ++i) {
     const std::size_t at = 14 + 40 + 4 * i;
-    const std::array<std::uint8_t, 3> c = colour(i);
+    const std::array<std::uint8_t, 3> c = palette_colour(i);
     bytes[at] = static_cast<char>(c[2]);  // blue, green, red
     bytes[at + 1] = static_cast<char>(c[1]);
     bytes[at + 2] = static_cast<char>(c[0]);
@@ -158,7 +154,7 @@ std::vector<std::uint8_t> Bitmap::rgb(std::int64_t row0, std::int64_t row1, std:
     for (int copy = 0; copy < scale; ++copy) {
       for (std::int64_t c = col0; c < col1; ++c) {
         const std::array<std::uint8_t, 3> p =
-            colour(pixels.at(static_cast<std::size_t>(r * stride() + c)));
+            palette_colour(pixels.at(static_cast<std::size_t>(r * stride() + c)));
         for (int n = 0; n < scale; ++n) out.insert(out.end(), p.begin(), p.end());
       }
     }

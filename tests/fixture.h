@@ -63,6 +63,9 @@ struct Bitmap {
   std::vector<std::uint8_t> pixels;  // in storage order, each line padded
 };
 
+// The colours of the pictures' palette, red, green and blue.
+std::array<std::uint8_t, 3> palette_colour(std::uint32_t index);
+
 // Header fields can be patched in the file to make broken pictures.
 constexpr std::size_t bpp_at = 28, width_at = 18, height_at = 22, offset_at = 10;
 void put_le16(std::string& bytes, std::size_t at, std::uint16_t value);

@@ -6,6 +6,7 @@
 #include "config.h"
 #include "e2e.h"
 #include "fixture.h"
+#include "formats.h"
 
 namespace {
 
@@ -45,7 +46,51 @@ std::string coefficient(const std::string& field, const std::string& found, cons
          (field == "ks" ? "ks, ki and kg" : "ki and kg") + "\n";
 }
 
+std::string png_claiming(std::uint32_t width, std::uint32_t height, const std::string& idat) {
+  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, 2)) +
+         png_chunk("IDAT", idat) + png_chunk("IEND", "");
+}
+
+const std::string png = png_file(screenshot_bitmap());
+
+std::string png_with_its_data_broken() {
+  std::string broken = png;
+  for (std::size_t i = 100; i < 140; ++i) broken[i] = static_cast<char>(~broken[i]);
+  return broken;
+}
+
+const std::string damaged_png = ": save the screenshot again\n";
+
 const RunCase hostile_cases[] = {
+    {"PngCutShort",
+     config,
+     {{"p.bmp", png.substr(0, png.size() / 3)}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is a damaged PNG (it is cut short)" + damaged_png,
+     1},
+    {"PngOfTheSignatureAlone",
+     config,
+     {{"p.bmp", png_signature()}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is a damaged PNG (cut short)" + damaged_png,
+     1},
+    {"PngWithItsDataBroken",
+     config,
+     {{"p.bmp", png_with_its_data_broken()}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is a damaged PNG (Corrupt PNG)" + damaged_png,
+     1},
+    {"PngClaimingAHundredThousandSquare",
+     config,
+     {{"p.bmp", png_claiming(100000, 100000, zlib(std::string(1000, '\0')))}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp is 100000x100000 pixels, more than ZAQ reads (16384 a side and 512 MiB of "
+     "pixels)\n",
+     1},
     {"EmptyPicture",
      config,
      {{"p.bmp", ""}},
@@ -100,14 +145,14 @@ const RunCase hostile_cases[] = {
      "coal, sold wood, sold gold, sold stone, sold iron, sold coal); is it the statistics "
      "screen, saved at 1024x768?\n",
      0},
+    // The same words on Windows, where a folder cannot even be opened.
     {"FolderNamedLikeThePicture",
      config,
      {{"p.bmp", "", true}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: cannot read ./p.bmp: Is a directory\n",
-     1,
-     "zaq: cannot open ./p.bmp: Permission denied\n"},
+     1},
     {"PathOf4000Characters",
      long_prefix,
      {},
@@ -281,6 +326,15 @@ const RunCase bounded_cases[] = {
              beyond_bound + "\n",
              opening() + "Enter name of bmp-file ./" + closing(),
              refused_name,
+             1}),
+    // A picture of 1024x768 whose data unpack to 1 GiB.
+    bounded({"ZlibBomb",
+             config,
+             {{"p.bmp", png_claiming(1024, 768, zlib_bomb(std::uint64_t{1} << 30))}},
+             "p\n",
+             dialogue("./", "./p.bmp", ""),
+             "zaq: ./p.bmp is a damaged PNG (it holds far more data than its pixels need)" +
+                 damaged_png,
              1}),
     bounded(typed_from("/dev/zero", {"EndlessTypedName",
                                      config,

@@ -2,16 +2,14 @@
 // for the README, or the same screen in a larger picture for timing:
 //   make_example <bmp> [<panel png>]
 //   make_example <bmp> <width> <height>
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <vector>
 
 #include "fixture.h"
-
-#ifdef ZAQ_HAVE_STB
-#include <stb/stb_image_write.h>
-#endif
 
 namespace {
 
@@ -26,18 +24,11 @@ int usage() {
 constexpr int panel_scale = 2;
 
 bool write_panel(const Bitmap& bmp, const char* path) {
-#ifdef ZAQ_HAVE_STB
   const std::vector<std::uint8_t> rgb =
       bmp.rgb(panel_row0, panel_row1, panel_col0, panel_col1, panel_scale);
   const int w = static_cast<int>(panel_col1 - panel_col0) * panel_scale;
   const int h = static_cast<int>(panel_row1 - panel_row0) * panel_scale;
   return stbi_write_png(path, w, h, 3, rgb.data(), w * 3) != 0;
-#else
-  (void)bmp;
-  (void)path;
-  std::fprintf(stderr, "make_example: built without libstb-dev, cannot write PNG\n");
-  return false;
-#endif
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST_P(KeyWait, TakesOneNewKey) {
   const std::string key = GetParam();
   ASSERT_EQ(write(s.master, key.data(), key.size()), static_cast<ssize_t>(key.size()));
   EXPECT_EQ(s.exit_status(), 0);
-  EXPECT_EQ(read_rest(s.master), "") << "a key was echoed";
+  // The key is not echoed, and the shell's prompt starts a line of its own.
+  EXPECT_EQ(read_rest(s.master), "\r\n");
 
   termios after{};
   ASSERT_EQ(tcgetattr(s.slave, &after), 0);

@@ -39,6 +39,7 @@ void check(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Pic
       break;
     case Fault::cannot_open:
     case Fault::cannot_read:
+    case Fault::not_regular:
       sound = r == -1 && digits == 0;
       break;
     case Fault::short_header:

@@ -1,0 +1,51 @@
+// Pictures that are not the game's own 8-bit BMP: what kind a file is, and
+// PNG and true-colour BMP decoded into memory with stb_image.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reader.h"
+
+// What the first bytes of a file say it is, in the order they are tried.
+enum class Format {
+  png,        // the PNG signature, whatever follows
+  bmp8,       // a bits-per-pixel field of 8: the game's own kind, read as it is stored
+  short_bmp,  // shorter than the 30 bytes the 8-bit reader needs
+  bmp,        // "BM" with another depth
+  jpeg,
+  gif,
+  unknown,
+};
+
+// `head` holds the first `got` bytes of the file, at most 30.
+Format identify(const unsigned char* head, std::size_t got);
+
+// The largest picture that is decoded: 16384 pixels a side, 512 MiB of pixels.
+constexpr std::int64_t largest_side = 16384;
+constexpr std::int64_t largest_decoded = std::int64_t{512} << 20;
+
+// A decoded picture: its lines from the top, each pixel 1 to 4 bytes (grey,
+// grey and alpha, RGB, RGBA), held once, as stb_image made them.
+struct Decoded {
+  std::int32_t width = 0, height = 0;
+  int channels = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, nullptr};
+
+  // The pixel's RGB colour, alpha left out.
+  Colour colour(std::int64_t line, std::int64_t column) const;
+};
+
+// Copies the pixels of the cell of rows [x0, x) and columns [y0, y), its
+// rows counted from the picture's bottom line up, as the game's BMP stores
+// them, so that the cells lie where they lie in the game's own pictures.
+void sample(const Decoded& picture, std::int32_t x0, std::int32_t x, std::int32_t y0,
+            std::int32_t y, CellColours& cell);
+
+// Decodes the PNG or BMP of another depth in the open file fd, whose first
+// bytes are head. Empty when it was decoded; otherwise why not, to follow the
+// picture's path in a message: "is a 16-bit BMP, ...".
+std::string decode(int fd, Format format, const unsigned char* head, std::size_t got,
+                   Decoded& picture);

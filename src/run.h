@@ -1,0 +1,27 @@
+// The run of the program: the command line, config.txt, the dialogue, and
+// each picture read, valued and reported.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "report.h"
+#include "screen.h"
+
+// One picture read and valued, as the console, the CSV lines and the page
+// show it.
+struct PictureReport {
+  ScreenReading screen;  // its messages, readings and size
+  // When the picture could be read: the results and their lines.
+  std::int32_t g = 0;
+  bool market = false;
+  Extended ZAQ;
+  std::int32_t Raznica = 0;
+  std::string lines;
+};
+
+PictureReport report_picture(const std::string& path, const Coefficients& k);
+
+// The whole run with the arguments after the program's name; the exit status.
+int run(const std::vector<std::string>& args);

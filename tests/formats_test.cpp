@@ -1,0 +1,236 @@
+// The sample screen in every kind of picture players pass around reads as
+// the game's own BMP does; the kinds ZAQ does not read are named; a picture
+// that shows numbers in two colours is refused as ambiguous.
+#include "formats.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "reader.h"
+#include "screen.h"
+#include "tempdir.h"
+
+namespace {
+
+std::vector<std::string> sample_numbers() {
+  std::vector<std::string> numbers;
+  for (const ScreenRow* row : {&sample_screen.gathered, &sample_screen.bought, &sample_screen.sold})
+    numbers.insert(numbers.end(), row->begin(), row->end());
+  return numbers;
+}
+
+std::vector<std::string> readings_of(const ScreenReading& s) {
+  std::vector<std::string> numbers;
+  for (const Reading r : s.readings) numbers.push_back(std::to_string(r));
+  return numbers;
+}
+
+struct KindCase {
+  const char* name;
+  std::function<std::string()> file;
+  std::string note = "";  // on standard error, after the picture's path
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const Bitmap& sample() {
+  static const Bitmap bmp = sample_screenshot();
+  return bmp;
+}
+
+const KindCase kind_cases[] = {
+    {"PngRgb", [] { return png_file(sample(), {PngColours::rgb}); }},
+    {"PngRgba", [] { return png_file(sample(), {PngColours::rgba}); }},
+    {"PngPalette", [] { return png_file(sample(), {PngColours::palette}); }},
+    {"PngGrey", [] { return png_file(sample(), {PngColours::grey}); }},
+    {"PngGreyAlpha", [] { return png_file(sample(), {PngColours::grey_alpha}); }},
+    {"PngRgb16",
+     [] {
+       return png_file(sample(), {PngColours::rgb, 16});
+     }},
+    {"PngGrey16",
+     [] {
+       return png_file(sample(), {PngColours::grey, 16});
+     }},
+    {"PngInterlaced",
+     [] {
+       return png_file(sample(), {PngColours::rgb, 8, true});
+     }},
+    {"PngPaletteInterlaced",
+     [] {
+       return png_file(sample(), {PngColours::palette, 8, true});
+     }},
+    {"Bmp24", [] { return truecolour_bmp(sample(), 24); }},
+    {"Bmp24TopDown", [] { return truecolour_bmp(sample(), 24, true); }},
+    {"Bmp32", [] { return truecolour_bmp(sample(), 32); }},
+    {"Bmp32TopDown", [] { return truecolour_bmp(sample(), 32, true); }},
+    {"Bmp32Bitfields", [] { return truecolour_bmp(sample(), 32, false, true); }},
+    {"WiderPng", [] { return png_file(sample_screenshot(1920, 1080)); }},
+    // 0x33 + 0x51 = 0x84
+    {"Bmp8PaletteReordered", [] { return reordered_bmp(sample(), 0x51); },
+     ": the digits are in palette index 0x84, not the game's 0x33, and were read in it"},
+};
+
+class Kind : public testing::TestWithParam<KindCase> {};
+
+TEST_P(Kind, ReadsTheSamplesNumbers) {
+  TempDir dir;
+  const std::string path = dir / "p";
+  write_file(path, GetParam().file());
+  const ScreenReading s = read_screen(path);
+  EXPECT_TRUE(s.read);
+  EXPECT_EQ(readings_of(s), sample_numbers());
+  const std::vector<std::string> notes =
+      GetParam().note.empty() ? std::vector<std::string>{}
+                              : std::vector<std::string>{"zaq: " + path + GetParam().note};
+  EXPECT_EQ(s.messages, notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Kind, testing::ValuesIn(kind_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture's bytes with some changed.
+std::string patched(std::string file, std::size_t at, const std::string& bytes) {
+  return file.replace(at, bytes.size(), bytes);
+}
+
+std::string with_le16(std::string file, std::size_t at, std::uint16_t v) {
+  put_le16(file, at, v);
+  return file;
+}
+
+std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_type,
+                         const std::string& idat) {
+  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, colour_type)) +
+         png_chunk("IDAT", idat) + png_chunk("IEND", "");
+}
+
+const std::string again = ": save the screenshot again";
+const std::string other_kind = ": save the screenshot as an 8-, 24- or 32-bit BMP, or as PNG";
+
+const KindCase refusal_cases[] = {
+    {"Jpeg", [] { return "\xff\xd8\xff\xe0" + std::string(200, 'j'); },
+     " is a JPEG, whose colours are not the game's: save the screenshot as BMP or PNG"},
+    {"Gif", [] { return "GIF89a" + std::string(200, 'g'); },
+     " is a GIF, which ZAQ does not read: save the screenshot as BMP or PNG"},
+    {"Text", [] { return std::string(100, 't'); }, " is not a BMP or PNG picture"},
+    {"Bmp16", [] { return with_le16(truecolour_bmp(sample(), 24), bpp_at, 16); },
+     " is a 16-bit BMP" + other_kind},
+    {"Bmp4", [] { return with_le16(truecolour_bmp(sample(), 24), bpp_at, 4); },
+     " is a 4-bit BMP" + other_kind},
+    {"Bmp1", [] { return with_le16(truecolour_bmp(sample(), 24), bpp_at, 1); },
+     " is a 1-bit BMP" + other_kind},
+    {"BmpRle4",
+     [] { return patched(with_le16(truecolour_bmp(sample(), 24), bpp_at, 4), 30, "\x02"); },
+     " is an RLE-compressed BMP" + other_kind},
+    {"Bmp32WithMasksOfFiveBits",
+     [] {
+       return patched(truecolour_bmp(sample(), 32, false, true), 54,
+                      std::string("\x1f\0\0\0\xe0\x03\0\0\0\x7c\0\0", 12));
+     },
+     " is a BMP of a kind ZAQ does not read (32 bits per pixel, compression 3)" + other_kind},
+    {"Bmp24CutShort", [] { return truecolour_bmp(sample(), 24).substr(0, 100000); },
+     " is a damaged BMP (it ends before its pixels do)" + again},
+    {"PngCutShort",
+     [] {
+       const std::string png = png_file(sample());
+       return png.substr(0, png.size() / 2);
+     },
+     " is a damaged PNG (it is cut short)" + again},
+    {"PngWithoutItsEnd",
+     [] {
+       const std::string png = png_file(sample());
+       return png.substr(0, png.size() - 12);
+     },
+     " is a damaged PNG (it is cut short)" + again},
+    {"PngWithBrokenData",
+     [] {
+       const std::string lines(768 * (1 + 3 * 1024), '\x05');  // filter 5 does not exist
+       return png_claiming(1024, 768, 2, zlib(lines));
+     },
+     " is a damaged PNG (Corrupt PNG)" + again},
+    {"PngOfAHundredThousandSquare", [] { return png_claiming(100000, 100000, 2, zlib("")); },
+     " is 100000x100000 pixels, more than ZAQ reads (16384 a side and 512 MiB of pixels)"},
+    {"PngOfMoreThanHalfAGibibyte", [] { return png_claiming(16384, 16384, 2, zlib("")); },
+     " is 16384x16384 pixels, more than ZAQ reads (16384 a side and 512 MiB of pixels)"},
+    {"PngOfNoPixels", [] { return png_claiming(0, 0, 2, zlib("")); },
+     " is a damaged PNG (Corrupt PNG)" + again},
+    // 512 MiB of zeros in 3 MB, where the picture needs 2.4 MB.
+    {"ZlibBomb", [] { return png_claiming(1024, 768, 2, zlib_bomb(std::uint64_t{512} << 20)); },
+     " is a damaged PNG (it holds far more data than its pixels need)" + again},
+};
+
+class Refusal : public testing::TestWithParam<KindCase> {};
+
+TEST_P(Refusal, SaysWhatThePictureIsAndWhatToDo) {
+  TempDir dir;
+  const std::string path = dir / "p";
+  write_file(path, GetParam().file());
+  const ScreenReading s = read_screen(path);
+  EXPECT_FALSE(s.read);
+  EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path + GetParam().note});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Refusal, testing::ValuesIn(refusal_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers in two colours in every cell: the screen's, and others beside them.
+Bitmap two_inks() {
+  Bitmap bmp = sample_screenshot();
+  Font other;  // the template columns alone, in a colour of their own
+  other.ink = 0x60;
+  for (const std::int64_t row : {gathered_row, bought_row, sold_row}) {
+    for (int i = 0; i < 6; ++i) bmp.paint(row, first_column + column_step * i + 56, "7", other);
+  }
+  return bmp;
+}
+
+TEST(Ink, PictureWithNumbersInTwoColoursIsAmbiguous) {
+  TempDir dir;
+  const std::string path = dir / "p.png";
+  write_file(path, png_file(two_inks()));
+  const ScreenReading s = read_screen(path);
+  EXPECT_FALSE(s.read);
+  EXPECT_EQ(s.messages, std::vector<std::string>{
+                            "zaq: " + path +
+                            " is ambiguous: every cell shows a number in 2 colours (#606060 and "
+                            "#f0c830), and they read differently; is it the statistics screen?"});
+}
+
+TEST(Ink, GameBmpWithTheGameInkIsReadInItAlone) {
+  // Read in 0x33, it shows a number in every cell: the other colour is not
+  // looked at.
+  TempDir dir;
+  const std::string path = dir / "p.bmp";
+  write_file(path, two_inks().file());
+  const ScreenReading s = read_screen(path);
+  EXPECT_TRUE(s.read);
+  EXPECT_EQ(s.messages, std::vector<std::string>{});
+  EXPECT_EQ(readings_of(s), sample_numbers());
+}
+
+TEST(Ink, PngWithoutAColourInEveryCellReadsNothing) {
+  Bitmap bmp = sample_screenshot();
+  // A cell painted over: no colour shows a number in all eighteen.
+  for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
+    for (std::int64_t c = first_column; c < first_column + 70; ++c) bmp.put(r, c, 0x10);
+  }
+  TempDir dir;
+  const std::string path = dir / "p.png";
+  write_file(path, png_file(bmp));
+  const ScreenReading s = read_screen(path);
+  EXPECT_TRUE(s.read);
+  EXPECT_EQ(readings_of(s), std::vector<std::string>(18, "0"));
+  EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path +
+                                                 ": no digit in any of the 18 cells; is it the "
+                                                 "statistics screen, saved at 1024x768?"});
+}
+
+}  // namespace
