@@ -221,9 +221,10 @@ Config parse(Text& in, const std::string& file) {
                       : tiny                  ? " is too small ("
                                               : nullptr;
     if (why) {
-      const std::string found = number.empty() && too_long
-                                    ? "after " + std::to_string(spaces) + " bytes of white space"
-                                    : shown(field_from(number, in));
+      const std::string found =
+          number.empty() && too_long
+              ? "more than " + std::to_string(longest_name) + " bytes of white space before it"
+              : shown(field_from(number, in));
       return fail(file + ": " + coefficient_names[i] + why + found + "); using 0 for " +
                   coefficients_from(i));
     }

@@ -258,7 +258,87 @@ const RunCase run_cases[] = {
      dialogue("./", "./p.bmp", gathered("5") + "No market game\n"),
      "",
      0},
+    // Notepad's UTF-8 starts with a byte-order mark; elsewhere it is text.
+    {"ConfigWithAByteOrderMark",
+     "\xef\xbb\xbf./ 1.5 2 4\r\n",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_results),
+     "",
+     0},
+    {"ByteOrderMarkInsideConfig",
+     "./ \xef\xbb\xbf"
+     "1.5 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", food_alone),
+     "zaq: config.txt: ks is not a number (\"\\xef\\xbb\\xbf1.5\"); using 0 for ks, ki and kg\n",
+     0},
+    {"ByteOrderMarkAfterWhiteSpace",
+     " \xef\xbb\xbf./ 1.5 2 4",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("\xef\xbb\xbf./", "\xef\xbb\xbf./p.bmp", ""),
+     "zaq: cannot open \xef\xbb\xbf./p.bmp: No such file or directory\n",
+     1},
+    {"MissingPictureTypedWithMoreWords",
+     "./ 1.5 2 4",
+     {},
+     "my stats\n",
+     dialogue("./", "./my.bmp", ""),
+     "zaq: cannot open ./my.bmp: No such file or directory; only the first word of the line is "
+     "used\n",
+     1},
 };
+
+// Both outputs in one file, as a console window shows them: each message
+// stands before the results it explains, on Windows as well.
+const std::string small_and_empty =
+    "zaq: ./p.bmp is 1000x700 pixels, smaller than the 1002x681 statistics screen; its numbers "
+    "may be misread\n";
+const std::string one_empty =
+    "zaq: ./p.bmp: no digit in 1 of the 18 cells (gathered food); is it the statistics screen, "
+    "saved at 1024x768?\n";
+
+RunCase merged(RunCase c) {
+  c.merged = true;
+  return c;
+}
+
+const RunCase merged_cases[] = {
+    merged({"SizeWarningBeforeTheResults",
+            "./ 1.5 2 4",
+            {{"p.bmp", screenshot(game, 1000, 700)}},
+            "p\n",
+            opening() + "Enter name of bmp-file ./" +
+                parsing("./p.bmp", small_and_empty + game_results) + closing(),
+            "",
+            0}),
+    merged(
+        {"NoDigitWarningBeforeTheResults",
+         "./ 1.5 2 4",
+         {{"p.bmp", screenshot_with_empty_cells(
+                        {{"12345", "678", "9012", "", "4321", "1000"}, game.bought, game.sold})}},
+         "p\n",
+         opening() + "Enter name of bmp-file ./" +
+             parsing("./p.bmp", one_empty + market("45389", "67.368421", "310")) + closing(),
+         "",
+         0}),
+    merged({"ConfigWarningAndErrorInTheirPlaces",
+            "./ 1,5 2 4",
+            {},
+            "p\n",
+            opening() +
+                "zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg\n"
+                "Enter name of bmp-file ./" +
+                parsing("./p.bmp", "zaq: cannot open ./p.bmp: No such file or directory\n") +
+                closing(),
+            "",
+            1}),
+};
+
+INSTANTIATE_TEST_SUITE_P(Merged, Run, testing::ValuesIn(merged_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Runs, Run, testing::ValuesIn(run_cases),
                          [](const auto& info) { return std::string(info.param.name); });

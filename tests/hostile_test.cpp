@@ -267,6 +267,29 @@ const RunCase hostile_cases[] = {
      0},
 };
 
+// Nothing waits: a FIFO that nothing writes to is read as empty, or, as the
+// picture, refused.
+const RunCase fifo_cases[] = {
+    {"ConfigThatIsAFifo",
+     std::nullopt,
+     {{"config.txt", "", false, "", 0, true}, {"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("", "p.bmp", food_alone),
+     "zaq: config.txt has none of its 4 fields (prefix ks ki kg); using an empty prefix and 0 for "
+     "ks, ki and kg\n",
+     0},
+    {"PictureThatIsAFifo",
+     config,
+     {{"p.bmp", "", false, "", 0, true}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     "zaq: cannot read ./p.bmp: not a regular file\n",
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fifo, Run, testing::ValuesIn(fifo_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Hostile, Run, testing::ValuesIn(hostile_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -320,6 +343,37 @@ const RunCase bounded_cases[] = {
              "zaq: cannot open ./" + at_bound + ".bmp: File name too long\n",
              1,
              "zaq: cannot open ./" + at_bound + ".bmp: No such file or directory\n"}),
+    // White space counts toward the bound of what follows it.
+    bounded({"WhiteSpaceBeforeTheTypedNameBeyondTheBound",
+             config,
+             {},
+             std::string(2 * longest_name, ' ') + "p\n",
+             opening() + "Enter name of bmp-file ./" + closing(),
+             refused_name,
+             1}),
+    bounded({"WhiteSpaceBeforeACoefficientBeyondTheBound",
+             "./ 1.5" + std::string(2 * longest_name, '\n') + "2 4",
+             {{"p.bmp", screenshot()}},
+             "p\n",
+             dialogue("./", "./p.bmp", market("1.266602", "47.368421", "500")),
+             "zaq: config.txt: ki is too long (more than 1048576 bytes of white space before it); "
+             "using 0 for ki and kg\n",
+             0}),
+    bounded({"WhiteSpaceBeforeThePrefixBeyondTheBound",
+             std::string(2 * longest_name, '\t') + "./ 1.5 2 4",
+             {},
+             "p\n",
+             opening() + closing(),
+             "zaq: config.txt: the prefix is longer than 1048576 bytes\n",
+             1}),
+    // However the digits go on, an exponent after them included.
+    bounded({"CoefficientWithAnExponentBeyondTheBound",
+             "./ " + std::string(longest_name - 1, '1') + "e 2 4",
+             {{"p.bmp", screenshot()}},
+             "p\n",
+             dialogue("./", "./p.bmp", food_alone),
+             coefficient("ks", "11111111111111111111...", " is too long "),
+             0}),
     bounded({"TypedNameBeyondTheBound",
              config,
              {},
