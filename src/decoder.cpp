@@ -1,8 +1,7 @@
-// PNG and true-colour BMP through stb_image, compiled here once with its PNG
-// and BMP decoders alone. The file is read through the program's own
-// descriptor, a block at a time; the picture's size is checked before
-// anything is decoded, and every allocation of the decoder is held to what
-// that size needs, so that no file can make it take more memory.
+// PNG and true-colour BMP through stb_image's decoders (stb.cpp). The file
+// is read through the program's own descriptor, a block at a time; the picture's size is checked
+// before anything is decoded, and every allocation of the decoder is held to what that size needs,
+// so that no file can make it take more memory.
 #include "decoder.h"
 
 #include <algorithm>
@@ -10,44 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "stb.h"
 #include "system.h"
-
-namespace {
-
-// What the decoder may allocate at once for the picture being decoded; an
-// allocation beyond it fails, and the decoding with it.
-std::size_t allowance = 0;
-bool refused = false;
-
-void* allowed_malloc(std::size_t size) {
-  if (size > allowance) {
-    refused = true;
-    return nullptr;
-  }
-  return std::malloc(size);
-}
-
-void* allowed_realloc(void* p, std::size_t size) {
-  if (size > allowance) {
-    refused = true;
-    return nullptr;
-  }
-  return std::realloc(p, size);
-}
-
-}  // namespace
-
-#define STBI_ONLY_PNG
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#define STBI_MAX_DIMENSIONS 16384
-#define STBI_MALLOC(size) allowed_malloc(size)
-#define STBI_REALLOC(p, size) allowed_realloc(p, size)
-#define STBI_FREE(p) std::free(p)
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
 
 namespace {
 
@@ -274,24 +237,23 @@ std::string decode(int fd, Format format, const unsigned char* head, std::size_t
   // the compressed data, which are smaller unless the file is made to burst.
   const std::int64_t unpacked =
       size.width * size.height * size.channels * size.bytes + 8 * size.height;
-  allowance = static_cast<std::size_t>(2 * unpacked + (std::int64_t{1} << 16));
-  refused = false;
+  stb_allow(static_cast<std::size_t>(2 * unpacked + (std::int64_t{1} << 16)));
 
   static Source source;
   source.start(fd);
-  const stbi_io_callbacks callbacks{read_bytes, skip_bytes, at_end};
+  const StbReader callbacks{read_bytes, skip_bytes, at_end};
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stbi_load_from_callbacks(&callbacks, &source, &w, &h, &n, 0);
+  unsigned char* data = stb_decode(callbacks, &source, &w, &h, &n);
   if (!data) {
     const std::string kind = format == Format::png ? "PNG" : "BMP";
-    const std::string why = refused ? "it holds far more data than its pixels need"
+    const std::string why = stb_refused() ? "it holds far more data than its pixels need"
                             : format == Format::png && cut_short(fd) ? "it is cut short"
-                                                                     : stbi_failure_reason();
+                                                                     : stb_failure();
     return "is a damaged " + kind + " (" + why + ")" + damaged;
   }
   picture.width = w;
   picture.height = h;
   picture.channels = n;
-  picture.pixels = std::unique_ptr<unsigned char, void (*)(void*)>(data, stbi_image_free);
+  picture.pixels = std::unique_ptr<unsigned char, void (*)(void*)>(data, stb_free);
   return {};
 }
