@@ -8,24 +8,30 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
+#include "decoder.h"
 #include "fixture.h"
+#include "formats.h"
 #include "reader.h"
 #include "report.h"
+#include "screen.h"
 #include "tempdir.h"
 #include "x87.h"
 
 namespace {
 
 // The screenshots are written once, into a folder removed at the end.
-const std::string& screenshot(std::int32_t width, std::int32_t height) {
+const std::string& screenshot(std::int32_t width, std::int32_t height, bool png = false) {
   static TempDir dir;
-  static std::map<std::pair<int, int>, std::string> written;
-  std::string& path = written[{width, height}];
+  static std::map<std::tuple<int, int, bool>, std::string> written;
+  std::string& path = written[{width, height, png}];
   if (path.empty()) {
-    path = dir / ("shot-" + std::to_string(width) + "x" + std::to_string(height) + ".bmp");
-    write_file(path, sample_screenshot(width, height).file());
+    path = dir / ("shot-" + std::to_string(width) + "x" + std::to_string(height) +
+                  (png ? ".png" : ".bmp"));
+    const Bitmap bmp = sample_screenshot(width, height);
+    write_file(path, png ? png_file(bmp) : bmp.file());
   }
   return path;
 }
@@ -80,6 +86,36 @@ void DrawEighteenCells(benchmark::State& state) {
 #define SCREEN_SIZES Args({1024, 768})->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320})
 BENCHMARK(DrawOneCell)->SCREEN_SIZES;
 BENCHMARK(DrawEighteenCells)->SCREEN_SIZES;
+
+// Decoding a PNG screenshot, as a run does before it reads the cells.
+void DecodePng(benchmark::State& state) {
+  const std::string& path = screenshot(static_cast<std::int32_t>(state.range(0)),
+                                       static_cast<std::int32_t>(state.range(1)), true);
+  for (auto _ : state) {
+    Picture picture(path);
+    Decoded decoded;
+    benchmark::DoNotOptimize(
+        decode(picture.descriptor(), Format::png, picture.head, picture.got, decoded));
+  }
+}
+
+// Finding the ink of the decoded picture and reading its cells in it: what
+// a PNG costs beyond its decoding.
+void FindInkInPng(benchmark::State& state) {
+  const std::string& path = screenshot(static_cast<std::int32_t>(state.range(0)),
+                                       static_cast<std::int32_t>(state.range(1)), true);
+  Picture picture(path);
+  Decoded decoded;
+  if (!decode(picture.descriptor(), Format::png, picture.head, picture.got, decoded).empty()) {
+    state.SkipWithError("cannot decode the screenshot");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(read_screen(decoded, path));
+}
+
+#define PNG_SIZES Args({1024, 768})->Args({1920, 1080})->Args({7680, 4320})
+BENCHMARK(DecodePng)->PNG_SIZES->Unit(benchmark::kMillisecond);
+BENCHMARK(FindInkInPng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 
 // A cell's grid filled edge to edge with tight glyphs.
 void Recognize(benchmark::State& state) {

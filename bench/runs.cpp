@@ -3,7 +3,8 @@
 // one program's runs after another's measures the drift as well. Prints the
 // median of each and its ratio to the first program's.
 //   runs <count> <folder> <program>... : each runs in the folder, standard
-//   input, output and error /dev/null.
+//   input, output and error /dev/null; a program given as "path argument"
+//   gets its argument.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,11 +36,21 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
 
+  // Each program's words: its path, and an argument after a space.
+  std::vector<std::vector<std::string>> words(static_cast<std::size_t>(programs));
+  for (int p = 0; p < programs; ++p) {
+    const std::string spec = argv[3 + p];
+    const std::size_t space = spec.find(' ');
+    words[static_cast<std::size_t>(p)].push_back(spec.substr(0, space));
+    if (space != std::string::npos)
+      words[static_cast<std::size_t>(p)].push_back(spec.substr(space + 1));
+  }
   std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
   const long warmup = count / 10;
   for (long run = 0; run < warmup + count; ++run) {
     for (int p = 0; p < programs; ++p) {
-      char* args[] = {argv[3 + p], nullptr};
+      std::vector<std::string>& w = words[static_cast<std::size_t>(p)];
+      char* args[] = {&w[0][0], w.size() > 1 ? &w[1][0] : nullptr, nullptr};
       const auto start = std::chrono::steady_clock::now();
       pid_t pid;
       if (posix_spawn(&pid, args[0], &io, nullptr, args, environ) != 0) {
@@ -59,7 +70,7 @@ int main(int argc, char** argv) {
     std::nth_element(t.begin(), t.begin() + static_cast<long>(t.size() / 2), t.end());
     const double median = t[t.size() / 2];
     if (p == 0) first = median;
-    std::printf("%s %.3f %.3f\n", argv[3 + p], median, median / first);
+    std::printf("%.3f %.3f %s\n", median, median / first, argv[3 + p]);
   }
   return 0;
 }

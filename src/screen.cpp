@@ -189,7 +189,10 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   s.read = true;
 }
 
-void read_decoded(const Decoded& picture, const std::string& path, ScreenReading& s) {
+}  // namespace
+
+ScreenReading read_screen(const Decoded& picture, const std::string& path) {
+  ScreenReading s;
   s.width = picture.width;
   s.height = picture.height;
   const bool small = warn_if_small(s, path);
@@ -198,12 +201,11 @@ void read_decoded(const Decoded& picture, const std::string& path, ScreenReading
     const Cell& c = cells[i];
     sample(picture, c.x0, c.x, c.y0, c.y, screen[static_cast<std::size_t>(i)].at);
   }
-  if (!take(find_inks(screen, no_colour), false, path, s)) return;
+  if (!take(find_inks(screen, no_colour), false, path, s)) return s;
   if (!small) warn_if_no_digits(s, path);
   s.read = true;
+  return s;
 }
-
-}  // namespace
 
 ScreenReading read_screen(const std::string& path) {
   ScreenReading s;
@@ -231,7 +233,7 @@ ScreenReading read_screen(const std::string& path) {
       if (!problem.empty())
         s.messages.push_back(zaq + " " + problem);
       else
-        read_decoded(decoded, path, s);
+        s = read_screen(decoded, path);
       break;
     }
     case Format::jpeg:

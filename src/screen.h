@@ -36,3 +36,7 @@ struct ScreenReading {
 
 // Reads the eighteen cells of the picture at path.
 ScreenReading read_screen(const std::string& path);
+
+struct Decoded;
+// The same for a picture decoded already, whose ink is found by its colour.
+ScreenReading read_screen(const Decoded& picture, const std::string& path);

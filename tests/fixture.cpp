@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "reader.h"
 
@@ -192,6 +193,36 @@ Bitmap statistics_screen(const Screen& screen, std::int32_t width, std::int32_t 
   return bmp;
 }
 
+// clang-format off
+// Small letters, three pixels wide and five high, top row first.
+const std::pair<char, std::array<const char*, 5>> letters[] = {
+    {'a', {"   ", " ##", "# #", "# #", " ##"}}, {'b', {"#  ", "#  ", "## ", "# #", "## "}},
+    {'c', {"   ", " ##", "#  ", "#  ", " ##"}}, {'d', {"  #", "  #", " ##", "# #", " ##"}},
+    {'e', {"   ", " # ", "###", "#  ", " ##"}}, {'f', {" ##", "#  ", "## ", "#  ", "#  "}},
+    {'g', {"   ", " ##", "# #", " ##", "## "}}, {'h', {"#  ", "#  ", "## ", "# #", "# #"}},
+    {'i', {" # ", "   ", " # ", " # ", " # "}}, {'l', {"#  ", "#  ", "#  ", "#  ", " # "}},
+    {'n', {"   ", "## ", "# #", "# #", "# #"}}, {'o', {"   ", " # ", "# #", "# #", " # "}},
+    {'r', {"   ", "# #", "## ", "#  ", "#  "}}, {'s', {"   ", " ##", "#  ", "  #", "## "}},
+    {'t', {" # ", "###", " # ", " # ", "  #"}}, {'u', {"   ", "# #", "# #", "# #", " ##"}},
+    {'w', {"   ", "# #", "# #", "###", "# #"}},
+};
+// clang-format on
+
+void paint_label(Bitmap& bmp, std::int64_t row, std::int64_t column, const std::string& text,
+                 std::uint8_t index) {
+  for (const char ch : text) {
+    for (const auto& [letter, glyph] : letters) {
+      if (letter != ch) continue;
+      for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 3; ++c) {
+          if (glyph[static_cast<std::size_t>(r)][c] == '#') bmp.put(row + 4 - r, column + c, index);
+        }
+      }
+    }
+    column += 4;
+  }
+}
+
 namespace {
 
 void fill(Bitmap& bmp, std::int64_t row0, std::int64_t row1, std::int64_t col0, std::int64_t col1,
@@ -215,13 +246,16 @@ Bitmap sample_screenshot(std::int32_t width, std::int32_t height) {
   fill(bmp, panel_row0 + 4, panel_row1 - 4, panel_col0, panel_col1, 0x1c);
   fill(bmp, panel_row1 - 4, panel_row1, panel_col0, panel_col1, 0x70);
   fill(bmp, panel_row0, panel_row0 + 4, panel_col0, panel_col1, 0x70);
-  for (int i = 0; i < 6; ++i) {  // resource icons above the columns
+  // Each column's resource, an icon and its name, and each row's name.
+  const char* const resources[] = {"wood", "gold", "stone", "food", "iron", "coal"};
+  for (int i = 0; i < 6; ++i) {
     const std::int64_t c = first_column + column_step * i;
-    fill(bmp, 700, 724, c, c + 24, static_cast<std::uint8_t>(0x80 + 0x18 * i));
+    fill(bmp, 704, 724, c, c + 20, static_cast<std::uint8_t>(0x80 + 0x18 * i));
+    paint_label(bmp, 690, c, resources[i], label_shade);
   }
-  for (const std::int64_t row : {gathered_row, bought_row, sold_row}) {  // row labels
-    fill(bmp, row + 1, row + 10, 320, 500, 0x58);
-  }
+  const std::pair<std::int64_t, const char*> rows[] = {
+      {gathered_row, "gathered"}, {bought_row, "bought"}, {sold_row, "sold"}};
+  for (const auto& [row, label] : rows) paint_label(bmp, row + 2, 470, label, label_shade);
   paint_screen(bmp, sample_screen, legible_font);
   return bmp;
 }

@@ -95,5 +95,11 @@ Bitmap statistics_screen(const Screen& screen, std::int32_t width = 1024, std::i
 extern const Screen sample_screen;
 Bitmap sample_screenshot(std::int32_t width = 1024, std::int32_t height = 768);
 
+// Writes a label in small letters, the foot of the letters on storage row
+// `row`, in a colour far from the ink's.
+constexpr std::uint8_t label_shade = 0xb4;
+void paint_label(Bitmap& bmp, std::int64_t row, std::int64_t column, const std::string& text,
+                 std::uint8_t index = label_shade);
+
 // The statistics panel of the example, in storage rows and columns.
 constexpr std::int64_t panel_row0 = 456, panel_row1 = 744, panel_col0 = 300, panel_col1 = 1010;

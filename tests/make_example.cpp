@@ -1,22 +1,25 @@
 // Writes the bundled example's screenshot and a PNG of its statistics panel
-// for the README, or the same screen in a larger picture for timing:
+// for the README, or the same screen in a larger picture for timing, as a
+// PNG when its name ends in .png:
 //   make_example <bmp> [<panel png>]
-//   make_example <bmp> <width> <height>
+//   make_example <bmp or png> <width> <height>
 #include <stb_image_write.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "formats.h"
 
 namespace {
 
 int usage() {
   std::fprintf(stderr,
                "usage: make_example <bmp> [<panel png>]\n"
-               "       make_example <bmp> <width> <height>\n");
+               "       make_example <bmp or png> <width> <height>\n");
   return 2;
 }
 
@@ -47,7 +50,9 @@ int main(int argc, char** argv) {
   try {
     const Bitmap bmp =
         sample_screenshot(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-    write_file(argv[1], bmp.file());
+    const std::string path = argv[1];
+    const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    write_file(path, png ? png_file(bmp) : bmp.file());
     if (argc == 3 && !write_panel(bmp, argv[2])) {
       std::fprintf(stderr, "make_example: cannot write %s\n", argv[2]);
       return 1;
