@@ -112,11 +112,14 @@ const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t
 
 // ---- Cell sampler ----------------------------------------------------------
 
-// Copies the glyph rows of the cell; columns beyond the grid are not
-// sampled, as the recognizer reads no ink there.
-void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
-            CellColours& cell) {
-  for (auto& row : cell) std::fill(std::begin(row), std::end(row), no_colour);
+namespace {
+
+// Hands each glyph row of the cell that lies in the file to visit(r, line,
+// n, real): its n bytes, of which `real` are the file's. Columns beyond the
+// grid are not sampled, as the recognizer reads no ink there.
+template <typename Visit>
+void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
+                Visit visit) {
   const bmpinfo& info = picture.info;
   // Every stored line of an 8-bit picture is padded to a multiple of 4 bytes.
   const std::uint32_t stride = (info.width + 3u) & ~3u;
@@ -132,11 +135,9 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
     if (pos < 0) continue;
     std::size_t real = 0;
     const unsigned char* line = picture.bytes(pos, n, &real);
-    for (std::size_t j = 0; j < real; ++j) cell[r][j] = line[j];
+    visit(static_cast<int>(r), line, n, real);
   }
 }
-
-namespace {
 
 Reading failed(Fault fault) {
   return fault == Fault::short_header || fault == Fault::not_8bit ? -2 : -1;
@@ -144,13 +145,31 @@ Reading failed(Fault fault) {
 
 }  // namespace
 
+void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
+            CellColours& cell) {
+  for (auto& row : cell) std::fill(std::begin(row), std::end(row), no_colour);
+  visit_rows(picture, x0, x, y0, y,
+             [&](int r, const unsigned char* line, std::size_t, std::size_t real) {
+               for (std::size_t j = 0; j < real; ++j) cell[r][j] = line[j];
+             });
+}
+
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
              int* digits) {
   if (digits) *digits = 0;
   if (picture.fault != Fault::none) return failed(picture.fault);
-  CellColours cell;
-  sample(picture, x0, x, y0, y, cell);
-  return recognize(cell, sub32(y, y0), ink, digits);
+  // Only the glyphs' rows are ever written, so only they need clearing; the
+  // grid stays in static storage, where the rest of it is zero for good.
+  static Grid a;
+  std::memset(a, 0, sizeof a[0] * glyph_rows);
+  // Ink gets its low four bits, 3; any other byte, and the bytes past the
+  // end of the file, which read as 0, leave the cell blank.
+  visit_rows(picture, x0, x, y0, y,
+             [&](int r, const unsigned char* line, std::size_t n, std::size_t) {
+               std::uint16_t* cells = a[r];
+               for (std::size_t j = 0; j < n; ++j) cells[j] = line[j] == ink ? ink % 16 : 0;
+             });
+  return recognize(a, sub32(y, y0), digits);
 }
 
 std::string fault_message(const Picture& picture, const std::string& path) {
