@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -89,9 +90,26 @@ const Screen game{
     {"0", "0", "300", "500", "0", "0"},
 };
 
-std::string screenshot_with_empty_cells(const Screen& screen, std::int32_t width,
-                                        std::int32_t height) {
-  return statistics_screen(screen, width, height, legible_font).file();
+namespace {
+
+// The screenshots made so far, by their screen and size.
+Bytes made_once(const Screen& screen, std::int32_t width, std::int32_t height, bool empty) {
+  static std::map<std::string, Bytes> made;
+  std::string key = std::to_string(width) + "x" + std::to_string(height) + (empty ? "e" : "");
+  for (const ScreenRow* row : {&screen.gathered, &screen.bought, &screen.sold}) {
+    for (const std::string& cell : *row) key += "," + cell;
+  }
+  const auto found = made.find(key);
+  if (found != made.end()) return found->second;
+  const Bitmap bmp = empty ? statistics_screen(screen, width, height, legible_font)
+                           : screenshot_bitmap(screen, width, height);
+  return made.emplace(key, bmp.file()).first->second;
+}
+
+}  // namespace
+
+Bytes screenshot_with_empty_cells(const Screen& screen, std::int32_t width, std::int32_t height) {
+  return made_once(screen, width, height, true);
 }
 
 Bitmap screenshot_bitmap(const Screen& screen, std::int32_t width, std::int32_t height) {
@@ -104,8 +122,8 @@ Bitmap screenshot_bitmap(const Screen& screen, std::int32_t width, std::int32_t 
   return statistics_screen(filled, width, height, legible_font);
 }
 
-std::string screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {
-  return screenshot_bitmap(screen, width, height).file();
+Bytes screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {
+  return made_once(screen, width, height, false);
 }
 
 const std::string game_results = market("1.279956", "67.368421", "310");
@@ -183,7 +201,7 @@ void check_run(const RunCase& c) {
     } else if (!f.link_to.empty()) {
       std::filesystem::create_symlink(f.link_to, path);
     } else {
-      write_file(path.string(), f.content);
+      write_file(path.string(), f.make ? f.make() : f.content.str());
       if (f.size) std::filesystem::resize_file(path, f.size);
     }
   }

@@ -4,20 +4,44 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
 
+// A file's bytes, shared by every case whose file holds the same: the tables
+// are made whole in every process the tests run in.
+class Bytes {
+ public:
+  Bytes(std::string bytes = "") : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+  Bytes(const char* bytes) : Bytes(std::string(bytes)) {}
+  const std::string& str() const { return *bytes_; }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+};
+
 struct File {
   std::string path;  // in the run's folder; "../" leads out of it
-  std::string content;
+  Bytes content;
   bool is_folder = false;
   std::string link_to = "";  // a symbolic link to this path instead
   std::uint64_t size = 0;    // made this long with zeros the file system need not store
   bool fifo = false;         // a FIFO, which nothing writes to
+  // Makes the content when the case runs, for pictures that are costly to
+  // make: every case of the program's tables is made as it starts.
+  std::function<std::string()> make = nullptr;
 };
+
+inline File made(const std::string& path, std::function<std::string()> make) {
+  File f{path, ""};
+  f.make = std::move(make);
+  return f;
+}
 
 struct RunCase {
   const char* name;
@@ -62,13 +86,12 @@ std::string shown(const std::string& path, const std::string& results, const std
 // The game most cases run: a market, and numbers of every length.
 extern const Screen game;
 // A screenshot as the game saves it, in the legible font, with a 0 in every
-// cell left empty here; and one with those cells empty.
+// cell left empty here; and one with those cells empty. Each is made once.
 Bitmap screenshot_bitmap(const Screen& screen = game, std::int32_t width = 1024,
                          std::int32_t height = 768);
-std::string screenshot(const Screen& screen = game, std::int32_t width = 1024,
-                       std::int32_t height = 768);
-std::string screenshot_with_empty_cells(const Screen& screen, std::int32_t width = 1024,
-                                        std::int32_t height = 768);
+Bytes screenshot(const Screen& screen = game, std::int32_t width = 1024, std::int32_t height = 768);
+Bytes screenshot_with_empty_cells(const Screen& screen, std::int32_t width = 1024,
+                                  std::int32_t height = 768);
 // The game's results with ks, ki and kg 1.5, 2 and 4; and with all three 0.
 extern const std::string game_results, food_alone;
 // The game's readings table; and the same without a market.

@@ -10,7 +10,7 @@
 namespace {
 
 std::string with_bpp(std::uint16_t bpp) {
-  std::string f = screenshot();
+  std::string f = screenshot().str();
   put_le16(f, bpp_at, bpp);
   return f;
 }
@@ -113,7 +113,7 @@ const RunCase run_cases[] = {
      1},
     {"PictureShorterThanItsHeader",
      "./ 1.5 2 4",
-     {{"p.bmp", screenshot().substr(0, 12)}},
+     {{"p.bmp", screenshot().str().substr(0, 12)}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is not an 8-bit BMP (only 12 bytes long)\n",

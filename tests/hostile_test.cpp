@@ -11,7 +11,7 @@
 namespace {
 
 std::string patched(std::size_t at, std::uint32_t value) {
-  std::string f = screenshot();
+  std::string f = screenshot().str();
   put_le32(f, at, value);
   return f;
 }
@@ -51,10 +51,12 @@ std::string png_claiming(std::uint32_t width, std::uint32_t height, const std::s
          png_chunk("IDAT", idat) + png_chunk("IEND", "");
 }
 
-const std::string png = png_file(screenshot_bitmap());
+std::string png() {
+  return png_file(screenshot_bitmap());
+}
 
 std::string png_with_its_data_broken() {
-  std::string broken = png;
+  std::string broken = png();
   for (std::size_t i = 100; i < 140; ++i) broken[i] = static_cast<char>(~broken[i]);
   return broken;
 }
@@ -64,7 +66,11 @@ const std::string damaged_png = ": save the screenshot again\n";
 const RunCase hostile_cases[] = {
     {"PngCutShort",
      config,
-     {{"p.bmp", png.substr(0, png.size() / 3)}},
+     {made("p.bmp",
+           [] {
+             const std::string whole = png();
+             return whole.substr(0, whole.size() / 3);
+           })},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is a damaged PNG (it is cut short)" + damaged_png,
@@ -78,7 +84,7 @@ const RunCase hostile_cases[] = {
      1},
     {"PngWithItsDataBroken",
      config,
-     {{"p.bmp", png_with_its_data_broken()}},
+     {made("p.bmp", png_with_its_data_broken)},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is a damaged PNG (Corrupt PNG)" + damaged_png,
@@ -100,7 +106,7 @@ const RunCase hostile_cases[] = {
      1},
     {"PictureOf29Bytes",
      config,
-     {{"p.bmp", screenshot().substr(0, 29)}},
+     {{"p.bmp", screenshot().str().substr(0, 29)}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is not an 8-bit BMP (only 29 bytes long)\n",
@@ -382,14 +388,15 @@ const RunCase bounded_cases[] = {
              refused_name,
              1}),
     // A picture of 1024x768 whose data unpack to 1 GiB.
-    bounded({"ZlibBomb",
-             config,
-             {{"p.bmp", png_claiming(1024, 768, zlib_bomb(std::uint64_t{1} << 30))}},
-             "p\n",
-             dialogue("./", "./p.bmp", ""),
-             "zaq: ./p.bmp is a damaged PNG (it holds far more data than its pixels need)" +
-                 damaged_png,
-             1}),
+    bounded(
+        {"ZlibBomb",
+         config,
+         {made("p.bmp", [] { return png_claiming(1024, 768, zlib_bomb(std::uint64_t{1} << 30)); })},
+         "p\n",
+         dialogue("./", "./p.bmp", ""),
+         "zaq: ./p.bmp is a damaged PNG (it holds far more data than its pixels need)" +
+             damaged_png,
+         1}),
     bounded(typed_from("/dev/zero", {"EndlessTypedName",
                                      config,
                                      {},

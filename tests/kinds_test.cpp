@@ -10,7 +10,9 @@
 namespace {
 
 const std::string config = "./ 1.5 2 4";
-const std::string png = png_file(screenshot_bitmap());
+std::string png() {
+  return png_file(screenshot_bitmap());
+}
 
 RunCase with_args(RunCase c, std::vector<std::string> args) {
   c.args = std::move(args);
@@ -31,7 +33,7 @@ std::string two_colours() {
 const RunCase kind_cases[] = {
     with_args({"Png",
                config,
-               {{"shot.png", png}},
+               {made("shot.png", png)},
                "",
                opening() + shown("shot.png", game_results, game_table) + closing(),
                "",
@@ -40,28 +42,28 @@ const RunCase kind_cases[] = {
     // The signature decides, not the name.
     {"PngNamedLikeABmp",
      config,
-     {{"p.bmp", png}},
+     {made("p.bmp", png)},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
      "",
      0},
     {"TwentyFourBitBmp",
      config,
-     {{"p.bmp", truecolour_bmp(screenshot_bitmap(), 24)}},
+     {made("p.bmp", [] { return truecolour_bmp(screenshot_bitmap(), 24); })},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
      "",
      0},
     {"ThirtyTwoBitBmpStoredTopDown",
      config,
-     {{"p.bmp", truecolour_bmp(screenshot_bitmap(), 32, true)}},
+     {made("p.bmp", [] { return truecolour_bmp(screenshot_bitmap(), 32, true); })},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
      "",
      0},
     {"PaletteReordered",
      config,
-     {{"p.bmp", reordered_bmp(screenshot_bitmap(), 0x40)}},
+     {made("p.bmp", [] { return reordered_bmp(screenshot_bitmap(), 0x40); })},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
      "zaq: ./p.bmp: the digits are in palette index 0x73, not the game's 0x33, and were read in "
@@ -69,7 +71,7 @@ const RunCase kind_cases[] = {
      0},
     {"SmallPng",
      config,
-     {{"p.bmp", png_file(screenshot_bitmap(game, 1000, 700))}},
+     {made("p.bmp", [] { return png_file(screenshot_bitmap(game, 1000, 700)); })},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
      "zaq: ./p.bmp is 1000x700 pixels, smaller than the 1002x681 statistics screen; its numbers "
@@ -92,7 +94,7 @@ const RunCase kind_cases[] = {
      1},
     {"NumbersInTwoColours",
      config,
-     {{"p.bmp", two_colours()}},
+     {made("p.bmp", two_colours)},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is ambiguous: every cell shows a number in 2 colours (#606060 and #f0c830), "

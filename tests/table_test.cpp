@@ -80,20 +80,21 @@ const RunCase table_cases[] = {
              "\"cannot open say \"\"hi\"\".bmp: Invalid argument\"\n" + "no market.bmp," +
              no_market_numbers + ",1279956,,,\n"},
         {"--csv", "game, first.bmp", "say \"hi\".bmp", "no market.bmp"}),
-    with_args({"CsvOfAPictureWithTwoMessages",
-               config,
-               {{"p.bmp", reordered_bmp(screenshot_bitmap(game, 1000, 768), 0x40)}},
-               "",
-               header + "p.bmp," + game_numbers + ",1279956,67.368421,310," +
-                   "\"p.bmp is 1000x768 pixels, smaller than the 1002x681 statistics screen; "
-                   "its numbers may be misread; p.bmp: the digits are in palette index 0x73, not "
-                   "the game's 0x33, and were read in it\"\n",
-               "zaq: p.bmp is 1000x768 pixels, smaller than the 1002x681 statistics screen; its "
-               "numbers may be misread\n"
-               "zaq: p.bmp: the digits are in palette index 0x73, not the game's 0x33, and were "
-               "read in it\n",
-               0},
-              {"--csv", "p.bmp"}),
+    with_args(
+        {"CsvOfAPictureWithTwoMessages",
+         config,
+         {made("p.bmp", [] { return reordered_bmp(screenshot_bitmap(game, 1000, 768), 0x40); })},
+         "",
+         header + "p.bmp," + game_numbers + ",1279956,67.368421,310," +
+             "\"p.bmp is 1000x768 pixels, smaller than the 1002x681 statistics screen; "
+             "its numbers may be misread; p.bmp: the digits are in palette index 0x73, not "
+             "the game's 0x33, and were read in it\"\n",
+         "zaq: p.bmp is 1000x768 pixels, smaller than the 1002x681 statistics screen; its "
+         "numbers may be misread\n"
+         "zaq: p.bmp: the digits are in palette index 0x73, not the game's 0x33, and were "
+         "read in it\n",
+         0},
+        {"--csv", "p.bmp"}),
     with_args({"CsvMessagesJoinedAndQuoted",
                config,
                {{"p.bmp", screenshot_with_empty_cells(
