@@ -3,6 +3,7 @@
 // and the valuation with the text of the result lines, in the program's
 // extended format and in the x87's.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
@@ -116,6 +117,28 @@ void FindInkInPng(benchmark::State& state) {
 #define PNG_SIZES Args({1024, 768})->Args({1920, 1080})->Args({7680, 4320})
 BENCHMARK(DecodePng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(FindInkInPng)->PNG_SIZES->Unit(benchmark::kMillisecond);
+
+extern "C" const char* zaq_read(const char* name, const unsigned char* bytes, int size,
+                                const char* config);
+
+// What the page does for a picture, natively: the bytes written to a file,
+// read, valued and reported as JSON. bench/run times the same in
+// WebAssembly under Node.
+void ReadAndValueAsThePageDoes(benchmark::State& state) {
+  const std::string bytes =
+      read_file(state.range(0) ? screenshot(1024, 768, true) : screenshot(1024, 768));
+  static TempDir dir;
+  if (chdir(dir.path().c_str()) != 0) {
+    state.SkipWithError("cannot work in a scratch folder");
+    return;
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zaq_read(state.range(0) ? "shot.png" : "shot.bmp", data,
+                                      static_cast<int>(bytes.size()), "./ 1.3 2.5 4"));
+  }
+}
+BENCHMARK(ReadAndValueAsThePageDoes)->ArgName("png")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A cell's grid filled edge to edge with tight glyphs.
 void Recognize(benchmark::State& state) {

@@ -248,9 +248,22 @@ Extended nearest(const Decimal& d) {
   if (d.point > infinite_from) {
     return Extended::from_bits(d.negative ? 0xffff : 0x7fff, std::uint64_t{1} << 63);
   }
-  Natural n = digits_value(d.digits);
   // The value is n * 10^scale.
   const std::int64_t scale = d.point - static_cast<std::int64_t>(d.digits.size());
+  // Up to 19 digits and 10^27 both are exact in the format, so one product
+  // or quotient of them, rounded once, is the nearest value: no big numbers
+  // are needed for the texts config.txt holds.
+  if (d.digits.size() <= 19 && scale >= -27 && scale <= 27) {
+    std::uint64_t digits = 0, five = 1;
+    for (const char c : d.digits) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    const std::int32_t k = static_cast<std::int32_t>(scale < 0 ? -scale : scale);
+    for (std::int32_t i = 0; i < k; ++i) five *= 5;
+    const Extended a = round_pack(false, 63, {digits, 0});
+    const Extended power = round_pack(false, 63 + k, {five, 0});  // 5^k * 2^k
+    const Extended v = scale < 0 ? a / power : a * power;
+    return d.negative ? Extended(0) - v : v;
+  }
+  Natural n = digits_value(d.digits);
   if (scale >= 0) {
     n.multiply_by_power_of_5(scale);  // and 2^scale in the exponent
     std::size_t shift = 0;

@@ -66,6 +66,7 @@ Picture::Picture(const std::string& path) {
       fault = Fault::not_regular;
       return;
   }
+  held_ = held_bytes(fd_, held_size_);
   const long n = read_at(fd_, 0, head, sizeof head);
   if (n < 0) {
     fault = Fault::cannot_read;  // a directory, for one
@@ -85,6 +86,10 @@ Picture::~Picture() {
 }
 
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
+  if (held_ && pos >= 0 && static_cast<std::uint64_t>(pos) + n <= held_size_) {
+    if (real) *real = n;
+    return held_ + pos;
+  }
   const auto from = [&](const Stretch& s) {
     const std::size_t skip = static_cast<std::size_t>(pos - s.start);
     if (real) *real = s.held > skip ? std::min(n, s.held - skip) : 0;
@@ -139,6 +144,22 @@ void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t 
   }
 }
 
+// Sets `bit` in column[j] for each byte j of the line that is ink. Ink is a
+// few pixels of a cell's line, so eight bytes are tested at a time, and only
+// where one of them is ink are they looked at one by one.
+void mark_ink(const unsigned char* line, std::size_t n, int bit, int* column) {
+  constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  std::size_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line + j, 8);
+    const std::uint64_t x = word ^ (ones * ink);  // 0 in the bytes that are ink
+    if (((x - ones) & ~x & highs) == 0) continue;
+    for (std::size_t k = j; k < j + 8; ++k) column[k] |= line[k] == ink ? bit : 0;
+  }
+  for (; j < n; ++j) column[j] |= line[j] == ink ? bit : 0;
+}
+
 Reading failed(Fault fault) {
   return fault == Fault::short_header || fault == Fault::not_8bit ? -2 : -1;
 }
@@ -152,24 +173,6 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
              [&](int r, const unsigned char* line, std::size_t, std::size_t real) {
                for (std::size_t j = 0; j < real; ++j) cell[r][j] = line[j];
              });
-}
-
-Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
-             int* digits) {
-  if (digits) *digits = 0;
-  if (picture.fault != Fault::none) return failed(picture.fault);
-  // Only the glyphs' rows are ever written, so only they need clearing; the
-  // grid stays in static storage, where the rest of it is zero for good.
-  static Grid a;
-  std::memset(a, 0, sizeof a[0] * glyph_rows);
-  // Ink gets its low four bits, 3; any other byte, and the bytes past the
-  // end of the file, which read as 0, leave the cell blank.
-  visit_rows(picture, x0, x, y0, y,
-             [&](int r, const unsigned char* line, std::size_t n, std::size_t) {
-               std::uint16_t* cells = a[r];
-               for (std::size_t j = 0; j < n; ++j) cells[j] = line[j] == ink ? ink % 16 : 0;
-             });
-  return recognize(a, sub32(y, y0), digits);
 }
 
 std::string fault_message(const Picture& picture, const std::string& path) {
@@ -236,31 +239,23 @@ void column_codes(const Grid& a, int* code) {
 
 }  // namespace
 
-Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits) {
-  // Only the glyphs' rows are ever written, so only they need clearing; the
-  // grid stays in static storage, where the rest of it is zero for good.
-  static Grid a;
-  for (int r = 0; r < glyph_rows; ++r) {
-    // Ink gets its low four bits, 3, as the game's 0x33 has them.
-    for (int c = 0; c < grid_size; ++c) a[r][c] = cell[r][c] == ink_colour ? ink % 16 : 0;
-  }
-  return recognize(a, w, digits);
+namespace {
+
+// The columns to scan for a width w: every template needs ink, so no digit
+// starts in the blank columns past the grid, and the scan can stop at its
+// edge without changing the number.
+int scan_end(std::int32_t w) {
+  return w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
 }
 
-Reading recognize(const Grid& a, std::int32_t w, int* digits) {
+// Reads the number from the columns' codes, column[end] being the blank one
+// after the last sampled.
+Reading scan(const int* column, int end, int* digits) {
   static const auto codes = [] {
     std::array<int, template_count> c{};
     for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
     return c;
   }();
-  // Every template needs ink, so no digit starts in the blank columns past the
-  // grid and the scan can stop at its edge without changing the number.
-  const int end = w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
-  int column[grid_size + 1];
-  column_codes(a, column);
-  // The columns from the scan width on read blank, the one after the last
-  // sampled column among them.
-  std::fill(column + end, column + grid_size + 1, 0);
   std::uint32_t rez = 0;
   int count = 0;
   for (int ii = 0; ii < end;) {
@@ -283,4 +278,44 @@ Reading recognize(const Grid& a, std::int32_t w, int* digits) {
   }
   if (digits) *digits = count;
   return to_int32(rez);
+}
+
+}  // namespace
+
+Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits) {
+  const int end = scan_end(w);
+  int column[grid_size + 1] = {};
+  for (int r = 0; r < glyph_rows; ++r) {
+    for (int c = 0; c < end; ++c) column[c] |= (cell[r][c] == ink_colour ? 1 : 0) << r;
+  }
+  return scan(column, end, digits);
+}
+
+Reading recognize(const Grid& a, std::int32_t w, int* digits) {
+  const int end = scan_end(w);
+  int column[grid_size + 1];
+  column_codes(a, column);
+  // The columns from the scan width on read blank, the one after the last
+  // sampled column among them.
+  std::fill(column + end, column + grid_size + 1, 0);
+  return scan(column, end, digits);
+}
+
+// ---- The cell, read --------------------------------------------------------
+
+Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
+             int* digits) {
+  if (digits) *digits = 0;
+  if (picture.fault != Fault::none) return failed(picture.fault);
+  // The columns' codes straight from the lines, as the recognizer makes them
+  // from a grid: bit r for ink in row r. Any other byte, and the bytes past
+  // the end of the file, which read as 0, are blank.
+  int column[grid_size + 1] = {};
+  visit_rows(picture, x0, x, y0, y,
+             [&](int r, const unsigned char* line, std::size_t n, std::size_t) {
+               mark_ink(line, n, 1 << r, column);
+             });
+  const int end = scan_end(sub32(y, y0));
+  std::fill(column + end, column + grid_size + 1, 0);
+  return scan(column, end, digits);
 }

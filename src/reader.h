@@ -102,6 +102,8 @@ class Picture {
   static constexpr std::size_t kept = glyph_rows;
 
   int fd_ = -1;
+  const unsigned char* held_ = nullptr;  // the bytes of a file held in memory
+  std::size_t held_size_ = 0;
   Stretch stretches_[kept];
   std::size_t next_ = 0, last_ = kept - 1;
 };

@@ -2,6 +2,7 @@
 // folder: the wide-character interfaces on Windows, POSIX elsewhere.
 #include "system.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include "text.h"
@@ -21,7 +22,9 @@
 
 #ifdef _WIN32
 
-int open_descriptor(const std::string& path) {
+namespace {
+
+int os_open(const std::string& path) {
   const std::wstring name = wide(path);
   const int fd = _wopen(name.c_str(), _O_RDONLY | _O_BINARY);
   if (fd < 0 && errno == EACCES) {
@@ -32,34 +35,32 @@ int open_descriptor(const std::string& path) {
   return fd;
 }
 
-long read_some(int fd, unsigned char* buffer, std::size_t n) {
+long os_read_some(int fd, unsigned char* buffer, std::size_t n) {
   return _read(fd, buffer, static_cast<unsigned>(n));
 }
 
-namespace {
-
-long read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
+long os_read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
   if (_lseeki64(fd, pos, SEEK_SET) < 0) return -1;
   return _read(fd, buffer, static_cast<unsigned>(n));
 }
 
-}  // namespace
-
-void close_descriptor(int fd) {
+void os_close(int fd) {
   _close(fd);
 }
 
-std::int64_t file_size(int fd) {
+std::int64_t os_file_size(int fd) {
   struct _stati64 status;
   return _fstati64(fd, &status) == 0 ? status.st_size : -1;
 }
 
-FileKind file_kind(int fd) {
+FileKind os_file_kind(int fd) {
   struct _stati64 status;
   if (_fstati64(fd, &status) != 0) return FileKind::other;
   if ((status.st_mode & _S_IFMT) == _S_IFDIR) return FileKind::directory;
   return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::regular : FileKind::other;
 }
+
+}  // namespace
 
 // The C runtime's argv is in the ANSI code page, which cannot hold every
 // name; the command line itself is UTF-16.
@@ -101,43 +102,43 @@ std::string name_from_bytes(const std::string& bytes) {
 
 #else
 
-int open_descriptor(const std::string& path) {
+namespace {
+
+int os_open(const std::string& path) {
   return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
-long read_some(int fd, unsigned char* buffer, std::size_t n) {
+long os_read_some(int fd, unsigned char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t r = read(fd, buffer, n);
     if (r >= 0 || errno != EINTR) return static_cast<long>(r);
   }
 }
 
-namespace {
-
-long read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
+long os_read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
   for (;;) {
     const ssize_t r = pread(fd, buffer, n, static_cast<off_t>(pos));
     if (r >= 0 || errno != EINTR) return static_cast<long>(r);
   }
 }
 
-}  // namespace
-
-void close_descriptor(int fd) {
+void os_close(int fd) {
   close(fd);
 }
 
-std::int64_t file_size(int fd) {
+std::int64_t os_file_size(int fd) {
   struct stat status;
   return fstat(fd, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
 }
 
-FileKind file_kind(int fd) {
+FileKind os_file_kind(int fd) {
   struct stat status;
   if (fstat(fd, &status) != 0) return FileKind::other;
   if (S_ISDIR(status.st_mode)) return FileKind::directory;
   return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
 }
+
+}  // namespace
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
@@ -164,11 +165,77 @@ std::string name_from_bytes(const std::string& bytes) {
 
 #endif
 
+// ---- Files, and the one held in memory ---------------------------------------
+
+namespace {
+
+struct Held {
+  std::string name;
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+  bool held = false;
+  std::size_t at = 0;  // where read_some goes on
+};
+Held memory;
+constexpr int held_descriptor = 0x7ffffff0;  // far above any the system gives
+
+long read_held(std::int64_t pos, unsigned char* buffer, std::size_t n) {
+  if (pos < 0 || static_cast<std::uint64_t>(pos) >= memory.size) return 0;
+  const std::size_t from = static_cast<std::size_t>(pos);
+  const std::size_t k = n < memory.size - from ? n : memory.size - from;
+  std::copy(memory.bytes + from, memory.bytes + from + k, buffer);
+  return static_cast<long>(k);
+}
+
+}  // namespace
+
+void hold_file(const std::string& name, const unsigned char* bytes, std::size_t size) {
+  memory = Held{name, bytes, size, true, 0};
+}
+
+void release_file() {
+  memory = Held{};
+}
+
+const unsigned char* held_bytes(int fd, std::size_t& size) {
+  if (fd != held_descriptor) return nullptr;
+  size = memory.size;
+  return memory.bytes;
+}
+
+int open_descriptor(const std::string& path) {
+  if (memory.held && path == memory.name) {
+    memory.at = 0;
+    return held_descriptor;
+  }
+  return os_open(path);
+}
+
+long read_some(int fd, unsigned char* buffer, std::size_t n) {
+  if (fd != held_descriptor) return os_read_some(fd, buffer, n);
+  const long got = read_held(static_cast<std::int64_t>(memory.at), buffer, n);
+  memory.at += static_cast<std::size_t>(got);
+  return got;
+}
+
+void close_descriptor(int fd) {
+  if (fd != held_descriptor) os_close(fd);
+}
+
+std::int64_t file_size(int fd) {
+  return fd == held_descriptor ? static_cast<std::int64_t>(memory.size) : os_file_size(fd);
+}
+
+FileKind file_kind(int fd) {
+  return fd == held_descriptor ? FileKind::regular : os_file_kind(fd);
+}
+
 // A read may stop short of what the file holds; only the end stops it here.
 long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
+  if (fd == held_descriptor) return read_held(pos, buffer, n);
   std::size_t got = 0;
   while (got < n) {
-    const long r = read_once_at(fd, pos + static_cast<std::int64_t>(got), buffer + got, n - got);
+    const long r = os_read_once_at(fd, pos + static_cast<std::int64_t>(got), buffer + got, n - got);
     if (r < 0) return -1;
     if (r == 0) break;
     got += static_cast<std::size_t>(r);

@@ -26,6 +26,14 @@ std::int64_t file_size(int fd);
 enum class FileKind { regular, directory, other };
 FileKind file_kind(int fd);
 
+// Bytes in memory that open_descriptor opens by `name` as a regular file,
+// until they are released: the page's pictures, which it holds already.
+void hold_file(const std::string& name, const unsigned char* bytes, std::size_t size);
+void release_file();
+// The bytes of the open held file, which need no reading; nullptr for any
+// other descriptor.
+const unsigned char* held_bytes(int fd, std::size_t& size);
+
 // The arguments after the program's name.
 std::vector<std::string> program_arguments(int argc, char** argv);
 

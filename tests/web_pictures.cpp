@@ -1,0 +1,60 @@
+// Writes the pictures that the page's browser tests choose, into a folder:
+//   web_pictures <folder>
+// The tests compare the page's cards for them with the console's output.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "fixture.h"
+#include "formats.h"
+
+namespace {
+
+const Screen no_market{
+    {"184500", "31200", "98750", "1204310", "64000", "22450"},
+    {"1200", "0", "500", "20000", "0", "3000"},
+    {"0", "0", "0", "0", "0", "0"},
+};
+
+// Ten digits that wrap to -1 and -2^31, and one that wraps to 1410065407.
+const Screen wraps{
+    {"4294967295", "2147483648", "0", "9999999999", "0", "7"},
+    {"0", "0", "0", "2", "0", "0"},
+    {"0", "0", "0", "4294967294", "0", "0"},
+};
+
+// With ks = 1.3: 90 wood are worth 117 - 2^-57 food, which counts as 116,
+// and selling 11 wood for 1 bought is worth exactly 13.
+const Screen precision{
+    {"90", "0", "0", "0", "0", "0"},
+    {"1", "0", "0", "0", "0", "0"},
+    {"11", "0", "0", "0", "0", "0"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: web_pictures <folder>\n");
+    return 2;
+  }
+  const std::string folder = std::string(argv[1]) + "/";
+  try {
+    const Bitmap sample = sample_screenshot();
+    write_file(folder + "sample.bmp", sample.file());
+    write_file(folder + "sample.png", png_file(sample));
+    write_file(folder + "no-market.bmp",
+               statistics_screen(no_market, 1024, 768, legible_font).file());
+    write_file(folder + "wraps.bmp", statistics_screen(wraps, 1024, 768, legible_font).file());
+    write_file(folder + "precision.png",
+               png_file(statistics_screen(precision, 1024, 768, legible_font)));
+    const std::string png = png_file(sample);
+    write_file(folder + "damaged.png", png.substr(0, png.size() / 2));
+    write_file(folder + "notes.txt", "Won the third game; the market was busy.\n");
+    write_file(folder + "config.txt", "shots/ 1.5 2 4\r\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "web_pictures: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
