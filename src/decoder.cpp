@@ -1,7 +1,8 @@
 // PNG and true-colour BMP through stb_image's decoders (stb.cpp). The file
-// is read through the program's own descriptor, a block at a time; the picture's size is checked
-// before anything is decoded, and every allocation of the decoder is held to what that size needs,
-// so that no file can make it take more memory.
+// is read through the program's own descriptor, a block at a time; the
+// picture's size is checked before anything is decoded, and every allocation
+// of the decoder is held to what that size needs, so that no file can make
+// it take more memory.
 #include "decoder.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "bytes.h"
 #include "stb.h"
 #include "system.h"
 
@@ -17,20 +19,6 @@ namespace {
 // ---- What a file is ----------------------------------------------------------
 
 const unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-std::uint32_t le32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint32_t be32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[3]) | static_cast<std::uint32_t>(p[2]) << 8 |
-         static_cast<std::uint32_t>(p[1]) << 16 | static_cast<std::uint32_t>(p[0]) << 24;
-}
-
-unsigned le16(const unsigned char* p) {
-  return static_cast<unsigned>(p[0] | p[1] << 8);
-}
 
 bool starts_with(const unsigned char* head, std::size_t got, const char* text) {
   const std::size_t n = std::strlen(text);

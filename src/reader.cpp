@@ -1,6 +1,6 @@
-// Screenshot number reader. The picture is opened and its header read once;
-// each call of draw copies one cell's ink into a fresh grid and reads the
-// digits.
+// Screenshot number reader for the game's 8-bit BMP. The picture is opened
+// and its header read once; each call of draw reads one cell's lines, marks
+// the ink in each column and reads the digits from the columns.
 #include "reader.h"
 
 #include <algorithm>
@@ -8,20 +8,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bytes.h"
 #include "system.h"
 
 // ---- Header ----------------------------------------------------------------
 
 namespace {
-
-std::uint32_t le32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t le16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
 
 std::int8_t signed8(unsigned char c) {
   return static_cast<std::int8_t>(c <= 0x7f ? c : c - 256);

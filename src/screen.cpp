@@ -64,6 +64,17 @@ struct Sampled {
 };
 using Screen = std::vector<Sampled>;  // the cells, in the table's order
 
+// The pixels of every cell, of an 8-bit picture or a decoded one.
+template <typename AnyPicture>
+Screen sample_cells(AnyPicture& picture) {
+  Screen screen(cell_count);
+  for (int i = 0; i < cell_count; ++i) {
+    const Cell& c = cells[i];
+    sample(picture, c.x0, c.x, c.y0, c.y, screen[static_cast<std::size_t>(i)].at);
+  }
+  return screen;
+}
+
 // Reads every cell in `ink`: false, as soon as one shows no digit.
 bool read_in(const Screen& screen, Colour ink, Reading (&readings)[cell_count],
              int (&digits)[cell_count]) {
@@ -177,14 +188,7 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
     s.readings[i] = draw(c.x0, c.x, c.y0, c.y, picture, &s.digits[i]);
     everywhere = everywhere && s.digits[i] > 0;
   }
-  if (!everywhere) {
-    Screen screen(cell_count);
-    for (int i = 0; i < cell_count; ++i) {
-      const Cell& c = cells[i];
-      sample(picture, c.x0, c.x, c.y0, c.y, screen[static_cast<std::size_t>(i)].at);
-    }
-    if (!take(find_inks(screen, ink), true, path, s)) return;
-  }
+  if (!everywhere && !take(find_inks(sample_cells(picture), ink), true, path, s)) return;
   if (!small) warn_if_no_digits(s, path);
   s.read = true;
 }
@@ -196,12 +200,7 @@ ScreenReading read_screen(const Decoded& picture, const std::string& path) {
   s.width = picture.width;
   s.height = picture.height;
   const bool small = warn_if_small(s, path);
-  Screen screen(cell_count);
-  for (int i = 0; i < cell_count; ++i) {
-    const Cell& c = cells[i];
-    sample(picture, c.x0, c.x, c.y0, c.y, screen[static_cast<std::size_t>(i)].at);
-  }
-  if (!take(find_inks(screen, no_colour), false, path, s)) return s;
+  if (!take(find_inks(sample_cells(picture), no_colour), false, path, s)) return s;
   if (!small) warn_if_no_digits(s, path);
   s.read = true;
   return s;

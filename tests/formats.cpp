@@ -112,6 +112,12 @@ std::string png_header(std::uint32_t width, std::uint32_t height, int depth, int
   return header;
 }
 
+std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_type,
+                         const std::string& data) {
+  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, colour_type)) +
+         png_chunk("IDAT", data) + png_chunk("IEND", "");
+}
+
 std::string zlib_bomb(std::uint64_t size) {
   // One block of fixed codes: a literal 0, then copies of 258 bytes from one
   // byte back, each a length code of 8 bits and a distance code of 5.

@@ -80,11 +80,17 @@ const KindCase kind_cases[] = {
 
 class Kind : public testing::TestWithParam<KindCase> {};
 
+// Reads the case's picture from a file at path, in a folder of its own.
+ScreenReading read_case(const KindCase& c, TempDir& dir, std::string& path) {
+  path = dir / "p";
+  write_file(path, c.file());
+  return read_screen(path);
+}
+
 TEST_P(Kind, ReadsTheSamplesNumbers) {
   TempDir dir;
-  const std::string path = dir / "p";
-  write_file(path, GetParam().file());
-  const ScreenReading s = read_screen(path);
+  std::string path;
+  const ScreenReading s = read_case(GetParam(), dir, path);
   EXPECT_TRUE(s.read);
   EXPECT_EQ(readings_of(s), sample_numbers());
   const std::vector<std::string> notes =
@@ -104,12 +110,6 @@ std::string patched(std::string file, std::size_t at, const std::string& bytes) 
 std::string with_le16(std::string file, std::size_t at, std::uint16_t v) {
   put_le16(file, at, v);
   return file;
-}
-
-std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_type,
-                         const std::string& idat) {
-  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, colour_type)) +
-         png_chunk("IDAT", idat) + png_chunk("IEND", "");
 }
 
 const std::string again = ": save the screenshot again";
@@ -171,9 +171,8 @@ class Refusal : public testing::TestWithParam<KindCase> {};
 
 TEST_P(Refusal, SaysWhatThePictureIsAndWhatToDo) {
   TempDir dir;
-  const std::string path = dir / "p";
-  write_file(path, GetParam().file());
-  const ScreenReading s = read_screen(path);
+  std::string path;
+  const ScreenReading s = read_case(GetParam(), dir, path);
   EXPECT_FALSE(s.read);
   EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path + GetParam().note});
 }

@@ -46,11 +46,6 @@ std::string coefficient(const std::string& field, const std::string& found, cons
          (field == "ks" ? "ks, ki and kg" : "ki and kg") + "\n";
 }
 
-std::string png_claiming(std::uint32_t width, std::uint32_t height, const std::string& idat) {
-  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, 2)) +
-         png_chunk("IDAT", idat) + png_chunk("IEND", "");
-}
-
 std::string png() {
   return png_file(screenshot_bitmap());
 }
@@ -91,7 +86,7 @@ const RunCase hostile_cases[] = {
      1},
     {"PngClaimingAHundredThousandSquare",
      config,
-     {{"p.bmp", png_claiming(100000, 100000, zlib(std::string(1000, '\0')))}},
+     {{"p.bmp", png_claiming(100000, 100000, 2, zlib(std::string(1000, '\0')))}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is 100000x100000 pixels, more than ZAQ reads (16384 a side and 512 MiB of "
@@ -388,15 +383,15 @@ const RunCase bounded_cases[] = {
              refused_name,
              1}),
     // A picture of 1024x768 whose data unpack to 1 GiB.
-    bounded(
-        {"ZlibBomb",
-         config,
-         {made("p.bmp", [] { return png_claiming(1024, 768, zlib_bomb(std::uint64_t{1} << 30)); })},
-         "p\n",
-         dialogue("./", "./p.bmp", ""),
-         "zaq: ./p.bmp is a damaged PNG (it holds far more data than its pixels need)" +
-             damaged_png,
-         1}),
+    bounded({"ZlibBomb",
+             config,
+             {made("p.bmp",
+                   [] { return png_claiming(1024, 768, 2, zlib_bomb(std::uint64_t{1} << 30)); })},
+             "p\n",
+             dialogue("./", "./p.bmp", ""),
+             "zaq: ./p.bmp is a damaged PNG (it holds far more data than its pixels need)" +
+                 damaged_png,
+             1}),
     bounded(typed_from("/dev/zero", {"EndlessTypedName",
                                      config,
                                      {},

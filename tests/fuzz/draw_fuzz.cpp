@@ -3,21 +3,15 @@
 // (negative, huge, reversed, wider and taller than the grid). The sanitizers
 // catch bad memory use and undefined behaviour; the checks below catch a
 // status that contradicts the reading.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "reader.h"
+#include "scratch.h"
 
 namespace {
-
-std::string scratch_file() {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/zaq-fuzz-" + std::to_string(getpid()) + ".bmp";
-}
 
 std::int32_t le32(const std::uint8_t* p) {
   const std::uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -57,11 +51,8 @@ const std::int32_t lowest = -2147483647 - 1, highest = 2147483647;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = scratch_file();
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  const std::string path = write_scratch(data, size);
+  if (path.empty()) return 0;
 
   Picture picture(path);
   for (const std::int32_t x0 : {670, 514, 488}) {

@@ -2,13 +2,12 @@
 // picture: what kind of file it is, the decoder, the search for the ink and
 // the cells. The sanitizers catch bad memory use and undefined behaviour;
 // the checks below catch readings and messages that contradict each other.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "scratch.h"
 #include "screen.h"
 
 namespace {
@@ -17,19 +16,11 @@ void require(bool sound) {
   if (!sound) std::abort();
 }
 
-std::string scratch_file() {
-  const char* dir = std::getenv("TMPDIR");
-  return std::string(dir && *dir ? dir : "/tmp") + "/zaq-fuzz-" + std::to_string(getpid());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = scratch_file();
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return 0;
-  if (size) std::fwrite(data, 1, size, out);
-  std::fclose(out);
+  const std::string path = write_scratch(data, size);
+  if (path.empty()) return 0;
 
   const ScreenReading s = read_screen(path);
   for (const std::string& m : s.messages)
