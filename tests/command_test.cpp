@@ -16,11 +16,6 @@ const std::string no_config =
     "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 for "
     "ks, ki and kg\n";
 
-RunCase with_args(RunCase c, std::vector<std::string> args) {
-  c.args = std::move(args);
-  return c;
-}
-
 RunCase beside_the_program(RunCase c) {
   c.program_folder = "../bin";
   return c;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "fixture.h"
+#include "formats.h"
 #include "tempdir.h"
 
 namespace {
@@ -120,6 +121,10 @@ Bitmap screenshot_bitmap(const Screen& screen, std::int32_t width, std::int32_t 
     }
   }
   return statistics_screen(filled, width, height, legible_font);
+}
+
+std::string screenshot_png() {
+  return png_file(screenshot_bitmap());
 }
 
 Bytes screenshot(const Screen& screen, std::int32_t width, std::int32_t height) {

@@ -64,6 +64,12 @@ struct RunCase {
   bool merged = false;
 };
 
+// The case with pictures on the command line.
+inline RunCase with_args(RunCase c, std::vector<std::string> args) {
+  c.args = std::move(args);
+  return c;
+}
+
 // A failing case is named, not dumped as bytes.
 inline void PrintTo(const RunCase& c, std::ostream* os) {
   *os << c.name;
@@ -92,6 +98,8 @@ Bitmap screenshot_bitmap(const Screen& screen = game, std::int32_t width = 1024,
 Bytes screenshot(const Screen& screen = game, std::int32_t width = 1024, std::int32_t height = 768);
 Bytes screenshot_with_empty_cells(const Screen& screen, std::int32_t width = 1024,
                                   std::int32_t height = 768);
+// The game's screenshot as a PNG, made when it is asked for.
+std::string screenshot_png();
 // The game's results with ks, ki and kg 1.5, 2 and 4; and with all three 0.
 extern const std::string game_results, food_alone;
 // The game's readings table; and the same without a market.

@@ -46,12 +46,8 @@ std::string coefficient(const std::string& field, const std::string& found, cons
          (field == "ks" ? "ks, ki and kg" : "ki and kg") + "\n";
 }
 
-std::string png() {
-  return png_file(screenshot_bitmap());
-}
-
 std::string png_with_its_data_broken() {
-  std::string broken = png();
+  std::string broken = screenshot_png();
   for (std::size_t i = 100; i < 140; ++i) broken[i] = static_cast<char>(~broken[i]);
   return broken;
 }
@@ -63,7 +59,7 @@ const RunCase hostile_cases[] = {
      config,
      {made("p.bmp",
            [] {
-             const std::string whole = png();
+             const std::string whole = screenshot_png();
              return whole.substr(0, whole.size() / 3);
            })},
      "p\n",

@@ -10,15 +10,6 @@
 namespace {
 
 const std::string config = "./ 1.5 2 4";
-std::string png() {
-  return png_file(screenshot_bitmap());
-}
-
-RunCase with_args(RunCase c, std::vector<std::string> args) {
-  c.args = std::move(args);
-  return c;
-}
-
 // Numbers in two colours in every cell: the game's, and 7s beside them.
 std::string two_colours() {
   Bitmap bmp = screenshot_bitmap();
@@ -33,7 +24,7 @@ std::string two_colours() {
 const RunCase kind_cases[] = {
     with_args({"Png",
                config,
-               {made("shot.png", png)},
+               {made("shot.png", screenshot_png)},
                "",
                opening() + shown("shot.png", game_results, game_table) + closing(),
                "",
@@ -42,7 +33,7 @@ const RunCase kind_cases[] = {
     // The signature decides, not the name.
     {"PngNamedLikeABmp",
      config,
-     {made("p.bmp", png)},
+     {made("p.bmp", screenshot_png)},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
      "",

@@ -14,11 +14,6 @@ namespace {
 
 const std::string config = "./ 1.5 2 4";
 
-RunCase with_args(RunCase c, std::vector<std::string> args) {
-  c.args = std::move(args);
-  return c;
-}
-
 // Ten digits that wrap, as the valuation takes them: 2^31 is -2^31, 2^32 - 1
 // is -1, and 9999999999 is 1410065407.
 const Screen wrapping{
