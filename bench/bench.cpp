@@ -12,14 +12,14 @@
 #include <tuple>
 #include <utility>
 
-#include "decoder.h"
 #include "fixture.h"
 #include "formats.h"
-#include "reader.h"
+#include "picture/bmp8.h"
+#include "picture/decoder.h"
+#include "picture/screen.h"
 #include "report.h"
-#include "screen.h"
 #include "tempdir.h"
-#include "x87.h"
+#include "x87_report.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // config.txt, dialogue or report. Against the floor, what reading costs.
 #include <cstdint>
 
-#include "reader.h"
+#include "picture/bmp8.h"
 
 int main() {
   Picture picture("shot.bmp");

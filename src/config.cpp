@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "system.h"
-#include "text.h"
+#include "platform/files.h"
+#include "platform/program.h"
+#include "platform/utf.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // zaq: reads the eighteen numbers of a saved statistics screen and reports the
 // gathered total and the market in food units.
-#include "console.h"
+#include "platform/console.h"
+#include "platform/program.h"
 #include "run.h"
-#include "system.h"
 
 int main(int argc, char** argv) {
   setup_console();

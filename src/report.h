@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "extended.h"
-#include "reading.h"
+#include "extended/extended.h"
+#include "picture/reading.h"
 
 // The results must come out exactly as the game's players know them, which
 // takes the x87 80-bit extended format for every product, sum and quotient:

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "config.h"
-#include "console.h"
-#include "system.h"
+#include "platform/console.h"
+#include "platform/program.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/screen.h"
 #include "report.h"
-#include "screen.h"
 
 // One picture read and valued, as the console, the CSV lines and the page
 // show it.

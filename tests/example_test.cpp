@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "reader.h"
+#include "picture/bmp8.h"
 #include "tempdir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // strtold and printf("%.6Lf"), on a table of edge cases and on operands
 // chosen, as TestFloat chooses them, to land on and next to rounding
 // boundaries.
-#include "extended.h"
+#include "extended/extended.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "reader.h"
+#include "picture/bmp8.h"
 
 Bitmap::Bitmap(std::int32_t w, std::int32_t h, std::uint8_t background)
     : width(w), height(h), pixels(static_cast<std::size_t>(stride() * rows()), background) {}

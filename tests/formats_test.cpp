@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "reader.h"
-#include "screen.h"
+#include "picture/bmp8.h"
+#include "picture/screen.h"
 #include "tempdir.h"
 
 namespace {

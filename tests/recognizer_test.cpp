@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reader.h"
+#include "picture/bmp8.h"
 
 namespace {
 

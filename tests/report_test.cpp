@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "x87.h"
+#include "x87_report.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "extended.h"
-#include "report.h"
+#include "extended/extended.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
@@ -32,15 +31,6 @@ inline long double to_long_double(Extended v) {
   long double r;
   std::memcpy(&r, bytes, sizeof r);
   return r;
-}
-
-// Coefficients written as the hardware's numbers, for tables of cases.
-struct X87Coefficients {
-  long double ks, ki, kg;
-};
-
-inline Coefficients extended(const X87Coefficients& k) {
-  return {to_extended(k.ks), to_extended(k.ki), to_extended(k.kg)};
 }
 
 inline bool same_bits(Extended a, Extended b) {
@@ -77,12 +67,18 @@ inline Extended extended(char op, Extended a, Extended b) {
   }
 }
 
+// 32 bits read as a two's-complement number.
+inline std::int32_t int32_from_bits(std::uint32_t bits) {
+  const std::int64_t v = bits;
+  return static_cast<std::int32_t>(bits <= 0x7fffffffu ? v : v - (std::int64_t{1} << 32));
+}
+
 // Truncation keeping the low 32 bits, on the hardware: fmodl is exact.
 inline std::int32_t x87_count(long double v) {
   if (!std::isfinite(v)) return 0;
   long double low = std::fmod(std::trunc(v), 4294967296.0L);
   if (low < 0) low += 4294967296.0L;
-  return to_int32(static_cast<std::uint32_t>(low));
+  return int32_from_bits(static_cast<std::uint32_t>(low));
 }
 
 inline std::string x87_fixed6(long double v) {

@@ -13,8 +13,8 @@
 #endif
 
 #include "config.h"
+#include "platform/files.h"
 #include "run.h"
-#include "system.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "reader.h"
+#include "picture/bmp8.h"
 #include "scratch.h"
 
 namespace {

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (size >= 4) {
     const std::int32_t i =
-        to_int32(static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
-                 static_cast<std::uint32_t>(data[3]) << 24);
+        int32_from_bits(static_cast<std::uint32_t>(data[0] | data[1] << 8 | data[2] << 16) |
+                        static_cast<std::uint32_t>(data[3]) << 24);
     volatile std::int32_t copy = i;
     require(same_bits(Extended(i), to_extended(static_cast<long double>(copy))));
   }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "picture/screen.h"
 #include "scratch.h"
-#include "screen.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 // first. Where the game's ink finds no digit in some cell, or there is no
 // palette at all, the ink is the one colour in which every cell shows a
 // number: the game writes one, 0 at least, in each.
-#include "screen.h"
+#include "picture/screen.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
-#include "decoder.h"
-#include "reader.h"
+#include "picture/bmp8.h"
+#include "picture/decoder.h"
 
 const Cell cells[cell_count] = {
     {670, 681, 532, 602, "gathered wood"},  {670, 681, 612, 682, "gathered gold"},

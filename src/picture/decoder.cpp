@@ -3,16 +3,16 @@
 // picture's size is checked before anything is decoded, and every allocation
 // of the decoder is held to what that size needs, so that no file can make
 // it take more memory.
-#include "decoder.h"
+#include "picture/decoder.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 
-#include "bytes.h"
-#include "stb.h"
-#include "system.h"
+#include "picture/bytes.h"
+#include "picture/stb.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
-// What the program asks of the operating system besides the console: files
-// opened by name, reads at a position, the command line and the program's
-// own folder. Names are UTF-8 on Windows and bytes elsewhere (text.h).
+// Files opened by name and read at a position, as the operating system gives
+// them, and a file held in memory. Names are UTF-8 on Windows and bytes
+// elsewhere (utf.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // A descriptor for reading every byte untranslated; -1 and errno on failure,
 // EISDIR for a folder where the system cannot open one. The open never waits:
@@ -33,14 +32,3 @@ void release_file();
 // The bytes of the open held file, which need no reading; nullptr for any
 // other descriptor.
 const unsigned char* held_bytes(int fd, std::size_t& size);
-
-// The arguments after the program's name.
-std::vector<std::string> program_arguments(int argc, char** argv);
-
-// The folder the program's file is in, with its separator at the end; empty
-// when the system does not say.
-std::string program_folder();
-
-// A name read as bytes from a file or a pipe, in the program's encoding: on
-// Windows UTF-8 as it is, anything else taken as the ANSI code page.
-std::string name_from_bytes(const std::string& bytes);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "reader.h"
+#include "picture/bmp8.h"
 
 // What the first bytes of a file say it is, in the order they are tried.
 enum class Format {

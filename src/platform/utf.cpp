@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 by the rules of RFC 3629 and the Unicode standard.
-#include "text.h"
+#include "platform/utf.h"
 
 #include <cstddef>
 #include <cstdint>

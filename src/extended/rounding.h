@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "extended.h"
-#include "wide.h"
+#include "extended/extended.h"
+#include "extended/wide.h"
 
 // |result| = bits * 2^(exponent - 127), rounded to 64 bits, to nearest with
 // ties to even. Every bit below the significand's last one counts; a

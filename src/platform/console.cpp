@@ -3,12 +3,13 @@
 // written and read in UTF-16, so that names in any language show and reach
 // the program intact. The POSIX key wait switches the terminal to one-byte
 // raw input and restores the saved mode on every way out.
-#include "console.h"
+#include "platform/console.h"
 
 #include <cstdio>
 
-#include "system.h"
-#include "text.h"
+#include "platform/files.h"
+#include "platform/program.h"
+#include "platform/utf.h"
 
 #ifdef _WIN32
 #include <conio.h>

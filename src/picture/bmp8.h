@@ -1,12 +1,13 @@
-// Screenshot number reader: samples one cell of an open 8-bit BMP into an ink
-// grid and recognises the game font's digits in it.
+// The game's own 8-bit BMP: its header, the picture opened once for all its
+// cells, and draw, which samples one cell's ink and reads its digits.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "reading.h"
+#include "picture/digits.h"
+#include "picture/reading.h"
 
 // The first 30 bytes of a BMP file, in file order.
 struct bmpinfo {
@@ -24,44 +25,7 @@ struct bmpinfo {
 constexpr std::size_t bmpinfo_size = 30;
 bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]);
 
-// Ink grid: cell [r][c] is storage row x0 + r, pixel column y0 + c of the cell;
-// 3 for ink, 0 for blank.
-constexpr int grid_size = 100;
-using Grid = std::uint16_t[grid_size][grid_size];
-
-// The rows a digit's column spans, from its foot; the recognizer looks at no
-// others, so the sampler reads no others.
-constexpr int glyph_rows = 11;
-
 constexpr std::uint8_t ink = 0x33;  // the palette index the game draws digits with
-
-// A pixel's colour as the picture gives it: a palette index in an 8-bit
-// picture, 0xRRGGBB in a decoded one; no_colour where the picture has no
-// pixel (past its end, or before its start).
-using Colour = std::uint32_t;
-constexpr Colour no_colour = 0xffffffffu;
-
-// The pixels of a cell's glyph rows, [r][c] being storage row x0 + r and
-// pixel column y0 + c.
-using CellColours = Colour[glyph_rows][grid_size];
-
-// A digit is known by one column of its glyph, rows 0 (foot) to 10; '#' is ink
-// and '.' blank. The 1 also needs the column after it blank.
-struct Template {
-  int digit;
-  const char* column;
-  bool next_blank;
-  int advance;  // columns from this glyph's start to where the next may start
-};
-constexpr int template_count = 10;
-extern const Template templates[template_count];
-
-// Reads the number in the first w columns of the grid, and counts the digits
-// found in *digits: a lone 0 is a digit, an empty cell has none.
-Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr);
-
-// The same in a cell's pixels, the digits being drawn in `ink`.
-Reading recognize(const CellColours& cell, std::int32_t w, Colour ink, int* digits = nullptr);
 
 enum class Fault { none, cannot_open, cannot_read, not_regular, short_header, not_8bit };
 

@@ -1,19 +1,17 @@
-// The operating system's side of files, the command line and the program's
-// folder: the wide-character interfaces on Windows, POSIX elsewhere.
-#include "system.h"
+// The operating system's side of files: the wide-character interfaces on
+// Windows, POSIX elsewhere, and the one file the page holds in memory.
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
 
-#include "text.h"
+#include "platform/utf.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
-// shellapi.h needs windows.h first.
-#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,44 +60,6 @@ FileKind os_file_kind(int fd) {
 
 }  // namespace
 
-// The C runtime's argv is in the ANSI code page, which cannot hold every
-// name; the command line itself is UTF-16.
-std::vector<std::string> program_arguments(int, char**) {
-  std::vector<std::string> args;
-  int count = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!argv) return args;
-  for (int i = 1; i < count; ++i) args.push_back(narrow(argv[i]));
-  LocalFree(argv);
-  return args;
-}
-
-std::string program_folder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);  // cut short: try a larger buffer
-  }
-  const std::size_t end = path.find_last_of(L"\\/");
-  return end == std::wstring::npos ? std::string() : narrow(path.substr(0, end + 1));
-}
-
-// What Notepad saves as "ANSI", and what a batch file in the ANSI code page
-// pipes in, is not UTF-8; well-formed UTF-8 is seldom anything else.
-std::string name_from_bytes(const std::string& bytes) {
-  if (bytes.empty() || is_utf8(bytes)) return bytes;
-  const int size = static_cast<int>(bytes.size());
-  const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-  std::wstring units(static_cast<std::size_t>(n), L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, &units[0], n);
-  return narrow(units);
-}
-
 #else
 
 namespace {
@@ -139,29 +99,6 @@ FileKind os_file_kind(int fd) {
 }
 
 }  // namespace
-
-std::vector<std::string> program_arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-}
-
-std::string program_folder() {
-  std::string path(256, '\0');
-  for (;;) {
-    const ssize_t n = readlink("/proc/self/exe", &path[0], path.size());
-    if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < path.size()) {
-      path.resize(static_cast<std::size_t>(n));
-      break;
-    }
-    path.resize(path.size() * 2);  // cut short: try a larger buffer
-  }
-  const std::size_t end = path.rfind('/');
-  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
-
-std::string name_from_bytes(const std::string& bytes) {
-  return bytes;
-}
 
 #endif
 

@@ -1,11 +1,10 @@
 // Arithmetic of the extended format. Each operation deals with NaNs,
 // infinities and zeros first; the finite work ends in the one rounding step,
 // round_pack, which holds rounding, overflow and subnormals for them all.
-#include "extended.h"
+#include "extended/extended.h"
 
-#include "reading.h"
-#include "rounding.h"
-#include "wide.h"
+#include "extended/rounding.h"
+#include "extended/wide.h"
 
 namespace {
 
@@ -226,5 +225,8 @@ std::int32_t truncate_low32(Extended v) {
   } else if (lowest_bit > -64) {
     low = static_cast<std::uint32_t>(v.significand() >> -lowest_bit);
   }
-  return to_int32(v.negative() ? 0u - low : low);
+  // Read as two's complement: the low bits of the negated integer.
+  const std::uint32_t bits = v.negative() ? 0u - low : low;
+  return bits <= 0x7fffffffu ? static_cast<std::int32_t>(bits)
+                             : static_cast<std::int32_t>(bits - 0x80000000u) - 0x7fffffff - 1;
 }

@@ -1,7 +1,7 @@
 // The decoders are built here alone, so that the program's own code keeps
 // every check of the sanitizer builds while this file is spared the ones
 // that stb_image is known to trip on harmless calls (see CMakeLists.txt).
-#include "stb.h"
+#include "picture/stb.h"
 
 #include <cstdlib>
 

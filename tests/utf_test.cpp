@@ -1,6 +1,6 @@
 // Names in UTF-8 and UTF-16: the check that decides how a name's bytes are
 // taken on Windows, and the conversions to and from the system's UTF-16.
-#include "text.h"
+#include "platform/utf.h"
 
 #include <gtest/gtest.h>
 

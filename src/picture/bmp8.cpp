@@ -1,15 +1,15 @@
 // Screenshot number reader for the game's 8-bit BMP. The picture is opened
 // and its header read once; each call of draw reads one cell's lines, marks
 // the ink in each column and reads the digits from the columns.
-#include "reader.h"
+#include "picture/bmp8.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 
-#include "bytes.h"
-#include "system.h"
+#include "picture/bytes.h"
+#include "platform/files.h"
 
 // ---- Header ----------------------------------------------------------------
 
@@ -188,111 +188,6 @@ std::string fault_message(const Picture& picture, const std::string& path) {
   return {};
 }
 
-// ---- Digit recognizer ------------------------------------------------------
-
-// Tried in this order; at most one can match, since they all differ.
-const Template templates[template_count] = {
-    {1, "#..........", true, 2},  {2, "#......##..", false, 1}, {3, "..###......", false, 1},
-    {4, ".#########.", false, 2}, {5, "..####...#.", false, 1}, {6, "..#####....", false, 5},
-    {7, "##.......#.", false, 4}, {8, "..##....#..", false, 5}, {9, ".....####..", false, 5},
-    {0, "..#.....#..", false, 6},
-};
-
-namespace {
-
-// A template's column as a number: bit r set for ink in row r.
-int pattern_code(const char* pattern) {
-  int code = 0;
-  for (int r = 0; r < glyph_rows; ++r) {
-    if (pattern[r] == '#') code |= 1 << r;
-  }
-  return code;
-}
-
-// A cell holding anything but ink or blank matches no template, so its
-// column gets a code none of them has.
-constexpr int no_template = -1;
-
-// A column as a number: bit r set for ink in row r, or no_template for a
-// column holding a cell that is neither ink nor blank. Written for every
-// column of the grid at once, which the compiler turns into wide steps.
-void column_codes(const Grid& a, int* code) {
-  for (int c = 0; c < grid_size; ++c) {
-    std::uint16_t ink_rows = 0, other = 0;
-    for (int r = 0; r < glyph_rows; ++r) {
-      const std::uint16_t v = a[r][c];
-      const std::uint16_t is_ink = v == 3 ? 0xffff : 0;
-      ink_rows = static_cast<std::uint16_t>(ink_rows | (is_ink & (1u << r)));
-      other = static_cast<std::uint16_t>(other | (v & ~is_ink));
-    }
-    code[c] = other ? no_template : ink_rows;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// The columns to scan for a width w: every template needs ink, so no digit
-// starts in the blank columns past the grid, and the scan can stop at its
-// edge without changing the number.
-int scan_end(std::int32_t w) {
-  return w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
-}
-
-// Reads the number from the columns' codes, column[end] being the blank one
-// after the last sampled.
-Reading scan(const int* column, int end, int* digits) {
-  static const auto codes = [] {
-    std::array<int, template_count> c{};
-    for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
-    return c;
-  }();
-  std::uint32_t rez = 0;
-  int count = 0;
-  for (int ii = 0; ii < end;) {
-    if (column[ii] == 0) {  // blank, as most columns are: no template matches
-      ++ii;
-      continue;
-    }
-    const Template* found = nullptr;
-    for (int t = 0; t < template_count && !found; ++t) {
-      if (column[ii] == codes[t] && (!templates[t].next_blank || column[ii + 1] == 0))
-        found = &templates[t];
-    }
-    if (found) {
-      rez = rez * 10u + static_cast<std::uint32_t>(found->digit);
-      ii += found->advance;
-      ++count;
-    } else {
-      ii += 1;
-    }
-  }
-  if (digits) *digits = count;
-  return to_int32(rez);
-}
-
-}  // namespace
-
-Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits) {
-  const int end = scan_end(w);
-  int column[grid_size + 1] = {};
-  for (int r = 0; r < glyph_rows; ++r) {
-    for (int c = 0; c < end; ++c) column[c] |= (cell[r][c] == ink_colour ? 1 : 0) << r;
-  }
-  return scan(column, end, digits);
-}
-
-Reading recognize(const Grid& a, std::int32_t w, int* digits) {
-  const int end = scan_end(w);
-  int column[grid_size + 1];
-  column_codes(a, column);
-  // The columns from the scan width on read blank, the one after the last
-  // sampled column among them.
-  std::fill(column + end, column + grid_size + 1, 0);
-  return scan(column, end, digits);
-}
-
 // ---- The cell, read --------------------------------------------------------
 
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
@@ -307,7 +202,5 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
              [&](int r, const unsigned char* line, std::size_t n, std::size_t) {
                mark_ink(line, n, 1 << r, column);
              });
-  const int end = scan_end(sub32(y, y0));
-  std::fill(column + end, column + grid_size + 1, 0);
-  return scan(column, end, digits);
+  return scan_columns(column, sub32(y, y0), digits);
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "extended.h"
-#include "rounding.h"
-#include "wide.h"
+#include "extended/extended.h"
+#include "extended/rounding.h"
+#include "extended/wide.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "reading.h"
+#include "picture/reading.h"
 
 struct Cell {
   std::int32_t x0, x, y0, y;  // storage rows [x0, x), pixel columns [y0, y)

@@ -1,0 +1,48 @@
+// The game font's digits, recognised column by column in a cell's ink: the
+// templates, the grids and colours they are matched in, and the scan.
+#pragma once
+
+#include <cstdint>
+
+#include "picture/reading.h"
+
+// Ink grid: cell [r][c] is storage row x0 + r, pixel column y0 + c of the cell;
+// 3 for ink, 0 for blank.
+constexpr int grid_size = 100;
+using Grid = std::uint16_t[grid_size][grid_size];
+
+// The rows a digit's column spans, from its foot; the recognizer looks at no
+// others, so the sampler reads no others.
+constexpr int glyph_rows = 11;
+
+// A pixel's colour as the picture gives it: a palette index in an 8-bit
+// picture, 0xRRGGBB in a decoded one; no_colour where the picture has no
+// pixel (past its end, or before its start).
+using Colour = std::uint32_t;
+constexpr Colour no_colour = 0xffffffffu;
+
+// The pixels of a cell's glyph rows, [r][c] being storage row x0 + r and
+// pixel column y0 + c.
+using CellColours = Colour[glyph_rows][grid_size];
+
+// A digit is known by one column of its glyph, rows 0 (foot) to 10; '#' is ink
+// and '.' blank. The 1 also needs the column after it blank.
+struct Template {
+  int digit;
+  const char* column;
+  bool next_blank;
+  int advance;  // columns from this glyph's start to where the next may start
+};
+constexpr int template_count = 10;
+extern const Template templates[template_count];
+
+// Reads the number in the first w columns of the grid, and counts the digits
+// found in *digits: a lone 0 is a digit, an empty cell has none.
+Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr);
+
+// The same in a cell's pixels, the digits being drawn in `ink`.
+Reading recognize(const CellColours& cell, std::int32_t w, Colour ink, int* digits = nullptr);
+
+// Reads the number from the codes of the first w columns of a cell, bit r of
+// column[c] set for ink in row r; the columns from w on are blanked first.
+Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits);
