@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/program.h"
@@ -32,13 +33,14 @@ class Text {
   explicit Text(const std::string& text) : text_(&text) {}
   explicit Text(int fd) : fd_(fd) {}
 
-  int peek() {
-    if (!peeked_) next_ = fetch(), peeked_ = true;
-    return next_;
+  // The character k places ahead, without taking it.
+  int peek(std::size_t k = 0) {
+    while (ahead_.size() <= k) ahead_.push_back(fetch());
+    return ahead_[k];
   }
   int get() {
     const int c = peek();
-    peeked_ = false;
+    ahead_.erase(ahead_.begin());
     return c;
   }
   int error() const { return error_; }  // errno of a failed read, or 0
@@ -82,8 +84,9 @@ class Text {
   int fd_ = -1;
   unsigned char block_[4096];
   std::size_t at_ = 0, held_ = 0;
-  int next_ = EOF, error_ = 0;
-  bool peeked_ = false, ended_ = false;
+  std::vector<int> ahead_;  // read, and not yet taken
+  int error_ = 0;
+  bool ended_ = false;
 };
 
 // Skips white space, and says how much; no more than longest_name + 1 is
@@ -169,6 +172,28 @@ std::string field_from(std::string taken, Text& in) {
   return taken;
 }
 
+// Digits with an optional sign: what a decimal comma cut short.
+bool is_whole(const std::string& number) {
+  const std::size_t from = !number.empty() && (number[0] == '+' || number[0] == '-') ? 1 : 0;
+  return number.size() > from &&
+         number.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+// The coefficient i was written with a decimal comma, which ends it: it
+// keeps its whole part and the coefficients after it are 0, as the fields
+// are read. Takes the comma and the digits after it, and says what to write.
+std::string decimal_comma(int i, const std::string& whole, Text& in) {
+  in.get();
+  std::string fraction;
+  while (is_digit(in.peek()) && fraction.size() < shown_length)
+    fraction += static_cast<char>(in.get());
+  const std::string name = coefficient_names[i];
+  std::string zeros;
+  if (i < 2) zeros = " and " + coefficients_from(i + 1) + (i == 1 ? " is 0" : " are 0");
+  return name + " is \"" + whole + "," + fraction + "\": a comma ends a number, so " + name +
+         " is " + whole + zeros + "; write " + whole + "." + fraction;
+}
+
 const std::string defaults = "; using an empty prefix and 0 for ks, ki and kg";
 
 Config parse(Text& in, const std::string& file) {
@@ -230,6 +255,8 @@ Config parse(Text& in, const std::string& file) {
                   coefficients_from(i));
     }
     *fields[i] = v;
+    if (in.peek() == ',' && is_digit(in.peek(1)) && is_whole(number))
+      return fail(file + ": " + decimal_comma(i, number, in));
   }
   return config;
 }

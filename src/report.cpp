@@ -95,12 +95,15 @@ const char* const screen_columns[] = {"wood", "gold", "stone", "food", "iron", "
 
 }  // namespace
 
-std::string readings_table(const Reading (&screen)[18]) {
+std::string readings_table(const Reading (&screen)[18], const int (&digits)[18]) {
   std::string text[4][7];  // the header line and the rows, each with its label first
   for (int c = 0; c < 6; ++c) text[0][c + 1] = screen_columns[c];
   for (int r = 0; r < 3; ++r) {
     text[r + 1][0] = screen_rows[r];
-    for (int c = 0; c < 6; ++c) text[r + 1][c + 1] = std::to_string(screen[6 * r + c]);
+    for (int c = 0; c < 6; ++c) {
+      const int i = 6 * r + c;
+      text[r + 1][c + 1] = digits[i] ? std::to_string(screen[i]) : "?";
+    }
   }
   std::size_t label = 0, width[7] = {};
   for (int r = 0; r < 4; ++r) {

@@ -51,8 +51,9 @@ std::string market_lines(Extended ZAQ, std::int32_t Raznica);
 // The eighteen readings as the statistics screen shows them, a line for
 // each of the rows gathered, bought and sold under a line of the resources;
 // `screen` holds them row by row, each row from the left: wood, gold,
-// stone, food, iron, coal.
-std::string readings_table(const Reading (&screen)[18]);
+// stone, food, iron, coal. A cell in which no digit was found shows "?":
+// its 0 was not read.
+std::string readings_table(const Reading (&screen)[18], const int (&digits)[18]);
 
 // A field of a CSV line, quoted when it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text);

@@ -9,6 +9,7 @@
 
 #include "config.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/program.h"
 
 namespace {
@@ -126,8 +127,20 @@ bool say_picture(const std::string& path, bool show_readings, bool more_words = 
   warn_all(messages);
   if (!report.screen.read) return false;
   say(report.lines);
-  if (show_readings) say(readings_table(report.screen.readings) + "\n");
+  if (show_readings) say(readings_table(report.screen.readings, report.screen.digits) + "\n");
   return true;
+}
+
+// The path of the name typed at the prompt, after the prefix: with ".bmp",
+// as the game saves it. Where there is no such file, Explorer may have hidden
+// an extension: the name as typed, as in "sample.bmp", or with ".png", as
+// "shot" for shot.png.
+std::string typed_path(const std::string& base) {
+  const std::string bmp = base + ".bmp";
+  if (path_kind(bmp) != PathKind::none) return bmp;
+  if (path_kind(base) == PathKind::file) return base;
+  if (path_kind(base + ".png") == PathKind::file) return base + ".png";
+  return bmp;
 }
 
 // The dialogue without pictures on the command line: the name typed at the
@@ -141,7 +154,7 @@ bool ask_and_report(const std::string& prefix) {
     return false;
   }
   name += name2.substr(0, name2.find('\0'));  // the path ends there for the file system too
-  name += ".bmp";
+  name = typed_path(name);
   return say_picture(name, false, more_words);
 }
 

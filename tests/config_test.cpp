@@ -61,8 +61,21 @@ const ConfigCase config_cases[] = {
      {"zaq: config.txt has none of its 4 fields (prefix ks ki kg)" + no_prefix_default}},
     {"ExponentWithoutDigits", "p 2e 3 4", "p", 0, 0, 0,
      {"zaq: config.txt: ks is not a number (\"2e\"); using 0 for ks, ki and kg"}},
+    // The values stay as the fields are read; the message names the
+    // coefficient that holds the comma.
     {"DecimalComma", "p 1,5 3 4", "p", 1, 0, 0,
-     {"zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg"}},
+     {"zaq: config.txt: ks is \"1,5\": a comma ends a number, so ks is 1 and ki and kg are 0; "
+      "write 1.5"}},
+    {"DecimalCommaInKi", "p 1.5 -2,25 4", "p", 1.5L, -2, 0,
+     {"zaq: config.txt: ki is \"-2,25\": a comma ends a number, so ki is -2 and kg is 0; write "
+      "-2.25"}},
+    {"DecimalCommaInKg", "p 1.5 2 4,5", "p", 1.5L, 2, 4,
+     {"zaq: config.txt: kg is \"4,5\": a comma ends a number, so kg is 4; write 4.5"}},
+    // A comma that no digit follows, or after a point, is no decimal comma.
+    {"CommaAfterANumber", "p 1, 3 4", "p", 1, 0, 0,
+     {"zaq: config.txt: ki is not a number (\",\"); using 0 for ki and kg"}},
+    {"CommaAfterAPoint", "p 1.5,3 3 4", "p", 1.5L, 0, 0,
+     {"zaq: config.txt: ki is not a number (\",3\"); using 0 for ki and kg"}},
     {"Word", "p 1 2 many", "p", 1, 2, 0,
      {"zaq: config.txt: kg is not a number (\"many\"); using 0 for kg"}},
     {"NotANumber", "p nan 1 1", "p", 0, 0, 0,

@@ -81,6 +81,12 @@ std::string market(const std::string& count, const std::string& ratio, const std
   return gathered(count) + "ZAQ = " + ratio + "%\nWaste in market = " + balance + " of eat\n\n\n";
 }
 
+std::string no_number(const std::string& path) {
+  return "zaq: " + path +
+         ": no number in any of the 18 cells; it is another screen or picture: open the "
+         "statistics screen in the game and save it with the game's own key\n";
+}
+
 bool windows_run() {
   return is_windows_program(command());
 }

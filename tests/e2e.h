@@ -89,6 +89,9 @@ std::string market(const std::string& count, const std::string& ratio, const std
 // line get it.
 std::string shown(const std::string& path, const std::string& results, const std::string& table);
 
+// The message for a 1024x768 picture with no number in any cell.
+std::string no_number(const std::string& path);
+
 // The game most cases run: a market, and numbers of every length.
 extern const Screen game;
 // A screenshot as the game saves it, in the legible font, with a 0 in every

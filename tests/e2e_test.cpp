@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "formats.h"
 
 namespace {
 
@@ -89,6 +90,37 @@ const RunCase run_cases[] = {
      dialogue("./", "./stats.bmp.bmp", game_results),
      "",
      0},
+    // Explorer hides extensions: the name as a player sees it.
+    {"TypedNameWithItsExtension",
+     "./ 1.5 2 4",
+     {{"sample.bmp", screenshot()}},
+     "sample.bmp\n",
+     dialogue("./", "./sample.bmp", game_results),
+     "",
+     0},
+    {"TypedNameOfAPng",
+     "./ 1.5 2 4",
+     {made("shot.png", screenshot_png)},
+     "shot\n",
+     dialogue("./", "./shot.png", game_results),
+     "",
+     0},
+    // The game's own name stays first; a folder is not a picture to fall
+    // back on.
+    {"TypedNameOfBothBmpAndPng",
+     "./ 1.5 2 4",
+     {{"shot.bmp", screenshot({game.gathered, game.bought, {}})}, made("shot.png", screenshot_png)},
+     "shot\n",
+     dialogue("./", "./shot.bmp", gathered("1.279956") + "No market game\n"),
+     "",
+     0},
+    {"TypedNameOfAFolderBesideAPng",
+     "./ 1.5 2 4",
+     {{"shot", "", true}, made("shot.png", screenshot_png)},
+     "shot\n",
+     dialogue("./", "./shot.png", game_results),
+     "",
+     0},
     {"EndOfInputBeforeAName",
      "shots/ 1.5 2 4",
      {{"shots/.bmp", screenshot()}},
@@ -146,7 +178,8 @@ const RunCase run_cases[] = {
      {{"shots/stats.bmp", screenshot()}},
      "stats\n",
      dialogue("shots/", "shots/stats.bmp", market("1.255924", "37.5", "500")),
-     "zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg\n",
+     "zaq: config.txt: ks is \"1,5\": a comma ends a number, so ks is 1 and ki and kg are 0; "
+     "write 1.5\n",
      0},
     {"CoefficientBeyondDouble",
      "shots/ 1.5 1e400 4",
@@ -180,24 +213,22 @@ const RunCase run_cases[] = {
               game_results),
      "",
      0},
-    // The game writes a number in every cell; where none is found, the
-    // picture is not what it seems, though its numbers may be right.
+    // The game writes a number, 0 at least, in every cell. A picture
+    // without one is not the statistics screen, and gets no results.
     {"EmptyStatisticsScreen",
      "./ 1.5 2 4",
      {{"p.bmp", screenshot_with_empty_cells({})}},
      "p\n",
-     dialogue("./", "./p.bmp", gathered("0") + "No market game\n"),
-     "zaq: ./p.bmp: no digit in any of the 18 cells; is it the statistics screen, saved at "
-     "1024x768?\n",
-     0},
+     dialogue("./", "./p.bmp", ""),
+     no_number("./p.bmp"),
+     1},
     {"ScreenshotOfAnotherScreen",
      "./ 1.5 2 4",
      {{"p.bmp", another_screen()}},
      "p\n",
-     dialogue("./", "./p.bmp", gathered("0") + "No market game\n"),
-     "zaq: ./p.bmp: no digit in any of the 18 cells; is it the statistics screen, saved at "
-     "1024x768?\n",
-     0},
+     dialogue("./", "./p.bmp", ""),
+     no_number("./p.bmp"),
+     1},
     {"TwoEmptyCells",
      "./ 1.5 2 4",
      {{"p.bmp", screenshot_with_empty_cells(
@@ -329,7 +360,8 @@ const RunCase merged_cases[] = {
             {},
             "p\n",
             opening() +
-                "zaq: config.txt: ki is not a number (\",5\"); using 0 for ki and kg\n"
+                "zaq: config.txt: ks is \"1,5\": a comma ends a number, so ks is 1 and ki and "
+                "kg are 0; write 1.5\n"
                 "Enter name of bmp-file ./" +
                 parsing("./p.bmp", "zaq: cannot open ./p.bmp: No such file or directory\n") +
                 closing(),

@@ -171,6 +171,17 @@ std::string png_file(const Bitmap& bmp, PngKind kind) {
   return file + png_chunk("IDAT", zlib(lines)) + png_chunk("IEND", "");
 }
 
+std::string rgb_png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb) {
+  std::string lines;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    lines += '\0';  // no filter
+    lines.append(reinterpret_cast<const char*>(rgb.data()) + std::size_t{y} * width * 3,
+                 std::size_t{width} * 3);
+  }
+  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, 2)) +
+         png_chunk("IDAT", zlib(lines)) + png_chunk("IEND", "");
+}
+
 std::string truecolour_bmp(const Bitmap& bmp, int bpp, bool top_down, bool bitfields) {
   const std::uint32_t bytes = static_cast<std::uint32_t>(bpp / 8);
   const std::uint32_t stride = (static_cast<std::uint32_t>(bmp.width) * bytes + 3u) & ~3u;

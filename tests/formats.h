@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 
@@ -34,6 +35,10 @@ std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_t
 
 // zlib data that unpack to `size` zero bytes, from a few bits for every 258.
 std::string zlib_bomb(std::uint64_t size);
+
+// An 8-bit RGB PNG of any pixels: `rgb` holds the lines from the top, three
+// bytes a pixel.
+std::string rgb_png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb);
 
 // The picture as a 24- or 32-bit BMP; a 32-bit one with bitfields gives its
 // colour masks in the header.

@@ -215,9 +215,10 @@ TEST(Ink, GameBmpWithTheGameInkIsReadInItAlone) {
   EXPECT_EQ(readings_of(s), sample_numbers());
 }
 
-TEST(Ink, PngWithoutAColourInEveryCellReadsNothing) {
+// A cell painted over: the ink is the colour in which the most cells show
+// a number, and the cell without one is named.
+TEST(Ink, PngWithACellPaintedOverReadsTheOthers) {
   Bitmap bmp = sample_screenshot();
-  // A cell painted over: no colour shows a number in all eighteen.
   for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
     for (std::int64_t c = first_column; c < first_column + 70; ++c) bmp.put(r, c, 0x10);
   }
@@ -226,10 +227,36 @@ TEST(Ink, PngWithoutAColourInEveryCellReadsNothing) {
   write_file(path, png_file(bmp));
   const ScreenReading s = read_screen(path);
   EXPECT_TRUE(s.read);
-  EXPECT_EQ(readings_of(s), std::vector<std::string>(18, "0"));
+  std::vector<std::string> numbers = sample_numbers();
+  numbers[12] = "0";  // sold wood
+  EXPECT_EQ(readings_of(s), numbers);
+  EXPECT_EQ(s.digits[12], 0);
   EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path +
-                                                 ": no digit in any of the 18 cells; is it the "
-                                                 "statistics screen, saved at 1024x768?"});
+                                                 ": no digit in 1 of the 18 cells (sold wood); is "
+                                                 "it the statistics screen, saved at 1024x768?"});
+}
+
+// Pixels of a colour each, as a photograph has them: a colour that happens
+// to make a digit's column in a cell shows no number in most cells, and
+// the picture is not read.
+TEST(Ink, PictureOfNoiseShowsNoNumber) {
+  Bitmap bmp(1024, 768);
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t seed = 12345;
+  for (std::int64_t i = 0; i < std::int64_t{1024} * 768; ++i) {
+    seed = seed * 1664525u + 1013904223u;  // a different colour nearly everywhere
+    for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(seed >> (8 + 8 * k)));
+  }
+  TempDir dir;
+  const std::string path = dir / "noise.png";
+  write_file(path, rgb_png(1024, 768, rgb));
+  const ScreenReading s = read_screen(path);
+  EXPECT_FALSE(s.read);
+  EXPECT_EQ(s.messages, std::vector<std::string>{
+                            "zaq: " + path +
+                            ": no number in any of the 18 cells; it is another screen or picture: "
+                            "open the statistics screen in the game and save it with the game's "
+                            "own key"});
 }
 
 }  // namespace

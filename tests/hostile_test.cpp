@@ -25,12 +25,9 @@ std::string cut_inside_the_gathered_row() {
 }
 
 const std::string config = "./ 1.5 2 4";
-const std::string blank = gathered("0") + "No market game\n";
-const std::string no_digit =
-    "zaq: ./p.bmp: no digit in any of the 18 cells; is it the statistics screen, saved at "
-    "1024x768?\n";
-const std::string small =
-    " pixels, smaller than the 1002x681 statistics screen; its numbers may be misread\n";
+const std::string not_the_game =
+    " pixels, not the game's 1024x768; save the whole screen with the game's own key, at "
+    "1024x768, neither cut nor scaled\n";
 
 const std::string long_prefix = "./" + std::string(3993, 'x');  // with "p.bmp", 4000 characters
 const std::string long_name(100000, 'n');
@@ -106,25 +103,25 @@ const RunCase hostile_cases[] = {
      config,
      {{"p.bmp", patched(offset_at, 4000000)}},
      "p\n",
-     dialogue("./", "./p.bmp", blank),
-     no_digit,
-     0},
+     dialogue("./", "./p.bmp", ""),
+     no_number("./p.bmp"),
+     1},
     // Lines 0 bytes apart: every row reads the bottom line, which is blank.
     {"WidthZero",
      config,
      {{"p.bmp", patched(width_at, 0)}},
      "p\n",
-     dialogue("./", "./p.bmp", blank),
-     "zaq: ./p.bmp is 0x768" + small,
-     0},
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp: no number in any of the 18 cells: it is 0x768" + not_the_game,
+     1},
     // Rounded up to a multiple of 4 in 32 bits, the line length wraps to 0.
     {"WidthOfAllOnes",
      config,
      {{"p.bmp", patched(width_at, 4294967295u)}},
      "p\n",
-     dialogue("./", "./p.bmp", blank),
-     no_digit,
-     0},
+     dialogue("./", "./p.bmp", ""),
+     "zaq: ./p.bmp: no number in any of the 18 cells: it is 4294967295x768" + not_the_game,
+     1},
     {"LowestHeight",
      config,
      {{"p.bmp", patched(height_at, 0x80000000u)}},

@@ -21,6 +21,41 @@ std::string two_colours() {
   return png_file(bmp);
 }
 
+// The screen as chats and editors pass it on: each pixel k times in each
+// direction, or cut by a few pixels at its left and bottom edges.
+Bitmap scaled(const Bitmap& bmp, int k) {
+  Bitmap big(bmp.width * k, bmp.height * k);
+  for (std::int64_t r = 0; r < big.rows(); ++r) {
+    for (std::int64_t c = 0; c < big.width; ++c)
+      big.put(r, c, bmp.pixels[static_cast<std::size_t>(r / k * bmp.stride() + c / k)]);
+  }
+  return big;
+}
+
+Bitmap cropped(const Bitmap& bmp, int left, int bottom, int width, int height) {
+  Bitmap cut(width, height);
+  for (std::int64_t r = 0; r < height; ++r) {
+    for (std::int64_t c = 0; c < width; ++c)
+      cut.put(r, c, bmp.pixels[static_cast<std::size_t>((r + bottom) * bmp.stride() + c + left)]);
+  }
+  return cut;
+}
+
+// The sold wood cell painted over in the background's colour.
+std::string one_cell_painted_out() {
+  Bitmap bmp = screenshot_bitmap();
+  for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
+    for (std::int64_t c = first_column; c < first_column + 70; ++c) bmp.put(r, c, 0);
+  }
+  return png_file(bmp);
+}
+
+const std::string painted_out_table =
+    "             wood      gold     stone      food      iron      coal\n"
+    "gathered    12345       678      9012   1234567      4321      1000\n"
+    "bought        100        10       200         0        50        25\n"
+    "sold            ?         0       300       500         0         0\n";
+
 const RunCase kind_cases[] = {
     with_args({"Png",
                config,
@@ -83,6 +118,39 @@ const RunCase kind_cases[] = {
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is not a BMP or PNG picture\n",
      1},
+    // Read as nothing, not as a game of zeros: the size says why.
+    with_args({"ScreenshotScaledTwice",
+               config,
+               {made("double.png", [] { return png_file(scaled(screenshot_bitmap(), 2)); })},
+               "",
+               opening() + parsing("double.png", "") + closing(),
+               "zaq: double.png: no number in any of the 18 cells: it is 2048x1536 pixels, twice "
+               "the game's 1024x768; save the screenshot with the game's own key, unscaled\n",
+               1},
+              {"double.png"}),
+    with_args({"ScreenshotCropped",
+               config,
+               {made("cropped.png",
+                     [] { return png_file(cropped(screenshot_bitmap(), 15, 25, 994, 718)); })},
+               "",
+               opening() + parsing("cropped.png", "") + closing(),
+               "zaq: cropped.png: no number in any of the 18 cells: it is 994x718 pixels, not the "
+               "game's 1024x768; save the whole screen with the game's own key, at 1024x768, "
+               "neither cut nor scaled\n",
+               1},
+              {"cropped.png"}),
+    // The ink is the colour in which the most cells show a number.
+    with_args({"PngWithACellPaintedOut",
+               config,
+               {made("shot.png", one_cell_painted_out)},
+               "",
+               opening() + shown("shot.png", market("1.279956", "67.368421", "310"),
+                                 painted_out_table) +
+                   closing(),
+               "zaq: shot.png: no digit in 1 of the 18 cells (sold wood); is it the statistics "
+               "screen, saved at 1024x768?\n",
+               0},
+              {"shot.png"}),
     {"NumbersInTwoColours",
      config,
      {made("p.bmp", two_colours)},

@@ -102,6 +102,36 @@ const RunCase table_cases[] = {
                "statistics screen, saved at 1024x768?\n",
                0},
               {"--csv", "p.bmp"}),
+    // A cell that shows no digit was not read: its 0 is no reading.
+    with_args({"TableMarksCellsWithoutADigit",
+               config,
+               {{"p.bmp", screenshot_with_empty_cells(
+                              {game.gathered, game.bought, {"0", "", "300", "500", "", "0"}})}},
+               "",
+               opening() +
+                   shown("p.bmp", game_results,
+                         "             wood      gold     stone      food      iron      coal\n"
+                         "gathered    12345       678      9012   1234567      4321      1000\n"
+                         "bought        100        10       200         0        50        25\n"
+                         "sold            0         ?       300       500         ?         0\n") +
+                   closing(),
+               "zaq: p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); is it the "
+               "statistics screen, saved at 1024x768?\n",
+               0},
+              {"p.bmp"}),
+    // A picture without a number is not read: no fields, and its message.
+    with_args({"CsvOfAPictureWithoutANumber",
+               config,
+               {{"blank.bmp", screenshot_with_empty_cells({})}, {"p.bmp", screenshot()}},
+               "",
+               header + "blank.bmp" + empty_fields +
+                   "blank.bmp: no number in any of the 18 cells; it is another screen or "
+                   "picture: open the statistics screen in the game and save it with the game's "
+                   "own key\n" +
+                   "p.bmp," + game_numbers + ",1279956,67.368421,310,\n",
+               no_number("blank.bmp"),
+               1},
+              {"--csv", "blank.bmp", "p.bmp"}),
     with_args({"CsvAfterTheEndOfOptions",
                config,
                {{"-p.bmp", screenshot()}},

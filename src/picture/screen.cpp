@@ -1,8 +1,9 @@
 // Reading the statistics screen. The game's own 8-bit BMP is read as it is
 // stored, in palette index 0x33; a PNG or a true-colour BMP is decoded
 // first. Where the game's ink finds no digit in some cell, or there is no
-// palette at all, the ink is the one colour in which every cell shows a
-// number: the game writes one, 0 at least, in each.
+// palette at all, the ink is the colour in which the most cells show a
+// number (ink.h). A picture in which no cell shows a number at all is not
+// the statistics screen, and is not read.
 #include "picture/screen.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "picture/bmp8.h"
 #include "picture/decoder.h"
+#include "picture/ink.h"
 
 const Cell cells[cell_count] = {
     {670, 681, 532, 602, "gathered wood"},  {670, 681, 612, 682, "gathered gold"},
@@ -27,116 +29,75 @@ const Cell cells[cell_count] = {
 namespace {
 
 constexpr std::int64_t screen_width = 1002, screen_height = 681;  // what the cells cover
+constexpr std::int64_t game_width = 1024, game_height = 768;      // the game's screen
+// Fewer cells than this showing a number in one colour may be chance.
+constexpr int most_cells = cell_count / 2 + 1;
 
-// True, with a warning, when the picture is smaller than the area the cells
-// cover: cells beyond its edge are read in lines that are not theirs.
-bool warn_if_small(ScreenReading& s, const std::string& path) {
-  if (s.width >= screen_width && s.height >= screen_height) return false;
-  s.messages.push_back("zaq: " + path + " is " + std::to_string(s.width) + "x" +
-                       std::to_string(s.height) + " pixels, smaller than the " +
-                       std::to_string(screen_width) + "x" + std::to_string(screen_height) +
-                       " statistics screen; its numbers may be misread");
-  return true;
+std::string size_text(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Cells beyond the picture's edge are read in lines that are not theirs.
+bool is_small(const ScreenReading& s) {
+  return s.width < screen_width || s.height < screen_height;
+}
+
+std::string small_warning(const ScreenReading& s, const std::string& path) {
+  return "zaq: " + path + " is " + size_text(s.width, s.height) + " pixels, smaller than the " +
+         size_text(screen_width, screen_height) + " statistics screen; its numbers may be misread";
 }
 
 // A cell without a digit means the picture shows something else there. Its
 // reading, 0, may still be right.
-void warn_if_no_digits(ScreenReading& s, const std::string& path) {
+std::string no_digit_warning(const ScreenReading& s, const std::string& path) {
   std::string empty;
   int count = 0;
   for (int i = 0; i < cell_count; ++i) {
     if (s.digits[i]) continue;
     empty += (count++ ? ", " : "") + std::string(cells[i].what);
   }
-  if (count == 0) return;
-  const std::string cells_of = " the " + std::to_string(cell_count) + " cells";
-  const std::string where = count == cell_count
-                                ? "any of" + cells_of
-                                : std::to_string(count) + " of" + cells_of + " (" + empty + ")";
-  s.messages.push_back("zaq: " + path + ": no digit in " + where +
-                       "; is it the statistics screen, saved at 1024x768?");
+  if (count == 0) return {};
+  return "zaq: " + path + ": no digit in " + std::to_string(count) + " of the " +
+         std::to_string(cell_count) + " cells (" + empty +
+         "); is it the statistics screen, saved at 1024x768?";
 }
 
-// ---- Finding the ink ---------------------------------------------------------
+std::string times(std::int64_t k) {
+  const char* const words[] = {"", "", "twice", "three times", "four times"};
+  return k < 5 ? words[k] : std::to_string(k) + " times";
+}
 
-struct Sampled {
-  CellColours at;
-};
-using Screen = std::vector<Sampled>;  // the cells, in the table's order
+// What a picture without a single number is, as far as its size tells, and
+// what to do about it.
+std::string no_number(const ScreenReading& s, const std::string& path) {
+  const std::string none = "zaq: " + path + ": no number in any of the " +
+                           std::to_string(cell_count) + " cells";
+  if (s.width == game_width && s.height == game_height)
+    return none + "; it is another screen or picture: open the statistics screen in the game and "
+                  "save it with the game's own key";
+  const std::string size = ": it is " + size_text(s.width, s.height) + " pixels, ";
+  const std::int64_t k = s.width / game_width;
+  if (k >= 2 && s.width == k * game_width && s.height == k * game_height)
+    return none + size + times(k) + " the game's " + size_text(game_width, game_height) +
+           "; save the screenshot with the game's own key, unscaled";
+  return none + size + "not the game's " + size_text(game_width, game_height) +
+         "; save the whole screen with the game's own key, at 1024x768, neither cut nor scaled";
+}
+
+int cells_with_digits(const ScreenReading& s) {
+  return static_cast<int>(std::count_if(std::begin(s.digits), std::end(s.digits),
+                                        [](int d) { return d > 0; }));
+}
 
 // The pixels of every cell, of an 8-bit picture or a decoded one.
 template <typename AnyPicture>
-Screen sample_cells(AnyPicture& picture) {
-  Screen screen(cell_count);
+CellPixels sample_cells(AnyPicture& picture) {
+  CellPixels pixels(cell_count);
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
-    sample(picture, c.x0, c.x, c.y0, c.y, screen[static_cast<std::size_t>(i)].at);
+    sample(picture, c.x0, c.x, c.y0, c.y, pixels[static_cast<std::size_t>(i)]);
   }
-  return screen;
-}
-
-// Reads every cell in `ink`: false, as soon as one shows no digit.
-bool read_in(const Screen& screen, Colour ink, Reading (&readings)[cell_count],
-             int (&digits)[cell_count]) {
-  for (int i = 0; i < cell_count; ++i) {
-    const Cell& c = cells[i];
-    readings[i] =
-        recognize(screen[static_cast<std::size_t>(i)].at, sub32(c.y, c.y0), ink, &digits[i]);
-    if (digits[i] == 0) return false;
-  }
-  return true;
-}
-
-// The colours that every cell holds: the ink must be one of them.
-std::vector<Colour> common_colours(const Screen& screen) {
-  std::vector<Colour> common;
-  for (std::size_t i = 0; i < screen.size(); ++i) {
-    std::vector<Colour> here(&screen[i].at[0][0], &screen[i].at[0][0] + glyph_rows * grid_size);
-    std::sort(here.begin(), here.end());
-    here.erase(std::unique(here.begin(), here.end()), here.end());
-    here.erase(std::remove(here.begin(), here.end(), no_colour), here.end());
-    if (i == 0) {
-      common = here;
-    } else {
-      std::vector<Colour> both;
-      std::set_intersection(common.begin(), common.end(), here.begin(), here.end(),
-                            std::back_inserter(both));
-      common.swap(both);
-    }
-  }
-  return common;
-}
-
-struct Inks {
-  std::vector<Colour> found;  // in each of them every cell shows a number
-  bool agree = true;          // and they all show the same numbers
-  Reading readings[cell_count] = {};
-  int digits[cell_count] = {};
-};
-
-Inks find_inks(const Screen& screen, Colour tried) {
-  Inks inks;
-  for (const Colour colour : common_colours(screen)) {
-    if (colour == tried) continue;
-    Reading readings[cell_count];
-    int digits[cell_count];
-    if (!read_in(screen, colour, readings, digits)) continue;
-    if (inks.found.empty()) {
-      std::copy(std::begin(readings), std::end(readings), inks.readings);
-      std::copy(std::begin(digits), std::end(digits), inks.digits);
-    } else if (!std::equal(std::begin(readings), std::end(readings), inks.readings)) {
-      inks.agree = false;
-    }
-    inks.found.push_back(colour);
-  }
-  return inks;
-}
-
-std::string colour_name(Colour c, bool palette) {
-  char text[32];
-  std::snprintf(text, sizeof text, palette ? "palette index 0x%02x" : "#%06x",
-                static_cast<unsigned>(c));
-  return text;
+  return pixels;
 }
 
 std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
@@ -149,29 +110,51 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
             colour_name(inks.found[i], palette);
   }
   if (shown < inks.found.size()) list += ", ...";
-  return "zaq: " + path + " is ambiguous: every cell shows a number in " +
+  const std::string where = inks.cells == cell_count
+                                ? "every cell shows"
+                                : std::to_string(inks.cells) + " of the " +
+                                      std::to_string(cell_count) + " cells show";
+  return "zaq: " + path + " is ambiguous: " + where + " a number in " +
          std::to_string(inks.found.size()) + " colours (" + list +
          "), and they read differently; is it the statistics screen?";
 }
 
-// Takes the readings in the one ink found, or says why there is none to
-// take. False when the picture is ambiguous.
-bool take(const Inks& inks, bool palette, const std::string& path, ScreenReading& s) {
-  if (inks.found.empty()) return true;
-  if (!inks.agree) {
-    s.messages.push_back(ambiguous(inks, palette, path));
-    return false;
+// Reads the cells in the ink found, when the picture shows its numbers in
+// more cells in it than in the game's; then says what was read, or why
+// nothing was. `palette` tells an 8-bit picture from a decoded one.
+template <typename AnyPicture>
+void finish(AnyPicture& picture, bool palette, const std::string& path, ScreenReading& s) {
+  const int in_game_ink = cells_with_digits(s);
+  std::string found_in;
+  if (in_game_ink < cell_count) {
+    const Inks inks = find_inks(sample_cells(picture), palette ? ink : no_colour,
+                                std::max(most_cells, in_game_ink + 1));
+    if (!inks.agree) {
+      if (is_small(s)) s.messages.push_back(small_warning(s, path));
+      s.messages.push_back(ambiguous(inks, palette, path));
+      return;
+    }
+    if (!inks.found.empty()) {
+      std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
+      std::copy(std::begin(inks.digits), std::end(inks.digits), s.digits);
+      char game[8];
+      std::snprintf(game, sizeof game, "0x%02x", ink);
+      if (palette)
+        found_in = "zaq: " + path + ": the digits are in " +
+                   colour_name(inks.found.front(), true) + ", not the game's " + game +
+                   ", and were read in it";
+    }
   }
-  std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
-  std::copy(std::begin(inks.digits), std::end(inks.digits), s.digits);
-  if (palette) {
-    char game[8];
-    std::snprintf(game, sizeof game, "0x%02x", ink);
-    s.messages.push_back("zaq: " + path + ": the digits are in " +
-                         colour_name(inks.found.front(), true) + ", not the game's " + game +
-                         ", and were read in it");
+  if (cells_with_digits(s) == 0) {
+    std::fill(std::begin(s.readings), std::end(s.readings), 0);
+    s.messages.push_back(no_number(s, path));
+    return;
   }
-  return true;
+  const bool small = is_small(s);
+  if (small) s.messages.push_back(small_warning(s, path));
+  if (!found_in.empty()) s.messages.push_back(found_in);
+  if (!small && cells_with_digits(s) < cell_count) s.messages.push_back(no_digit_warning(s, path));
+  s.read = true;
 }
 
 // ---- Pictures of each kind -----------------------------------------------------
@@ -181,16 +164,11 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   s.width = picture.info.width;
   s.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
   s.bottom_up = height >= 0;
-  const bool small = warn_if_small(s, path);
-  bool everywhere = true;
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
     s.readings[i] = draw(c.x0, c.x, c.y0, c.y, picture, &s.digits[i]);
-    everywhere = everywhere && s.digits[i] > 0;
   }
-  if (!everywhere && !take(find_inks(sample_cells(picture), ink), true, path, s)) return;
-  if (!small) warn_if_no_digits(s, path);
-  s.read = true;
+  finish(picture, true, path, s);
 }
 
 }  // namespace
@@ -199,10 +177,7 @@ ScreenReading read_screen(const Decoded& picture, const std::string& path) {
   ScreenReading s;
   s.width = picture.width;
   s.height = picture.height;
-  const bool small = warn_if_small(s, path);
-  if (!take(find_inks(sample_cells(picture), no_colour), false, path, s)) return s;
-  if (!small) warn_if_no_digits(s, path);
-  s.read = true;
+  finish(picture, false, path, s);
   return s;
 }
 

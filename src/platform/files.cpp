@@ -51,6 +51,12 @@ std::int64_t os_file_size(int fd) {
   return _fstati64(fd, &status) == 0 ? status.st_size : -1;
 }
 
+PathKind os_path_kind(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::none;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file;
+}
+
 FileKind os_file_kind(int fd) {
   struct _stati64 status;
   if (_fstati64(fd, &status) != 0) return FileKind::other;
@@ -89,6 +95,13 @@ void os_close(int fd) {
 std::int64_t os_file_size(int fd) {
   struct stat status;
   return fstat(fd, &status) == 0 ? static_cast<std::int64_t>(status.st_size) : -1;
+}
+
+PathKind os_path_kind(const std::string& path) {
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return PathKind::none;
+  if (S_ISREG(status.st_mode)) return PathKind::file;
+  return S_ISDIR(status.st_mode) ? PathKind::folder : PathKind::other;
 }
 
 FileKind os_file_kind(int fd) {
@@ -165,6 +178,10 @@ std::int64_t file_size(int fd) {
 
 FileKind file_kind(int fd) {
   return fd == held_descriptor ? FileKind::regular : os_file_kind(fd);
+}
+
+PathKind path_kind(const std::string& path) {
+  return memory.held && path == memory.name ? PathKind::file : os_path_kind(path);
 }
 
 // A read may stop short of what the file holds; only the end stops it here.

@@ -25,6 +25,11 @@ std::int64_t file_size(int fd);
 enum class FileKind { regular, directory, other };
 FileKind file_kind(int fd);
 
+// What stands at path, without opening it; none where nothing does, or where
+// the system cannot tell.
+enum class PathKind { none, file, folder, other };
+PathKind path_kind(const std::string& path);
+
 // Bytes in memory that open_descriptor opens by `name` as a regular file,
 // until they are released: the page's pictures, which it holds already.
 void hold_file(const std::string& name, const unsigned char* bytes, std::size_t size);

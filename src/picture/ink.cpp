@@ -1,0 +1,71 @@
+// Finding the ink: every colour that stands in a cell is tried there, and
+// the cells in which it shows a number are counted. The game writes a
+// number, 0 at least, in every cell, so its ink shows one in each; a cell or
+// two may be painted out, and the ink still shows in the others.
+#include "picture/ink.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <map>
+
+namespace {
+
+struct Candidate {
+  int cells = 0;
+  Reading readings[cell_count] = {};
+  int digits[cell_count] = {};
+};
+
+// The colours that stand in the cell's pixels, each once.
+std::vector<Colour> colours_of(const CellColours& cell) {
+  std::vector<Colour> here(&cell[0][0], &cell[0][0] + glyph_rows * grid_size);
+  std::sort(here.begin(), here.end());
+  here.erase(std::unique(here.begin(), here.end()), here.end());
+  here.erase(std::remove(here.begin(), here.end(), no_colour), here.end());
+  return here;
+}
+
+}  // namespace
+
+Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
+  std::map<Colour, Candidate> candidates;
+  for (int i = 0; i < cell_count; ++i) {
+    const CellColours& cell = pixels[static_cast<std::size_t>(i)];
+    const std::int32_t w = sub32(cells[i].y, cells[i].y0);
+    for (const Colour colour : colours_of(cell)) {
+      if (colour == tried) continue;
+      int digits = 0;
+      const Reading r = recognize(cell, w, colour, &digits);
+      if (digits == 0) continue;
+      Candidate& c = candidates[colour];
+      c.readings[i] = r;
+      c.digits[i] = digits;
+      ++c.cells;
+    }
+  }
+  int most = 0;
+  for (const auto& entry : candidates) most = std::max(most, entry.second.cells);
+  Inks inks;
+  if (most < at_least) return inks;
+  inks.cells = most;
+  for (const auto& entry : candidates) {
+    const Candidate& c = entry.second;
+    if (c.cells != most) continue;
+    if (inks.found.empty()) {
+      std::copy(std::begin(c.readings), std::end(c.readings), inks.readings);
+      std::copy(std::begin(c.digits), std::end(c.digits), inks.digits);
+    } else if (!std::equal(std::begin(c.readings), std::end(c.readings), inks.readings)) {
+      inks.agree = false;
+    }
+    inks.found.push_back(entry.first);
+  }
+  return inks;
+}
+
+std::string colour_name(Colour c, bool palette) {
+  char text[32];
+  std::snprintf(text, sizeof text, palette ? "palette index 0x%02x" : "#%06x",
+                static_cast<unsigned>(c));
+  return text;
+}

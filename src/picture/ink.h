@@ -1,0 +1,30 @@
+// The colour a statistics screen's digits are drawn in, found where the
+// game's own palette index does not show them: the colour in which the most
+// cells show a number.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "picture/digits.h"
+#include "picture/screen.h"
+
+// The pixels of the eighteen cells, in the order of the cell table.
+using CellPixels = std::vector<CellColours>;
+
+struct Inks {
+  std::vector<Colour> found;  // the colours in which the most cells show a number
+  int cells = 0;              // how many cells that is
+  bool agree = true;          // whether they all read alike
+  Reading readings[cell_count] = {};  // in the first colour found
+  int digits[cell_count] = {};
+};
+
+// The colours other than `tried` in which the most cells show a number, at
+// least `at_least` cells; none when no colour shows numbers in that many.
+// A colour that shows a digit in a cell or two by chance, as the columns of
+// a photograph's pixels may, never shows them in most of the cells.
+Inks find_inks(const CellPixels& pixels, Colour tried, int at_least);
+
+// "palette index 0x84", or "#f0c830".
+std::string colour_name(Colour c, bool palette);
