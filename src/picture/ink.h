@@ -9,8 +9,12 @@
 #include "picture/digits.h"
 #include "picture/screen.h"
 
-// The pixels of the eighteen cells, in the order of the cell table.
-using CellPixels = std::vector<CellColours>;
+// The pixels of the eighteen cells, in the order of the cell table; in a
+// struct, as a standard container holds no array.
+struct Sampled {
+  CellColours at;
+};
+using CellPixels = std::vector<Sampled>;
 
 struct Inks {
   std::vector<Colour> found;  // the colours in which the most cells show a number

@@ -95,7 +95,7 @@ CellPixels sample_cells(AnyPicture& picture) {
   CellPixels pixels(cell_count);
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
-    sample(picture, c.x0, c.x, c.y0, c.y, pixels[static_cast<std::size_t>(i)]);
+    sample(picture, c.x0, c.x, c.y0, c.y, pixels[static_cast<std::size_t>(i)].at);
   }
   return pixels;
 }
