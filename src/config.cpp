@@ -135,6 +135,20 @@ bool written_non_zero(const std::string& number) {
   return false;
 }
 
+// Why a coefficient's text is refused, to follow its name: " is not a
+// number (", for one; nullptr when it is taken, with its value in v.
+const char* refusal(const std::string& number, bool well_formed, Extended& v) {
+  if (!well_formed) return " is not a number (";
+  from_decimal(number, v);
+  // Coefficients outside the range of normal doubles are refused: with
+  // them a ratio could overflow to infinity. A number beyond the extended
+  // range reads as infinity, and one below it as 0.
+  const Extended size = magnitude(v);
+  if (size > largest_double) return " is too large (";
+  const bool tiny = size != Extended(0) ? size < smallest_normal_double : written_non_zero(number);
+  return tiny ? " is too small (" : nullptr;
+}
+
 // "ki and kg", "ks, ki and kg": the coefficients from the first'th on.
 std::string coefficients_from(int first) {
   std::string list;
@@ -175,8 +189,7 @@ std::string field_from(std::string taken, Text& in) {
 // Digits with an optional sign: what a decimal comma cut short.
 bool is_whole(const std::string& number) {
   const std::size_t from = !number.empty() && (number[0] == '+' || number[0] == '-') ? 1 : 0;
-  return number.size() > from &&
-         number.find_first_not_of("0123456789", from) == std::string::npos;
+  return number.size() > from && number.find_first_not_of("0123456789", from) == std::string::npos;
 }
 
 // The coefficient i was written with a decimal comma, which ends it: it
@@ -234,18 +247,7 @@ Config parse(Text& in, const std::string& file) {
         spaces <= longest_name && take_number(in, number, longest_name - spaces);
     const bool too_long = spaces + number.size() > longest_name;
     Extended v;
-    if (well_formed && !too_long) from_decimal(number, v);
-    // Coefficients outside the range of normal doubles are refused: with
-    // them a ratio could overflow to infinity. A number beyond the extended
-    // range reads as infinity, and one below it as 0.
-    const Extended size = magnitude(v);
-    const bool tiny =
-        size != Extended(0) ? size < smallest_normal_double : written_non_zero(number);
-    const char* why = too_long                ? " is too long ("
-                      : !well_formed          ? " is not a number ("
-                      : size > largest_double ? " is too large ("
-                      : tiny                  ? " is too small ("
-                                              : nullptr;
+    const char* why = too_long ? " is too long (" : refusal(number, well_formed, v);
     if (why) {
       const std::string found =
           number.empty() && too_long
@@ -280,6 +282,15 @@ Config read_open(int fd, const std::string& file) {
 }
 
 }  // namespace
+
+Typed check_coefficient(const std::string& text) {
+  Text in(text);
+  std::string number;
+  if (text.size() > longest_name || !take_number(in, number, longest_name) || in.peek() != EOF)
+    return Typed::not_a_number;
+  Extended v;
+  return refusal(number, true, v) ? Typed::out_of_range : Typed::number;
+}
 
 Config parse_config(const std::string& text, const std::string& file) {
   Text in(text);

@@ -25,6 +25,11 @@ struct Config {
 // file `file`.
 Config parse_config(const std::string& text, const std::string& file = "config.txt");
 
+// Whether the whole text is a coefficient that config.txt would take: a
+// decimal number, with a point if any, within the range of normal doubles.
+enum class Typed { number, not_a_number, out_of_range };
+Typed check_coefficient(const std::string& text);
+
 // Reads the file at path as far as its four fields; a file that cannot be
 // read gives the same values as an empty one.
 Config read_config(const std::string& path, const std::string& file);

@@ -37,9 +37,9 @@ Reading* const stored_in[cell_count] = {
 
 // Reads the picture and values it. One that cannot be read is said so, and
 // no result is made from it: -1 and -2 are also numbers a cell can show.
-PictureReport report_picture(const std::string& path, const Coefficients& coefficients) {
+PictureReport value_screen(const ScreenReading& screen, const Coefficients& coefficients) {
   PictureReport report;
-  report.screen = read_screen(path);
+  report.screen = screen;
   if (!report.screen.read) return report;
   for (int i = 0; i < cell_count; ++i) *stored_in[i] = report.screen.readings[i];
   g = gathered_total({eat_g, wood_g, stone_g, iron_g, coal_g, gold_g}, coefficients);
@@ -56,6 +56,33 @@ PictureReport report_picture(const std::string& path, const Coefficients& coeffi
     report.lines += no_market_line();
   }
   return report;
+}
+
+PictureReport report_picture(const std::string& path, const Coefficients& coefficients) {
+  return value_screen(read_screen(path), coefficients);
+}
+
+// ---- Comma-separated values ----------------------------------------------
+
+std::string csv_header() {
+  std::string line = "picture";
+  for (const Cell& c : cells) line += std::string(",") + c.what;
+  return line + ",gathered total,ZAQ,market balance,message\n";
+}
+
+std::string csv_line(const std::string& path, const PictureReport& report) {
+  std::string line = csv_field(path);
+  const ScreenReading& s = report.screen;
+  for (int i = 0; i < cell_count; ++i) line += "," + (s.read ? std::to_string(s.readings[i]) : "");
+  line += "," + (s.read ? std::to_string(report.g) : "");
+  const bool market = s.read && report.market;
+  line += "," + (market ? ratio_text(report.ZAQ * Extended(100)) : "");
+  line += "," + (market ? std::to_string(report.Raznica) : "");
+  std::string message;
+  for (const std::string& m : s.messages) {
+    message += (message.empty() ? "" : "; ") + (m.compare(0, 5, "zaq: ") == 0 ? m.substr(5) : m);
+  }
+  return line + "," + csv_field(message) + "\n";
 }
 
 namespace {
@@ -156,29 +183,6 @@ bool ask_and_report(const std::string& prefix) {
   name += name2.substr(0, name2.find('\0'));  // the path ends there for the file system too
   name = typed_path(name);
   return say_picture(name, false, more_words);
-}
-
-// ---- Comma-separated values ----------------------------------------------
-
-std::string csv_header() {
-  std::string line = "picture";
-  for (const Cell& c : cells) line += std::string(",") + c.what;
-  return line + ",gathered total,ZAQ,market balance,message\n";
-}
-
-std::string csv_line(const std::string& path, const PictureReport& report) {
-  std::string line = csv_field(path);
-  const ScreenReading& s = report.screen;
-  for (int i = 0; i < cell_count; ++i) line += "," + (s.read ? std::to_string(s.readings[i]) : "");
-  line += "," + (s.read ? std::to_string(report.g) : "");
-  const bool market = s.read && report.market;
-  line += "," + (market ? ratio_text(report.ZAQ * Extended(100)) : "");
-  line += "," + (market ? std::to_string(report.Raznica) : "");
-  std::string message;
-  for (const std::string& m : s.messages) {
-    message += (message.empty() ? "" : "; ") + (m.compare(0, 5, "zaq: ") == 0 ? m.substr(5) : m);
-  }
-  return line + "," + csv_field(message) + "\n";
 }
 
 bool write_csv(const std::vector<std::string>& pictures) {

@@ -21,7 +21,14 @@ struct PictureReport {
   std::string lines;
 };
 
+// Values the readings of a picture read already; one that could not be read
+// gets no results.
+PictureReport value_screen(const ScreenReading& screen, const Coefficients& k);
 PictureReport report_picture(const std::string& path, const Coefficients& k);
+
+// The lines of --csv: the header, and a line for each picture.
+std::string csv_header();
+std::string csv_line(const std::string& path, const PictureReport& report);
 
 // The whole run with the arguments after the program's name; the exit status.
 int run(const std::vector<std::string>& args);

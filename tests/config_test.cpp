@@ -152,4 +152,26 @@ TEST(ReadConfig, UnreadableFileIsWarnedAbout) {
             Warnings{"zaq: cannot read " + path + ": Is a directory" + no_prefix_default});
 }
 
+// A coefficient typed on its own, as the page takes it: the whole text must
+// be a number that config.txt would take.
+TEST(CheckCoefficient, TakesWhatConfigTakes) {
+  const struct {
+    const char* text;
+    Typed expected;
+  } cases[] = {
+      {"1.3", Typed::number},          {"2", Typed::number},
+      {".5", Typed::number},           {"-0.5", Typed::number},
+      {"2e-1", Typed::number},         {"0", Typed::number},
+      {"1,3", Typed::not_a_number},    {"", Typed::not_a_number},
+      {"1.3abc", Typed::not_a_number}, {" 1.3", Typed::not_a_number},
+      {"2e", Typed::not_a_number},     {"nan", Typed::not_a_number},
+      {"1e400", Typed::out_of_range},  {"1e-400", Typed::out_of_range},
+      {"1e-310", Typed::out_of_range}, {"1.7e308", Typed::number},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(check_coefficient(c.text), c.expected);
+  }
+}
+
 }  // namespace

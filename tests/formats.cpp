@@ -171,7 +171,8 @@ std::string png_file(const Bitmap& bmp, PngKind kind) {
   return file + png_chunk("IDAT", zlib(lines)) + png_chunk("IEND", "");
 }
 
-std::string rgb_png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb) {
+std::string rgb_png(std::uint32_t width, std::uint32_t height,
+                    const std::vector<std::uint8_t>& rgb) {
   std::string lines;
   for (std::uint32_t y = 0; y < height; ++y) {
     lines += '\0';  // no filter

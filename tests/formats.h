@@ -38,7 +38,8 @@ std::string zlib_bomb(std::uint64_t size);
 
 // An 8-bit RGB PNG of any pixels: `rgb` holds the lines from the top, three
 // bytes a pixel.
-std::string rgb_png(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgb);
+std::string rgb_png(std::uint32_t width, std::uint32_t height,
+                    const std::vector<std::uint8_t>& rgb);
 
 // The picture as a 24- or 32-bit BMP; a 32-bit one with bitfields gives its
 // colour masks in the header.

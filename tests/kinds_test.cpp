@@ -140,17 +140,17 @@ const RunCase kind_cases[] = {
                1},
               {"cropped.png"}),
     // The ink is the colour in which the most cells show a number.
-    with_args({"PngWithACellPaintedOut",
-               config,
-               {made("shot.png", one_cell_painted_out)},
-               "",
-               opening() + shown("shot.png", market("1.279956", "67.368421", "310"),
-                                 painted_out_table) +
-                   closing(),
-               "zaq: shot.png: no digit in 1 of the 18 cells (sold wood); is it the statistics "
-               "screen, saved at 1024x768?\n",
-               0},
-              {"shot.png"}),
+    with_args(
+        {"PngWithACellPaintedOut",
+         config,
+         {made("shot.png", one_cell_painted_out)},
+         "",
+         opening() + shown("shot.png", market("1.279956", "67.368421", "310"), painted_out_table) +
+             closing(),
+         "zaq: shot.png: no digit in 1 of the 18 cells (sold wood); is it the statistics "
+         "screen, saved at 1024x768?\n",
+         0},
+        {"shot.png"}),
     {"NumbersInTwoColours",
      config,
      {made("p.bmp", two_colours)},

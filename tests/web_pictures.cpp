@@ -50,6 +50,12 @@ int main(int argc, char** argv) {
                png_file(statistics_screen(precision, 1024, 768, legible_font)));
     const std::string png = png_file(sample);
     write_file(folder + "damaged.png", png.substr(0, png.size() / 2));
+    write_file(folder + "blank.png", png_file(statistics_screen({}, 1024, 768, legible_font)));
+    Bitmap painted = sample;  // the sold wood cell painted over
+    for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
+      for (std::int64_t c = first_column; c < first_column + 70; ++c) painted.put(r, c, 0);
+    }
+    write_file(folder + "painted.png", png_file(painted));
     write_file(folder + "notes.txt", "Won the third game; the market was busy.\n");
     write_file(folder + "config.txt", "shots/ 1.5 2 4\r\n");
   } catch (const std::exception& e) {

@@ -1,7 +1,10 @@
-// The page's one entry into ZAQ: a picture's bytes and the text of a
-// config.txt in, and what the console would print for that picture out, as
-// JSON. The picture goes through the program's own reader and valuation,
-// which open it by its name as they would open its file.
+// The page's entries into ZAQ. A picture's bytes and the text of a config.txt
+// go in, and what the console would print for that picture comes out, as
+// JSON, with its readings, which the page keeps instead of the bytes; later
+// the same readings are valued again with other coefficients. The picture
+// goes through the program's own reader and valuation, which open it by its
+// name as they would open its file.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,28 +56,47 @@ void put_number(std::string& out, std::int64_t v) {
   out += text;
 }
 
+// The results of a picture, its fields of --csv among them.
+void put_results(std::string& out, const std::string& name, const PictureReport& report) {
+  out += "\"results\":";
+  put_json(out, report.lines);
+  out += ",\"g\":";
+  put_number(out, report.g);
+  out += report.market ? ",\"market\":true,\"ratio\":" : ",\"market\":false,\"ratio\":";
+  put_json(out, report.market ? ratio_text(report.ZAQ * Extended(100)) : "");
+  out += ",\"balance\":";
+  put_number(out, report.Raznica);
+  out += ",\"csv\":";
+  put_json(out, csv_line(name, report));
+}
+
+std::string& answer() {
+  static std::string out;  // lasts until the next call
+  out.clear();
+  return out;
+}
+
 }  // namespace
 
 extern "C" {
 
 // Reads the picture `name`, of `size` bytes at `bytes`, with the
-// coefficients of `config`. The text returned lasts until the next call.
+// coefficients of `config`.
 EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, const unsigned char* bytes, int size,
                                           const char* config) {
-  static std::string out;
   const Config c = parse_config(config);
   const std::string path = name;
   hold_file(path, bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
   const PictureReport report = report_picture(path, c.k);
   release_file();
   const ScreenReading& s = report.screen;
-  out.clear();
+  std::string& out = answer();
   out += "{\"config\":";
   put_json(out, c.warnings);
   out += ",\"messages\":";
   put_json(out, s.messages);
-  out += s.read ? ",\"read\":true,\"results\":" : ",\"read\":false,\"results\":";
-  put_json(out, report.lines);
+  out += s.read ? ",\"read\":true," : ",\"read\":false,";
+  put_results(out, path, report);
   out += ",\"width\":";
   put_number(out, s.width);
   out += ",\"height\":";
@@ -91,13 +113,64 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, const unsigned char*
       put_number(out, bounds[b]);
     }
     out += "],\"reading\":";
-    if (s.read)
-      put_number(out, s.readings[i]);
-    else
-      out += "null";
+    put_number(out, s.readings[i]);
+    out += ",\"digits\":";
+    put_number(out, s.digits[i]);
     out += '}';
   }
   out += "]}";
+  return out.c_str();
+}
+
+// Values again what zaq_read gave for the picture `name`: whether it was
+// read, its 18 readings and their digits at `readings` and `digits`, and its
+// messages, one a line, with the coefficients of `config`.
+EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* name, const int* readings, const int* digits,
+                                           int read, const char* messages, const char* config) {
+  ScreenReading s;
+  s.read = read != 0;
+  for (int i = 0; i < cell_count; ++i) {
+    s.readings[i] = readings[i];
+    s.digits[i] = digits[i];
+  }
+  const std::string lines = messages;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t end = std::min(lines.find('\n', at), lines.size());
+    s.messages.push_back(lines.substr(at, end - at));
+    at = end + 1;
+  }
+  const PictureReport report = value_screen(s, parse_config(config).k);
+  std::string& out = answer();
+  out += '{';
+  put_results(out, name, report);
+  out += '}';
+  return out.c_str();
+}
+
+// 0 when the text is a coefficient as config.txt takes it, 1 when it is no
+// number, 2 when it is one beyond the range of ordinary numbers.
+EMSCRIPTEN_KEEPALIVE int zaq_coefficient(const char* text) {
+  switch (check_coefficient(text)) {
+    case Typed::number:
+      return 0;
+    case Typed::not_a_number:
+      return 1;
+    case Typed::out_of_range:
+      break;
+  }
+  return 2;
+}
+
+// The warnings about a config.txt that the player dropped on the page.
+EMSCRIPTEN_KEEPALIVE const char* zaq_config(const char* text) {
+  std::string& out = answer();
+  put_json(out, parse_config(text).warnings);
+  return out.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zaq_csv_header() {
+  std::string& out = answer();
+  out = csv_header();
   return out.c_str();
 }
 }

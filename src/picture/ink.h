@@ -17,9 +17,9 @@ struct Sampled {
 using CellPixels = std::vector<Sampled>;
 
 struct Inks {
-  std::vector<Colour> found;  // the colours in which the most cells show a number
-  int cells = 0;              // how many cells that is
-  bool agree = true;          // whether they all read alike
+  std::vector<Colour> found;          // the colours in which the most cells show a number
+  int cells = 0;                      // how many cells that is
+  bool agree = true;                  // whether they all read alike
   Reading readings[cell_count] = {};  // in the first colour found
   int digits[cell_count] = {};
 };

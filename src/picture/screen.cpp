@@ -70,11 +70,12 @@ std::string times(std::int64_t k) {
 // What a picture without a single number is, as far as its size tells, and
 // what to do about it.
 std::string no_number(const ScreenReading& s, const std::string& path) {
-  const std::string none = "zaq: " + path + ": no number in any of the " +
-                           std::to_string(cell_count) + " cells";
+  const std::string none =
+      "zaq: " + path + ": no number in any of the " + std::to_string(cell_count) + " cells";
   if (s.width == game_width && s.height == game_height)
-    return none + "; it is another screen or picture: open the statistics screen in the game and "
-                  "save it with the game's own key";
+    return none +
+           "; it is another screen or picture: open the statistics screen in the game and "
+           "save it with the game's own key";
   const std::string size = ": it is " + size_text(s.width, s.height) + " pixels, ";
   const std::int64_t k = s.width / game_width;
   if (k >= 2 && s.width == k * game_width && s.height == k * game_height)
@@ -85,8 +86,8 @@ std::string no_number(const ScreenReading& s, const std::string& path) {
 }
 
 int cells_with_digits(const ScreenReading& s) {
-  return static_cast<int>(std::count_if(std::begin(s.digits), std::end(s.digits),
-                                        [](int d) { return d > 0; }));
+  return static_cast<int>(
+      std::count_if(std::begin(s.digits), std::end(s.digits), [](int d) { return d > 0; }));
 }
 
 // The pixels of every cell, of an 8-bit picture or a decoded one.
@@ -110,10 +111,10 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
             colour_name(inks.found[i], palette);
   }
   if (shown < inks.found.size()) list += ", ...";
-  const std::string where = inks.cells == cell_count
-                                ? "every cell shows"
-                                : std::to_string(inks.cells) + " of the " +
-                                      std::to_string(cell_count) + " cells show";
+  const std::string where =
+      inks.cells == cell_count
+          ? "every cell shows"
+          : std::to_string(inks.cells) + " of the " + std::to_string(cell_count) + " cells show";
   return "zaq: " + path + " is ambiguous: " + where + " a number in " +
          std::to_string(inks.found.size()) + " colours (" + list +
          "), and they read differently; is it the statistics screen?";
@@ -140,9 +141,8 @@ void finish(AnyPicture& picture, bool palette, const std::string& path, ScreenRe
       char game[8];
       std::snprintf(game, sizeof game, "0x%02x", ink);
       if (palette)
-        found_in = "zaq: " + path + ": the digits are in " +
-                   colour_name(inks.found.front(), true) + ", not the game's " + game +
-                   ", and were read in it";
+        found_in = "zaq: " + path + ": the digits are in " + colour_name(inks.found.front(), true) +
+                   ", not the game's " + game + ", and were read in it";
     }
   }
   if (cells_with_digits(s) == 0) {

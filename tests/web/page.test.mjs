@@ -113,8 +113,13 @@ async function expect_console(page, names, config) {
     assert.equal(got.lines, want.lines, `${name}: result lines`);
     assert.deepEqual(got.table, want.table, `${name}: readings`);
     assert.equal(got.messages, want.messages, `${name}: messages`);
-    assert.equal(await page.locator('#config-message').textContent(), want.config,
-                 `${name}: config.txt's warnings`);
+    // A dropped config.txt is confirmed, or its warnings shown; typed
+    // coefficients never give a message about config.txt.
+    const words = typeof config === 'string' ? config.trim().split(/\s+/) : null;
+    const config_message = !words ? ''
+        : want.config || `coefficients from config.txt: ks ${words[1]}, ki ${words[2]}, kg ${words[3]}`;
+    assert.equal(await page.locator('#config-message').textContent(), config_message,
+                 `${name}: what the page says of config.txt`);
   }
 }
 
@@ -126,6 +131,8 @@ const cases = [
   {name: 'extended precision', files: ['precision.png']},
   {name: 'a file that is no picture', files: ['notes.txt']},
   {name: 'a damaged picture', files: ['damaged.png']},
+  {name: 'a picture with no number in any cell', files: ['blank.png']},
+  {name: 'a picture with a cell painted out', files: ['painted.png']},
   {name: 'several files at once', files: ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp']},
   {name: 'a config.txt among them', files: ['sample.bmp', 'config.txt', 'precision.png'],
    config: 'shots/ 1.5 2 4\r\n'},
@@ -153,7 +160,7 @@ describe('the page', () => {
       const took = await choose(page, c.files);
       if (c.name === 'the sample') {
         console.log(`the sample's card was shown ${took.toFixed(0)} ms after it was chosen`);
-        await page.locator('article canvas').waitFor();
+        await page.locator('article .strip canvas').first().waitFor();
         await page.screenshot({path: path.join(path.dirname(page_file), 'page-sample.png'), fullPage: true});
       }
       await expect_console(page, c.files, c.config || example);
@@ -162,6 +169,101 @@ describe('the page', () => {
       await close_page(page);
     });
   }
+
+  test('shows a card that could not be read as its message alone', async () => {
+    const page = await open_page();
+    await choose(page, ['notes.txt', 'blank.png', 'damaged.png']);
+    for (const name of ['notes.txt', 'blank.png', 'damaged.png']) {
+      const shown = await page.locator(`article[data-picture="${name}"] > *`).evaluateAll(
+          (parts) => parts.filter((p) => p.offsetHeight > 0).map((p) => p.tagName + '.' + p.className));
+      assert.deepEqual(shown, ['H2.', 'P.message'], name);
+    }
+    await close_page(page);
+  });
+
+  test('checks each coefficient as it is typed, and values nothing while one is wrong', async () => {
+    const page = await open_page();
+    await choose(page, ['sample.bmp']);
+    const card = page.locator('article[data-picture="sample.bmp"]');
+    for (const [typed, problem] of [['1,3', 'write a number with a point, like 1.3'],
+                                    ['', 'write a number with a point, like 1.3'],
+                                    ['1e400', 'write a number between 2.2e-308 and 1.8e308']]) {
+      await page.fill('#ks', typed);
+      assert.equal(await page.getAttribute('#ks', 'aria-invalid'), 'true', typed);
+      assert.equal(await page.locator('#ks-problem').textContent(), problem, typed);
+      assert.equal(await page.getAttribute('#ki', 'aria-invalid'), 'false', typed);
+      assert.match(await card.locator('p.fix').textContent(), /coefficients above must be fixed/);
+      assert.equal(await card.locator('pre.results').isVisible(), false, typed);
+      assert.equal(await card.locator('p.meaning').isVisible(), false, typed);
+      // Typed fields are no config.txt: nothing on the page speaks of one,
+      // of its fields or of a prefix, but the drop zone's invitation.
+      const said = await page.evaluate(() => [...document.querySelectorAll(
+          '#config-message, .problem, article p, article pre')].map((e) => e.textContent).join('\n'));
+      assert.doesNotMatch(said, /config\.txt|field|prefix/, typed);
+    }
+    await page.fill('#ks', '1.3');
+    assert.equal(await page.getAttribute('#ks', 'aria-invalid'), 'false');
+    assert.equal(await page.locator('#ks-problem').textContent(), '');
+    assert.equal(await card.locator('p.fix').isVisible(), false);
+    await expect_console(page, ['sample.bmp'], example);
+    await close_page(page);
+  });
+
+  test('says what the results mean in plain words', async () => {
+    const page = await open_page();
+    await choose(page, ['sample.bmp', 'no-market.bmp']);
+    assert.equal(await page.locator('article[data-picture="sample.bmp"] p.meaning').textContent(),
+                 "You gathered 1 913 460 food's worth. At the market you bought for 53.219884% of " +
+                 'what you sold, and the market gained you 26 115 food.');
+    const gathered = console_run('no-market.bmp', example).lines.match(/= ([0-9.]+) of eat/)[1];
+    const grouped = gathered.replace('.', '').replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+    assert.equal(await page.locator('article[data-picture="no-market.bmp"] p.meaning').textContent(),
+                 `You gathered ${grouped} food's worth. You sold nothing at the market.`);
+    await close_page(page);
+  });
+
+  test('holds together at 390 px wide, with its drawing labelled and legible', async () => {
+    const page = await open_page();
+    await page.setViewportSize({width: 390, height: 800});
+    await choose(page, ['sample.bmp', 'wraps.bmp', 'notes.txt']);
+    for (const name of ['sample.bmp', 'wraps.bmp']) {
+      const card = page.locator(`article[data-picture="${name}"]`);
+      await card.scrollIntoViewIfNeeded();
+      await card.locator('.drawing[data-drawn] .strip').first().waitFor();
+    }
+    await page.screenshot({path: path.join(path.dirname(page_file), 'page-390.png'), fullPage: true});
+    const faults = await page.evaluate(() => {
+      const found = [];
+      const inside = (a, b) => a.left >= b.left - 0.5 && a.right <= b.right + 0.5 &&
+                               a.top >= b.top - 0.5 && a.bottom <= b.bottom + 0.5;
+      for (const card of document.querySelectorAll('article')) {
+        const box = card.getBoundingClientRect();
+        for (const e of card.querySelectorAll('*')) {
+          const r = e.getBoundingClientRect();
+          if (r.width && !inside(r, box)) found.push(`${card.dataset.picture}: ${e.tagName}.${e.className} leaves its card`);
+        }
+        const labels = [...card.querySelectorAll('.row-label')].map((l) => l.textContent);
+        if (card.querySelector('.drawing') && !card.querySelector('.drawing').hidden &&
+            labels.join() !== 'gathered,bought,sold') found.push(`${card.dataset.picture}: rows labelled ${labels}`);
+        for (const text of card.querySelectorAll('.row-label, .reading')) {
+          const size = parseFloat(getComputedStyle(text).fontSize);
+          if (size < 11) found.push(`${text.textContent} is ${size} px`);
+          if (text.scrollWidth > text.getBoundingClientRect().width + 0.5) found.push(`${text.textContent} is cut`);
+        }
+        for (const band of card.querySelectorAll('.band')) {
+          const rects = [...band.children].map((s) => s.getBoundingClientRect());
+          rects.forEach((a, i) => rects.slice(i + 1).forEach((b, j) => {
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+              found.push(`${band.children[i].textContent} overlaps ${band.children[i + 1 + j].textContent}`);
+          }));
+        }
+      }
+      if (document.documentElement.scrollWidth > window.innerWidth) found.push('the page is wider than the window');
+      return found;
+    });
+    assert.deepEqual(faults, []);
+    await close_page(page);
+  });
 
   test('sends nothing anywhere', async () => {
     const page = await open_page();
