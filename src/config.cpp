@@ -209,13 +209,12 @@ std::string decimal_comma(int i, const std::string& whole, Text& in) {
 
 const std::string defaults = "; using an empty prefix and 0 for ks, ki and kg";
 
-Config parse(Text& in, const std::string& file) {
+Config parse_fields(Text& in, const std::string& file) {
   Config config;
   const auto fail = [&](const std::string& line) {
     config.warnings.push_back("zaq: " + line);
     return config;
   };
-  in.skip_byte_order_mark();
   // White space counts toward the bound of the field it comes before.
   std::size_t spaces = skip_space(in);
   if (in.peek() == EOF)
@@ -260,6 +259,20 @@ Config parse(Text& in, const std::string& file) {
     if (in.peek() == ',' && is_digit(in.peek(1)) && is_whole(number))
       return fail(file + ": " + decimal_comma(i, number, in));
   }
+  return config;
+}
+
+// Notepad's "Unicode" is UTF-16, whose every other byte is 0 in these
+// fields: nothing in it reads as the player meant, and the one thing to say
+// is how to save it. The values stay as its bytes give them.
+Config parse(Text& in, const std::string& file) {
+  in.skip_byte_order_mark();
+  const bool utf16 =
+      (in.peek() == 0xff && in.peek(1) == 0xfe) || (in.peek() == 0xfe && in.peek(1) == 0xff);
+  Config config = parse_fields(in, file);
+  if (utf16)
+    config.warnings = {"zaq: " + file +
+                       " is saved as UTF-16 (Notepad's \"Unicode\"); save it as UTF-8 or ANSI"};
   return config;
 }
 

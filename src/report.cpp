@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/utf.h"
+
 // ---- Valuation -------------------------------------------------------------
 
 Extended food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,
@@ -128,4 +130,11 @@ std::string csv_field(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) quoted += c == '"' ? "\"\"" : std::string(1, c);
   return quoted + "\"";
+}
+
+std::string csv_text(const std::string& text) {
+  std::string shown = utf8_from_utf16(utf16_from_utf8(text));
+  if (!shown.empty() && std::string("=+-@\t\r").find(shown[0]) != std::string::npos)
+    shown = "'" + shown;
+  return csv_field(shown);
 }

@@ -57,3 +57,9 @@ std::string readings_table(const Reading (&screen)[18], const int (&digits)[18])
 
 // A field of a CSV line, quoted when it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text);
+
+// A text field of a CSV line, a name or a message, as a spreadsheet is to
+// show it: "'" before a start that it would take for a formula (= + - @, a
+// tab or a carriage return), and each byte that is not UTF-8 as U+FFFD, so
+// that the file stays UTF-8.
+std::string csv_text(const std::string& text);

@@ -71,7 +71,7 @@ std::string csv_header() {
 }
 
 std::string csv_line(const std::string& path, const PictureReport& report) {
-  std::string line = csv_field(path);
+  std::string line = csv_text(path);
   const ScreenReading& s = report.screen;
   for (int i = 0; i < cell_count; ++i) line += "," + (s.read ? std::to_string(s.readings[i]) : "");
   line += "," + (s.read ? std::to_string(report.g) : "");
@@ -82,7 +82,7 @@ std::string csv_line(const std::string& path, const PictureReport& report) {
   for (const std::string& m : s.messages) {
     message += (message.empty() ? "" : "; ") + (m.compare(0, 5, "zaq: ") == 0 ? m.substr(5) : m);
   }
-  return line + "," + csv_field(message) + "\n";
+  return line + "," + csv_text(message) + "\n";
 }
 
 namespace {

@@ -152,7 +152,8 @@ const std::string food_alone = market("1.234567", "0", "500");
 
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args, const std::string& program_folder,
-                   const std::string& input_file, bool measure, bool merged) {
+                   const std::string& input_file, bool measure, bool merged,
+                   long address_space_mib) {
   std::vector<std::string> argv = command();
   if (!program_folder.empty()) {
     // The program is the command's last word, after "wine" for instance.
@@ -165,7 +166,12 @@ Result run_program(const std::string& folder, const std::string& input,
   argv.insert(argv.end(), args.begin(), args.end());
   const std::string io = folder + ".io";
   std::filesystem::create_directory(io);
-  if (measure) argv.insert(argv.begin(), {ZAQ_PEAK, io + "/peak"});
+#ifdef ZAQ_SANITIZED
+  address_space_mib = 0;  // the sanitizers reserve terabytes of it
+#endif
+  if (command().size() > 1) address_space_mib = 0;  // a runner, such as Wine, reserves its own
+  if (measure)
+    argv.insert(argv.begin(), {ZAQ_PEAK, io + "/peak", std::to_string(address_space_mib * 1024)});
   write_file(io + "/in", input);
   const std::string in_path = input_file.empty() ? io + "/in" : input_file;
   const pid_t pid = fork();
@@ -217,7 +223,7 @@ void check_run(const RunCase& c) {
     }
   }
   const Result r = run_program(folder, c.input, c.args, c.program_folder, c.input_file,
-                               c.memory_limit_mib != 0, c.merged);
+                               c.memory_limit_mib != 0, c.merged, c.address_space_mib);
   EXPECT_EQ(r.out, windows_run() && c.windows_out ? *c.windows_out : c.out);
   EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
   EXPECT_EQ(r.status, c.status);

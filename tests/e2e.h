@@ -59,6 +59,9 @@ struct RunCase {
   std::string program_folder = "";
   std::string input_file = "";  // standard input from this file instead
   long memory_limit_mib = 0;    // the run's largest resident size must stay below it
+  // And it runs with no more address space than this, where the program runs
+  // on its own: not under Wine, qemu or the sanitizers, which need more.
+  long address_space_mib = 0;
   // Standard output and standard error go to one file, `out`, as a console
   // window or `2>&1` has them.
   bool merged = false;
@@ -119,7 +122,7 @@ struct Result {
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args = {},
                    const std::string& program_folder = "", const std::string& input_file = "",
-                   bool measure = false, bool merged = false);
+                   bool measure = false, bool merged = false, long address_space_mib = 0);
 bool windows_run();
 
 void check_run(const RunCase& c);

@@ -113,9 +113,12 @@ std::string png_header(std::uint32_t width, std::uint32_t height, int depth, int
 }
 
 std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_type,
-                         const std::string& data) {
-  return png_signature() + png_chunk("IHDR", png_header(width, height, 8, colour_type)) +
-         png_chunk("IDAT", data) + png_chunk("IEND", "");
+                         const std::string& data, int depth, bool interlaced) {
+  std::string header = png_header(width, height, depth, colour_type);
+  header.back() = static_cast<char>(interlaced ? 1 : 0);
+  const std::string palette = colour_type == 3 ? png_chunk("PLTE", std::string(768, '\x40')) : "";
+  return png_signature() + png_chunk("IHDR", header) + palette + png_chunk("IDAT", data) +
+         png_chunk("IEND", "");
 }
 
 std::string zlib_bomb(std::uint64_t size) {

@@ -28,10 +28,11 @@ const std::string& png_signature();
 // The 13 bytes of a PNG's header chunk's data.
 std::string png_header(std::uint32_t width, std::uint32_t height, int depth, int colour_type);
 
-// A PNG of 8-bit colours with a header that claims the size and colour type
-// given, and one data chunk: as a decoder would be handed a broken one.
+// A PNG with a header that claims the size, colour type, depth and
+// interlacing given, a palette where it needs one, and one data chunk: as a
+// decoder would be handed a broken one, or a bomb.
 std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_type,
-                         const std::string& data);
+                         const std::string& data, int depth = 8, bool interlaced = false);
 
 // zlib data that unpack to `size` zero bytes, from a few bits for every 258.
 std::string zlib_bomb(std::uint64_t size);

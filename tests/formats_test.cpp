@@ -137,19 +137,19 @@ const KindCase refusal_cases[] = {
      },
      " is a BMP of a kind ZAQ does not read (32 bits per pixel, compression 3)" + other_kind},
     {"Bmp24CutShort", [] { return truecolour_bmp(sample(), 24).substr(0, 100000); },
-     " is a damaged BMP (it ends before its pixels do)" + again},
+     " is cut short" + again},
     {"PngCutShort",
      [] {
        const std::string png = png_file(sample());
        return png.substr(0, png.size() / 2);
      },
-     " is a damaged PNG (it is cut short)" + again},
+     " is cut short" + again},
     {"PngWithoutItsEnd",
      [] {
        const std::string png = png_file(sample());
        return png.substr(0, png.size() - 12);
      },
-     " is a damaged PNG (it is cut short)" + again},
+     " is cut short" + again},
     {"PngWithBrokenData",
      [] {
        const std::string lines(768 * (1 + 3 * 1024), '\x05');  // filter 5 does not exist
@@ -157,11 +157,12 @@ const KindCase refusal_cases[] = {
      },
      " is a damaged PNG (Corrupt PNG)" + again},
     {"PngOfAHundredThousandSquare", [] { return png_claiming(100000, 100000, 2, zlib("")); },
-     " is 100000x100000 pixels, more than ZAQ reads (16384 a side and 512 MiB of pixels)"},
+     " is 100000x100000 pixels; ZAQ decodes at most 16384 a side"},
     {"PngOfMoreThanHalfAGibibyte", [] { return png_claiming(16384, 16384, 2, zlib("")); },
-     " is 16384x16384 pixels, more than ZAQ reads (16384 a side and 512 MiB of pixels)"},
+     " is 16384x16384 pixels of 8-bit RGB, which take 1793 MiB to decode; ZAQ decodes at most "
+     "256 MiB"},
     {"PngOfNoPixels", [] { return png_claiming(0, 0, 2, zlib("")); },
-     " is a damaged PNG (Corrupt PNG)" + again},
+     " is a damaged PNG (its header is broken)" + again},
     // 512 MiB of zeros in 3 MB, where the picture needs 2.4 MB.
     {"ZlibBomb", [] { return png_claiming(1024, 768, 2, zlib_bomb(std::uint64_t{512} << 20)); },
      " is a damaged PNG (it holds far more data than its pixels need)" + again},

@@ -50,6 +50,7 @@ std::string png_with_its_data_broken() {
 }
 
 const std::string damaged_png = ": save the screenshot again\n";
+const std::string cut_short = "zaq: ./p.bmp is cut short: save the screenshot again\n";
 
 const RunCase hostile_cases[] = {
     {"PngCutShort",
@@ -61,14 +62,14 @@ const RunCase hostile_cases[] = {
            })},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     "zaq: ./p.bmp is a damaged PNG (it is cut short)" + damaged_png,
+     cut_short,
      1},
     {"PngOfTheSignatureAlone",
      config,
      {{"p.bmp", png_signature()}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     "zaq: ./p.bmp is a damaged PNG (cut short)" + damaged_png,
+     cut_short,
      1},
     {"PngWithItsDataBroken",
      config,
@@ -82,29 +83,29 @@ const RunCase hostile_cases[] = {
      {{"p.bmp", png_claiming(100000, 100000, 2, zlib(std::string(1000, '\0')))}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     "zaq: ./p.bmp is 100000x100000 pixels, more than ZAQ reads (16384 a side and 512 MiB of "
-     "pixels)\n",
+     "zaq: ./p.bmp is 100000x100000 pixels; ZAQ decodes at most 16384 a side\n",
      1},
     {"EmptyPicture",
      config,
      {{"p.bmp", ""}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     "zaq: ./p.bmp is not an 8-bit BMP (only 0 bytes long)\n",
+     "zaq: ./p.bmp is empty\n",
      1},
     {"PictureOf29Bytes",
      config,
      {{"p.bmp", screenshot().str().substr(0, 29)}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     "zaq: ./p.bmp is not an 8-bit BMP (only 29 bytes long)\n",
+     cut_short,
      1},
+    // Its pixels would start past its end.
     {"OffsetPastTheEnd",
      config,
      {{"p.bmp", patched(offset_at, 4000000)}},
      "p\n",
      dialogue("./", "./p.bmp", ""),
-     no_number("./p.bmp"),
+     cut_short,
      1},
     // Lines 0 bytes apart: every row reads the bottom line, which is blank.
     {"WidthZero",
@@ -129,16 +130,14 @@ const RunCase hostile_cases[] = {
      dialogue("./", "./p.bmp", game_results),
      "",
      0},
+    // No result from lines that are not in the file.
     {"PixelDataEndsInsideACell",
      "./ 1 1 1",
      {{"p.bmp", cut_inside_the_gathered_row()}},
      "p\n",
-     dialogue("./", "./p.bmp", market("1313", "40", "3")),
-     "zaq: ./p.bmp: no digit in 15 of the 18 cells (gathered wood, gathered gold, gathered stone, "
-     "gathered iron, gathered coal, bought wood, bought gold, bought stone, bought iron, bought "
-     "coal, sold wood, sold gold, sold stone, sold iron, sold coal); is it the statistics "
-     "screen, saved at 1024x768?\n",
-     0},
+     dialogue("./", "./p.bmp", ""),
+     cut_short,
+     1},
     // The same words on Windows, where a folder cannot even be opened.
     {"FolderNamedLikeThePicture",
      config,

@@ -132,11 +132,23 @@ const RunCase table_cases[] = {
                no_number("blank.bmp"),
                1},
               {"--csv", "blank.bmp", "p.bmp"}),
+    // A spreadsheet shows a name that looks like a formula as text.
+    with_args(
+        {"CsvOfNamesLikeFormulas",
+         config,
+         {{"=1+2.bmp", screenshot()}, {"@SUM(A1).bmp", screenshot()}, {"+x.bmp", screenshot()}},
+         "",
+         header + "'=1+2.bmp," + game_numbers + ",1279956,67.368421,310,\n" + "'@SUM(A1).bmp," +
+             game_numbers + ",1279956,67.368421,310,\n" + "'+x.bmp," + game_numbers +
+             ",1279956,67.368421,310,\n",
+         "",
+         0},
+        {"--csv", "=1+2.bmp", "@SUM(A1).bmp", "+x.bmp"}),
     with_args({"CsvAfterTheEndOfOptions",
                config,
                {{"-p.bmp", screenshot()}},
                "",
-               header + "-p.bmp," + game_numbers + ",1279956,67.368421,310,\n",
+               header + "'-p.bmp," + game_numbers + ",1279956,67.368421,310,\n",
                "",
                0},
               {"--csv", "--", "-p.bmp"}),
@@ -144,6 +156,24 @@ const RunCase table_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tables, Run, testing::ValuesIn(table_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Linux names are bytes; the CSV file stays UTF-8 whatever they hold.
+TEST(Csv, NameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  if (windows_run()) GTEST_SKIP() << "Windows names are UTF-16, always UTF-8 to ZAQ";
+  check_run(with_args(
+      {"NameThatIsNotUtf8",
+       config,
+       {{"caf\xe9.bmp", screenshot_with_empty_cells(
+                            {game.gathered, game.bought, {"0", "", "300", "500", "0", "0"}})}},
+       "",
+       header + "caf\xef\xbf\xbd.bmp," + game_numbers + ",1279956,67.368421,310," +
+           "\"caf\xef\xbf\xbd.bmp: no digit in 1 of the 18 cells (sold gold); is it "
+           "the statistics screen, saved at 1024x768?\"\n",
+       "zaq: caf\xe9.bmp: no digit in 1 of the 18 cells (sold gold); is it the "
+       "statistics screen, saved at 1024x768?\n",
+       0},
+      {"--csv", "caf\xe9.bmp"}));
+}
 
 TEST(Csv, WithoutAPictureIsAUsageError) {
   TempDir dir;

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
       for (std::int64_t c = first_column; c < first_column + 70; ++c) painted.put(r, c, 0);
     }
     write_file(folder + "painted.png", png_file(painted));
+    // 65 bytes that claim 16384x8192 pixels of 16-bit RGBA.
+    write_file(folder + "claim16.png", png_claiming(16384, 8192, 6, zlib(""), 16));
     write_file(folder + "notes.txt", "Won the third game; the market was busy.\n");
     write_file(folder + "config.txt", "shots/ 1.5 2 4\r\n");
   } catch (const std::exception& e) {

@@ -47,7 +47,7 @@ Picture::Picture(const std::string& path) {
   }
   // Only a file's bytes stay put to be read at their positions; a FIFO or
   // a device would also keep the reader waiting.
-  switch (file_kind(fd_)) {
+  switch (file_kind(fd_, &size)) {
     case FileKind::regular:
       break;
     case FileKind::directory:
@@ -63,12 +63,14 @@ Picture::Picture(const std::string& path) {
   if (n < 0) {
     fault = Fault::cannot_read;  // a directory, for one
     error = errno;
-  } else if (static_cast<std::size_t>(n) < sizeof head) {
+  } else if (static_cast<std::size_t>(n) < bmpinfo_size) {
     fault = Fault::short_header;
     got = static_cast<std::size_t>(n);
   } else {
-    got = sizeof head;
-    info = parse_bmpinfo(head);
+    got = static_cast<std::size_t>(n);
+    unsigned char fields[bmpinfo_size];
+    std::copy(head, head + bmpinfo_size, fields);
+    info = parse_bmpinfo(fields);
     if (info.bpp != 8) fault = Fault::not_8bit;
   }
 }
@@ -125,9 +127,14 @@ void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t 
   if (columns <= 0) return;
   const std::size_t n = static_cast<std::size_t>(columns < grid_size ? columns : grid_size);
   for (std::int64_t r = 0; r < rows && r < glyph_rows; ++r) {
+    std::uint32_t i = static_cast<std::uint32_t>(x0) + static_cast<std::uint32_t>(r);
+    if (picture.flipped) {
+      const std::int64_t line = picture.flipped - 1 - (std::int64_t{x0} + r);
+      if (line < 0 || line >= picture.flipped) continue;
+      i = static_cast<std::uint32_t>(line);
+    }
     // File positions are 32-bit, as the format's own offsets are; one that
     // wraps past 2^31 lies before the start of the file and has no pixels.
-    const std::uint32_t i = static_cast<std::uint32_t>(x0) + static_cast<std::uint32_t>(r);
     const std::int32_t pos = to_int32(info.offset + i * stride + static_cast<std::uint32_t>(y0));
     if (pos < 0) continue;
     std::size_t real = 0;

@@ -50,11 +50,20 @@ class Picture {
   // row, side by side within 470 columns, then share each line's one read.
   static constexpr std::size_t line_span = 512;
 
+  // When not 0, the picture's rows are counted as it shows them, from its
+  // bottom line: row i is the stored line flipped - 1 - i of a picture
+  // stored top down, whose lines number `flipped`.
+  std::int64_t flipped = 0;
+
   Fault fault = Fault::none;
-  int error = 0;                          // errno of a failed open or read
-  std::size_t got = 0;                    // header bytes read, for a short file
-  unsigned char head[bmpinfo_size] = {};  // as read, for telling a file's kind
-  bmpinfo info{};                         // valid unless the fault is cannot_open or cannot_read
+  int error = 0;           // errno of a failed open or read
+  std::int64_t size = -1;  // of the file, in bytes; -1 when the system does not say
+  // The first bytes, as read, for telling a file's kind: the 30 of bmpinfo
+  // and the rest of a BMP's information header, its compression among them.
+  static constexpr std::size_t head_size = 54;
+  std::size_t got = 0;  // how many, fewer for a short file
+  unsigned char head[head_size] = {};
+  bmpinfo info{};  // valid unless the fault is cannot_open or cannot_read
 
  private:
   struct Stretch {

@@ -1,8 +1,9 @@
 // PNG and true-colour BMP through stb_image's decoders (stb.cpp). The file
-// is read through the program's own descriptor, a block at a time; the
-// picture's size is checked before anything is decoded, and every allocation
-// of the decoder is held to what that size needs, so that no file can make
-// it take more memory.
+// is read through the program's own descriptor, a block at a time. What
+// decoding the picture takes is worked out from its header before anything
+// is decoded, and a picture that would take more than decoding_limit is
+// refused; the decoder then holds no more than what its header needs, with
+// room to spare, so that no file can make it take more memory.
 #include "picture/decoder.h"
 
 #include <algorithm>
@@ -11,32 +12,9 @@
 #include <iterator>
 
 #include "picture/bytes.h"
+#include "picture/png.h"
 #include "picture/stb.h"
 #include "platform/files.h"
-
-namespace {
-
-// ---- What a file is ----------------------------------------------------------
-
-const unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-bool starts_with(const unsigned char* head, std::size_t got, const char* text) {
-  const std::size_t n = std::strlen(text);
-  return got >= n && std::memcmp(head, text, n) == 0;
-}
-
-}  // namespace
-
-Format identify(const unsigned char* head, std::size_t got) {
-  if (got >= sizeof png_signature && std::memcmp(head, png_signature, sizeof png_signature) == 0)
-    return Format::png;
-  if (got >= 30 && le16(head + 28) == 8) return Format::bmp8;
-  if (got < 30) return Format::short_bmp;
-  if (starts_with(head, got, "BM")) return Format::bmp;
-  if (starts_with(head, got, "\xff\xd8\xff")) return Format::jpeg;
-  if (starts_with(head, got, "GIF87a") || starts_with(head, got, "GIF89a")) return Format::gif;
-  return Format::unknown;
-}
 
 Colour Decoded::colour(std::int64_t line, std::int64_t column) const {
   const std::size_t at = (static_cast<std::size_t>(line) * static_cast<std::size_t>(width) +
@@ -119,20 +97,24 @@ int at_end(void* user) {
 
 // ---- Which pictures are decoded ----------------------------------------------
 
-const std::string damaged = ": save the screenshot again";
+const std::string again = ": save the screenshot again";
 const std::string other_depths = ": save the screenshot as an 8-, 24- or 32-bit BMP, or as PNG";
 
-std::string too_large(std::int64_t width, std::int64_t height) {
-  return "is " + std::to_string(width) + "x" + std::to_string(height) +
-         " pixels, more than ZAQ reads (" + std::to_string(largest_side) + " a side and " +
-         std::to_string(largest_decoded >> 20) + " MiB of pixels)";
+std::string pixels_text(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height) + " pixels";
 }
 
-// Refuses what is too large to decode; channels is the most the decoder may
-// give for each pixel.
-std::string check_size(std::int64_t width, std::int64_t height, int channels) {
-  if (width > largest_side || height > largest_side || width * height * channels > largest_decoded)
-    return too_large(width, height);
+// Refuses what is too large to decode: wider or taller than the decoder
+// takes, or taking more bytes to decode than ZAQ allows.
+std::string check_size(std::int64_t width, std::int64_t height, const std::string& kind,
+                       std::int64_t bytes) {
+  if (width > largest_side || height > largest_side)
+    return "is " + pixels_text(width, height) + "; ZAQ decodes at most " +
+           std::to_string(largest_side) + " a side";
+  if (bytes > decoding_limit)
+    return "is " + pixels_text(width, height) + " of " + kind + ", which take " +
+           std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB to decode; ZAQ decodes at most " +
+           std::to_string(decoding_limit >> 20) + " MiB";
   return {};
 }
 
@@ -140,19 +122,13 @@ bool byte_mask(std::uint32_t m) {
   return m == 0xffu || m == 0xff00u || m == 0xff0000u || m == 0xff000000u;
 }
 
-// How large a picture says it is: the most the decoder may give for each
-// pixel, and the bytes per colour it unpacks them to first.
-struct Size {
-  std::int64_t width = 0, height = 0;
-  int channels = 4, bytes = 1;
-};
-
 // A BMP of another depth than 8: the uncompressed 24- and 32-bit ones are
-// decoded, and 32-bit ones with a mask of a whole byte for each colour.
-std::string check_bmp(int fd, const unsigned char* head, Size& size) {
+// decoded, and 32-bit ones with a mask of a whole byte for each colour. The
+// decoder holds its pixels alone.
+std::string check_bmp(int fd, const unsigned char* head, std::int64_t& bytes) {
   unsigned char h[70] = {};
   const long got = read_at(fd, 0, h, sizeof h);
-  if (got < 54) return "is a damaged BMP (its header is cut short)" + damaged;
+  if (got < 54) return "is cut short" + again;
   const std::uint32_t header = le32(h + 14), compression = le32(h + 30);
   const unsigned bpp = le16(head + 28);
   if (header != 40 && header != 56 && header != 108 && header != 124)
@@ -169,75 +145,71 @@ std::string check_bmp(int fd, const unsigned char* head, Size& size) {
   if (!readable)
     return "is a BMP of a kind ZAQ does not read (" + std::to_string(bpp) +
            " bits per pixel, compression " + std::to_string(compression) + ")" + other_depths;
-  const std::int32_t width = static_cast<std::int32_t>(le32(h + 18));
-  const std::int32_t height = static_cast<std::int32_t>(le32(h + 22));
-  size.width = width;
-  size.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
-  size.channels = bpp == 32 ? 4 : 3;
-  if (size.width <= 0 || size.height == 0) return "is a damaged BMP (it has no pixels)" + damaged;
-  const std::string large = check_size(size.width, size.height, size.channels);
+  const std::int64_t width = static_cast<std::int32_t>(le32(h + 18));
+  const std::int32_t signed_height = static_cast<std::int32_t>(le32(h + 22));
+  const std::int64_t height = signed_height < 0 ? -std::int64_t{signed_height} : signed_height;
+  if (width <= 0 || height == 0) return "is a damaged BMP (it has no pixels)" + again;
+  const int channels = bpp == 32 ? 4 : 3;
+  bytes = width * height * channels + (std::int64_t{1} << 16);
+  const std::string large = check_size(width, height, std::to_string(bpp) + "-bit colour", bytes);
   if (!large.empty()) return large;
   // The decoder would take missing pixels for black ones.
-  const std::int64_t line = (size.width * bpp + 31) / 32 * 4;
-  if (file_size(fd) < static_cast<std::int64_t>(le32(h + 10)) + line * size.height)
-    return "is a damaged BMP (it ends before its pixels do)" + damaged;
+  const std::int64_t line = (width * bpp + 31) / 32 * 4;
+  if (file_size(fd) < static_cast<std::int64_t>(le32(h + 10)) + line * height)
+    return "is cut short" + again;
   return {};
 }
 
-// A PNG's size and colours stand in its first chunk, right after the
-// signature.
-std::string check_png(const unsigned char* head, std::size_t got, Size& size) {
-  if (got < 26) return "is a damaged PNG (cut short)" + damaged;
-  const int colour_type = head[25];
-  size.width = be32(head + 16);
-  size.height = be32(head + 20);
-  size.channels = colour_type == 0 ? 1 : colour_type == 4 ? 2 : colour_type == 2 ? 3 : 4;
-  size.bytes = head[24] == 16 ? 2 : 1;
-  return check_size(size.width, size.height, size.channels);
-}
-
-// Whether the PNG's chunks run past the end of the file before its last.
-bool cut_short(int fd) {
-  const std::int64_t size = file_size(fd);
-  for (std::int64_t at = sizeof png_signature; at < size;) {
-    unsigned char chunk[8];
-    if (read_at(fd, at, chunk, sizeof chunk) < static_cast<long>(sizeof chunk)) return true;
-    if (std::memcmp(chunk + 4, "IEND", 4) == 0) return false;
-    at += 12 + static_cast<std::int64_t>(be32(chunk));  // length, type, data, check sum
-  }
-  return true;
+// A PNG: its chunks must hold together, and hold no more data than its
+// pixels need, which a decompression bomb does.
+std::string check_png(int fd, const unsigned char* head, std::size_t got, std::int64_t& bytes) {
+  PngLayout png;
+  const std::string broken = read_png_layout(fd, head, got, png);
+  if (!broken.empty()) return broken + again;
+  const std::string large =
+      check_size(png.width, png.height, png_kind(png), bytes = png_decoding_bytes(png));
+  if (!large.empty()) return large;
+  // Stored blocks, the largest deflate makes, add 5 bytes to each 65535.
+  const std::int64_t inflated = png_inflated_bytes(png) * (png.interlaced ? 2 : 1);
+  if (png.image_data > inflated + inflated / 8192 + 65536)
+    return "is a damaged PNG (it holds far more data than its pixels need)" + again;
+  return {};
 }
 
 }  // namespace
 
 std::string decode(int fd, Format format, const unsigned char* head, std::size_t got,
                    Decoded& picture) {
-  Size size;
+  std::int64_t bytes = 0;
   std::string problem;
   if (format == Format::png)
-    problem = check_png(head, got, size);
+    problem = check_png(fd, head, got, bytes);
   else if (format == Format::bmp)
-    problem = check_bmp(fd, head, size);
+    problem = check_bmp(fd, head, bytes);
   else
     return "is not a PNG or a BMP";
   if (!problem.empty()) return problem;
-  // Each buffer holds at most the unpacked lines with a byte before each, or
-  // the compressed data, which are smaller unless the file is made to burst.
-  const std::int64_t unpacked =
-      size.width * size.height * size.channels * size.bytes + 8 * size.height;
-  stb_allow(static_cast<std::size_t>(2 * unpacked + (std::int64_t{1} << 16)));
 
+  // A well-formed file takes no more than its header says; a file made to
+  // burst takes more, and is stopped soon after.
+  const std::int64_t budget = std::min(decoding_limit, 2 * bytes + (std::int64_t{1} << 20));
   static Source source;
   source.start(fd);
   const StbReader callbacks{read_bytes, skip_bytes, at_end};
   int w = 0, h = 0, n = 0;
-  unsigned char* data = stb_decode(callbacks, &source, &w, &h, &n);
+  StbFailure failure = StbFailure::none;
+  unsigned char* data =
+      stb_decode(callbacks, &source, static_cast<std::size_t>(budget), &w, &h, &n, &failure);
   if (!data) {
     const std::string kind = format == Format::png ? "PNG" : "BMP";
-    const std::string why = stb_refused() ? "it holds far more data than its pixels need"
-                            : format == Format::png && cut_short(fd) ? "it is cut short"
-                                                                     : stb_failure();
-    return "is a damaged " + kind + " (" + why + ")" + damaged;
+    switch (failure) {
+      case StbFailure::out_of_memory:
+        return "is too large to decode in the memory there is: save the screenshot at 1024x768";
+      case StbFailure::over_budget:
+        return "is a damaged " + kind + " (it holds far more data than its pixels need)" + again;
+      default:
+        return "is a damaged " + kind + " (" + stb_failure() + ")" + again;
+    }
   }
   picture.width = w;
   picture.height = h;

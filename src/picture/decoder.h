@@ -1,5 +1,5 @@
-// Pictures that are not the game's own 8-bit BMP: what kind a file is, and
-// PNG and true-colour BMP decoded into memory with stb_image.
+// Pictures that are not the game's own 8-bit BMP: PNG and true-colour BMP
+// decoded into memory with stb_image, in bounded memory.
 #pragma once
 
 #include <cstddef>
@@ -8,24 +8,12 @@
 #include <string>
 
 #include "picture/bmp8.h"
+#include "picture/kind.h"
 
-// What the first bytes of a file say it is, in the order they are tried.
-enum class Format {
-  png,        // the PNG signature, whatever follows
-  bmp8,       // a bits-per-pixel field of 8: the game's own kind, read as it is stored
-  short_bmp,  // shorter than the 30 bytes the 8-bit reader needs
-  bmp,        // "BM" with another depth
-  jpeg,
-  gif,
-  unknown,
-};
-
-// `head` holds the first `got` bytes of the file, at most 30.
-Format identify(const unsigned char* head, std::size_t got);
-
-// The largest picture that is decoded: 16384 pixels a side, 512 MiB of pixels.
+// The largest picture that is decoded: 16384 pixels a side, and 256 MiB of
+// memory for the decoder, which an 8K screenshot in RGBA takes.
 constexpr std::int64_t largest_side = 16384;
-constexpr std::int64_t largest_decoded = std::int64_t{512} << 20;
+constexpr std::int64_t decoding_limit = std::int64_t{256} << 20;
 
 // A decoded picture: its lines from the top, each pixel 1 to 4 bytes (grey,
 // grey and alpha, RGB, RGBA), held once, as stb_image made them.

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "picture/bmp8.h"
+#include "picture/bytes.h"
 #include "picture/decoder.h"
 #include "picture/ink.h"
 
@@ -122,9 +124,12 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
 
 // Reads the cells in the ink found, when the picture shows its numbers in
 // more cells in it than in the game's; then says what was read, or why
-// nothing was. `palette` tells an 8-bit picture from a decoded one.
+// nothing was. `palette` tells an 8-bit picture from a decoded one. False,
+// with nothing said, when no cell shows a number and `last` is false: the
+// picture may still be read another way.
 template <typename AnyPicture>
-void finish(AnyPicture& picture, bool palette, const std::string& path, ScreenReading& s) {
+bool finish(AnyPicture& picture, bool palette, const std::string& path, ScreenReading& s,
+            bool last = true) {
   const int in_game_ink = cells_with_digits(s);
   std::string found_in;
   if (in_game_ink < cell_count) {
@@ -133,7 +138,7 @@ void finish(AnyPicture& picture, bool palette, const std::string& path, ScreenRe
     if (!inks.agree) {
       if (is_small(s)) s.messages.push_back(small_warning(s, path));
       s.messages.push_back(ambiguous(inks, palette, path));
-      return;
+      return true;
     }
     if (!inks.found.empty()) {
       std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
@@ -147,28 +152,76 @@ void finish(AnyPicture& picture, bool palette, const std::string& path, ScreenRe
   }
   if (cells_with_digits(s) == 0) {
     std::fill(std::begin(s.readings), std::end(s.readings), 0);
+    if (!last) return false;
     s.messages.push_back(no_number(s, path));
-    return;
+    return true;
   }
   const bool small = is_small(s);
   if (small) s.messages.push_back(small_warning(s, path));
   if (!found_in.empty()) s.messages.push_back(found_in);
   if (!small && cells_with_digits(s) < cell_count) s.messages.push_back(no_digit_warning(s, path));
   s.read = true;
+  return true;
 }
 
-// ---- Pictures of each kind -----------------------------------------------------
+// ---- The game's 8-bit BMP ------------------------------------------------------
 
-void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
-  const std::int32_t height = to_int32(picture.info.height);  // negative when stored top down
-  s.width = picture.info.width;
-  s.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
-  s.bottom_up = height >= 0;
+// Whether the file ends before the last line its cells need, read in the
+// order of its storage or, flipped, in the order the picture shows.
+bool cut_short(Picture& picture, bool flipped) {
+  const std::int64_t size = picture.size;
+  const std::int64_t lines = std::abs(std::int64_t{to_int32(picture.info.height)});
+  const std::int64_t stride = (picture.info.width + 3u) & ~3u;
+  std::int64_t last = 0;  // the cells' storage rows run from 488 to 680
+  for (const Cell& c : cells) last = std::max<std::int64_t>(last, c.x - 1);
+  if (flipped) last = lines - 1 - 488;
+  last = std::min(last, lines - 1);
+  if (size < 0 || last < 0) return false;
+  return size < picture.info.offset + last * stride + std::min<std::int64_t>(stride, screen_width);
+}
+
+// The compression field stands after the 30 bytes, in the headers that have
+// one; the game's BMP holds 0 there, for none.
+std::uint32_t compression(const Picture& picture) {
+  const bool bmp = picture.head[0] == 'B' && picture.head[1] == 'M';
+  return bmp && picture.info.b >= 40 && picture.got >= 34 ? le32(picture.head + 30) : 0;
+}
+
+void draw_cells(Picture& picture, ScreenReading& s) {
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
     s.readings[i] = draw(c.x0, c.x, c.y0, c.y, picture, &s.digits[i]);
   }
-  finish(picture, true, path, s);
+}
+
+void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
+  const std::int32_t height = to_int32(picture.info.height);  // negative when stored top down
+  s.width = picture.info.width;
+  s.height = std::abs(std::int64_t{height});
+  s.bottom_up = height >= 0;
+  const std::uint32_t compressed = compression(picture);
+  if (compressed) {
+    s.messages.push_back("zaq: " + path + " is " +
+                         (compressed <= 2 ? "an RLE-compressed" : "a compressed") +
+                         " BMP: save it uncompressed");
+    return;
+  }
+  // A picture stored top down whose storage order shows nothing is read in
+  // the order it shows, as a decoded picture is.
+  const bool short_as_stored = cut_short(picture, false);
+  const bool may_flip = height < 0 && !cut_short(picture, true);
+  if (!short_as_stored) {
+    draw_cells(picture, s);
+    if (finish(picture, true, path, s, !may_flip)) return;
+  }
+  if (may_flip) {
+    picture.flipped = s.height;
+    s.bottom_up = true;
+    draw_cells(picture, s);
+    finish(picture, true, path, s);
+    return;
+  }
+  s.messages.push_back("zaq: " + path + " is cut short: save the screenshot again");
 }
 
 }  // namespace
@@ -193,11 +246,14 @@ ScreenReading read_screen(const std::string& path) {
   const std::string zaq = "zaq: " + path;
   const Format format = identify(picture.head, picture.got);
   switch (format) {
+    case Format::empty:
+      s.messages.push_back(zaq + " is empty");
+      break;
     case Format::bmp8:
       read_8bit(picture, path, s);
       break;
     case Format::short_bmp:
-      s.messages.push_back(fault_message(picture, path));
+      s.messages.push_back(zaq + " is cut short: save the screenshot again");
       break;
     case Format::png:
     case Format::bmp: {

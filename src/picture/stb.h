@@ -1,5 +1,5 @@
 // stb_image's PNG and BMP decoders, compiled in a file of their own, with
-// the program's bound on what they may allocate.
+// the program's bound on the memory they may hold.
 #pragma once
 
 #include <cstddef>
@@ -12,15 +12,21 @@ struct StbReader {
   int (*eof)(void* user);
 };
 
-// Each allocation of the decoder from now on may take at most this many
-// bytes; a larger one fails, and the decoding with it.
-void stb_allow(std::size_t bytes);
-// Whether an allocation failed for being larger since stb_allow.
-bool stb_refused();
+// Why a decoding failed.
+enum class StbFailure {
+  none,
+  over_budget,    // it would have held more than stb_decode's budget
+  out_of_memory,  // the system gave no more
+  other,          // the decoder's own reason, in stb_failure()
+};
 
 // The decoded pixels, lines from the top, *channels bytes each, to be freed
-// with stb_free; nullptr on failure, with the decoder's reason.
-unsigned char* stb_decode(const StbReader& reader, void* user, int* width, int* height,
-                          int* channels);
+// with stb_free; nullptr on failure. The decoder holds no more than `budget`
+// bytes at any time, counting each buffer it grows twice while it is copied.
+unsigned char* stb_decode(const StbReader& reader, void* user, std::size_t budget, int* width,
+                          int* height, int* channels, StbFailure* failure);
+// The most bytes the last decoding held at once, copies while growing counted.
+std::size_t stb_peak();
+// The decoder's reason for the last failure, for a message; never null.
 const char* stb_failure();
 void stb_free(void* pixels);

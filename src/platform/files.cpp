@@ -57,9 +57,10 @@ PathKind os_path_kind(const std::string& path) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::folder : PathKind::file;
 }
 
-FileKind os_file_kind(int fd) {
+FileKind os_file_kind(int fd, std::int64_t* size) {
   struct _stati64 status;
   if (_fstati64(fd, &status) != 0) return FileKind::other;
+  if (size) *size = status.st_size;
   if ((status.st_mode & _S_IFMT) == _S_IFDIR) return FileKind::directory;
   return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::regular : FileKind::other;
 }
@@ -104,9 +105,10 @@ PathKind os_path_kind(const std::string& path) {
   return S_ISDIR(status.st_mode) ? PathKind::folder : PathKind::other;
 }
 
-FileKind os_file_kind(int fd) {
+FileKind os_file_kind(int fd, std::int64_t* size) {
   struct stat status;
   if (fstat(fd, &status) != 0) return FileKind::other;
+  if (size) *size = static_cast<std::int64_t>(status.st_size);
   if (S_ISDIR(status.st_mode)) return FileKind::directory;
   return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
 }
@@ -176,8 +178,10 @@ std::int64_t file_size(int fd) {
   return fd == held_descriptor ? static_cast<std::int64_t>(memory.size) : os_file_size(fd);
 }
 
-FileKind file_kind(int fd) {
-  return fd == held_descriptor ? FileKind::regular : os_file_kind(fd);
+FileKind file_kind(int fd, std::int64_t* size) {
+  if (fd != held_descriptor) return os_file_kind(fd, size);
+  if (size) *size = static_cast<std::int64_t>(memory.size);
+  return FileKind::regular;
 }
 
 PathKind path_kind(const std::string& path) {

@@ -22,8 +22,10 @@ void close_descriptor(int fd);
 // The size of the open file in bytes; -1 when the system does not say.
 std::int64_t file_size(int fd);
 
+// What the open file is, and with *size, how many bytes it holds (-1 when
+// the system does not say).
 enum class FileKind { regular, directory, other };
-FileKind file_kind(int fd);
+FileKind file_kind(int fd, std::int64_t* size = nullptr);
 
 // What stands at path, without opening it; none where nothing does, or where
 // the system cannot tell.

@@ -133,6 +133,7 @@ const cases = [
   {name: 'a damaged picture', files: ['damaged.png']},
   {name: 'a picture with no number in any cell', files: ['blank.png']},
   {name: 'a picture with a cell painted out', files: ['painted.png']},
+  {name: 'a picture too large to decode', files: ['claim16.png']},
   {name: 'several files at once', files: ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp']},
   {name: 'a config.txt among them', files: ['sample.bmp', 'config.txt', 'precision.png'],
    config: 'shots/ 1.5 2 4\r\n'},

@@ -1,0 +1,28 @@
+// Telling a file's kind by its first bytes.
+#include "picture/kind.h"
+
+#include <cstring>
+
+#include "picture/bytes.h"
+
+namespace {
+
+const unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool starts_with(const unsigned char* head, std::size_t got, const char* text) {
+  const std::size_t n = std::strlen(text);
+  return got >= n && std::memcmp(head, text, n) == 0;
+}
+
+}  // namespace
+
+Format identify(const unsigned char* head, std::size_t got) {
+  if (got == 0) return Format::empty;
+  if (got >= sizeof png_signature && std::memcmp(head, png_signature, sizeof png_signature) == 0)
+    return Format::png;
+  if (starts_with(head, got, "GIF87a") || starts_with(head, got, "GIF89a")) return Format::gif;
+  if (starts_with(head, got, "\xff\xd8\xff")) return Format::jpeg;
+  if (got >= 30 && le16(head + 28) == 8) return Format::bmp8;
+  if (starts_with(head, got, "BM")) return got < 30 ? Format::short_bmp : Format::bmp;
+  return Format::unknown;
+}

@@ -1,0 +1,20 @@
+// What kind of picture a file is, by its first bytes.
+#pragma once
+
+#include <cstddef>
+
+// In the order they are tried: a signature decides before the field that
+// the game's BMP is known by, which any file may hold by chance.
+enum class Format {
+  empty,
+  png,  // the PNG signature, whatever follows
+  gif,
+  jpeg,
+  bmp8,       // a bits-per-pixel field of 8: the game's own kind, read as it is stored
+  short_bmp,  // "BM", shorter than the 30 bytes the 8-bit reader needs
+  bmp,        // "BM" with another depth
+  unknown,
+};
+
+// `head` holds the first `got` bytes of the file.
+Format identify(const unsigned char* head, std::size_t got);

@@ -1,0 +1,131 @@
+// The PNG's layout, read as stb_image 2.27 reads it. Decoding holds, at the
+// most: the compressed data, gathered in one buffer that doubles as it
+// grows; the inflated lines, in a buffer the size of the header's guess,
+// which an interlaced picture's passes overrun, so that it doubles once; the
+// pixels unpacked from them, beside a pass's own when interlaced, and a
+// palette's colours expanded beside its indices; and at 16 bits, the pixels
+// again at 8 bits beside those at 16.
+#include "picture/png.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "picture/bytes.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr std::int64_t largest_length = 0x7fffffff;  // of a chunk, by the format
+constexpr std::int64_t header_end = 8 + 25;          // the signature, and the header's chunk
+// Encoders write their data in chunks of kilobytes; the 256 MiB that ZAQ
+// decodes at most take a few thousand, and a million even in chunks of 256
+// bytes. More are no picture's, and would take seconds to walk.
+constexpr std::int64_t most_chunks = std::int64_t{1} << 20;
+
+int channels_of(int colour_type) {
+  switch (colour_type) {
+    case 0:
+    case 3:
+      return 1;
+    case 4:
+      return 2;
+    case 2:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+bool valid_depth(int colour_type, int depth) {
+  switch (colour_type) {
+    case 0:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+      return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 2:
+    case 4:
+    case 6:
+      return depth == 8 || depth == 16;
+    default:
+      return false;
+  }
+}
+
+bool is_letter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+const std::string damaged = "is a damaged PNG (";
+
+// The chunks from the header's end on, read in large blocks: a file of tiny
+// chunks, or of zeros, takes a read for each block, not for each chunk.
+std::string walk_chunks(int fd, PngLayout& png) {
+  const std::int64_t size = file_size(fd);
+  unsigned char block[65536];
+  std::int64_t block_at = 0, block_end = 0;  // the file's bytes held in block
+  for (std::int64_t at = header_end, count = 0;; ++count) {
+    if (count == most_chunks) return damaged + "it holds more chunks than any picture does)";
+    if (at + 8 > size) return "is cut short";
+    if (at < block_at || at + 8 > block_end) {
+      const long n = read_at(fd, at, block, sizeof block);
+      if (n < 8) return "is cut short";
+      block_at = at;
+      block_end = at + n;
+    }
+    const unsigned char* chunk = block + (at - block_at);
+    const std::int64_t length = be32(chunk);
+    if (length > largest_length || !std::all_of(chunk + 4, chunk + 8, is_letter))
+      return damaged + "its chunks are broken)";
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+      return png.image_data ? std::string() : damaged + "it holds no pixels)";
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) png.image_data += length;
+    at += 12 + length;  // length, type, data, check sum
+  }
+}
+
+}  // namespace
+
+std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, PngLayout& png) {
+  if (got < 29) return "is cut short";
+  if (be32(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return damaged + "its first chunk is not its header)";
+  png.width = be32(head + 16);
+  png.height = be32(head + 20);
+  png.depth = head[24];
+  png.colour_type = head[25];
+  png.interlaced = head[28] == 1;
+  if (png.width == 0 || png.height == 0 || png.width > largest_length ||
+      png.height > largest_length || !valid_depth(png.colour_type, png.depth) || head[26] != 0 ||
+      head[27] != 0 || head[28] > 1)
+    return damaged + "its header is broken)";
+  return walk_chunks(fd, png);
+}
+
+std::int64_t png_inflated_bytes(const PngLayout& png) {
+  const std::int64_t line = (png.width * channels_of(png.colour_type) * png.depth + 7) / 8;
+  return (line + 1) * png.height;  // each line starts with its filter's byte
+}
+
+std::int64_t png_decoding_bytes(const PngLayout& png) {
+  const std::int64_t pixels = png.width * png.height;
+  const std::int64_t raw = png_inflated_bytes(png);
+  const std::int64_t inflated = png.interlaced ? 2 * raw : raw;
+  const bool palette = png.colour_type == 3, wide = png.depth == 16;
+  // A transparency chunk adds an alpha channel.
+  const int out_n = palette ? 1 : std::min(channels_of(png.colour_type) + 1, 4);
+  const std::int64_t out = pixels * out_n * (wide ? 2 : 1);
+  const std::int64_t pass = png.interlaced ? out / 2 + png.width * 8 : 0;
+  const std::int64_t colours = palette ? pixels * 4 : 0;
+  const std::int64_t compressed = 2 * png.image_data + 4096;
+  // Growing the inflated lines, the old buffer and the new are both held.
+  const std::int64_t inflating = compressed + inflated + (png.interlaced ? raw : 0);
+  const std::int64_t unpacking = inflated + out + pass + colours;
+  const std::int64_t narrowing = wide ? out + pixels * out_n : 0;
+  return std::max({inflating, unpacking, narrowing});
+}
+
+std::string png_kind(const PngLayout& png) {
+  const char* const colours[] = {"grey", "", "RGB", "palette", "grey and alpha", "", "RGBA"};
+  return std::to_string(png.depth) + "-bit " + colours[png.colour_type] +
+         (png.interlaced ? ", interlaced" : "");
+}

@@ -1,0 +1,32 @@
+// A PNG read before it is decoded: what its header says, whether its chunks
+// hold together, and how many bytes decoding it takes, so that a picture
+// too large for that is refused before anything is allocated for it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct PngLayout {
+  std::int64_t width = 0, height = 0;
+  int depth = 8;        // bits per channel, or per palette index
+  int colour_type = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+  bool interlaced = false;
+  std::int64_t image_data = 0;  // the bytes of its IDAT chunks
+};
+
+// Reads the header from the first `got` bytes of the file and walks its
+// chunks a block at a time, stopping at the first that cannot be right.
+// Empty when they hold together; otherwise why not, to follow the picture's
+// name: "is cut short", "is a damaged PNG (...)".
+std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, PngLayout& png);
+
+// The most bytes that stb_image holds at once to decode it.
+std::int64_t png_decoding_bytes(const PngLayout& png);
+
+// The bytes that the picture's pixels take once inflated, as the decoder
+// first expects them.
+std::int64_t png_inflated_bytes(const PngLayout& png);
+
+// "16-bit RGBA, interlaced", for messages.
+std::string png_kind(const PngLayout& png);
