@@ -125,6 +125,39 @@ std::string readings_table(const Reading (&screen)[18], const int (&digits)[18])
   return table;
 }
 
+GameLine game_line(const std::string& picture, std::int32_t g, bool market, Extended ZAQ,
+                   std::int32_t Raznica) {
+  GameLine line{picture, "", "no market", "-"};
+  myout(g, line.gathered);
+  if (market) {
+    line.ratio = ratio_text(ZAQ * Extended(100)) + "%";
+    line.balance.clear();
+    myout(Raznica, line.balance);
+  }
+  return line;
+}
+
+std::string summary_table(const std::vector<GameLine>& games) {
+  std::vector<GameLine> rows{{"picture", "gathered total", "ZAQ", "market balance"}};
+  rows.insert(rows.end(), games.begin(), games.end());
+  std::size_t width[4] = {};
+  for (const GameLine& r : rows) {
+    const std::string* const cells[] = {&r.picture, &r.gathered, &r.ratio, &r.balance};
+    for (int c = 0; c < 4; ++c) width[c] = std::max(width[c], cells[c]->size());
+  }
+  const auto right = [](const std::string& text, std::size_t w) {
+    return std::string(w - text.size(), ' ') + text;
+  };
+  // The names stand apart from the numbers, which stand closer together.
+  std::string table;
+  for (const GameLine& r : rows) {
+    table += r.picture + std::string(width[0] - r.picture.size() + 6, ' ') +
+             right(r.gathered, width[1]) + "   " + right(r.ratio, width[2]) + "   " +
+             right(r.balance, width[3]) + "\n";
+  }
+  return table;
+}
+
 std::string csv_field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";

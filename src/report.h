@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "extended/extended.h"
 #include "picture/reading.h"
@@ -54,6 +55,18 @@ std::string market_lines(Extended ZAQ, std::int32_t Raznica);
 // stone, food, iron, coal. A cell in which no digit was found shows "?":
 // its 0 was not read.
 std::string readings_table(const Reading (&screen)[18], const int (&digits)[18]);
+
+// A game's line in the summary of a season: its picture, and its results as
+// the result lines write them; "no market" and "-" without a market.
+struct GameLine {
+  std::string picture, gathered, ratio, balance;
+};
+GameLine game_line(const std::string& picture, std::int32_t g, bool market, Extended ZAQ,
+                   std::int32_t Raznica);
+
+// The summary of two games or more: a header and a line for each, the
+// picture's name to the left and the results to the right of their columns.
+std::string summary_table(const std::vector<GameLine>& games);
 
 // A field of a CSV line, quoted when it holds a comma, a quote or a line end.
 std::string csv_field(const std::string& text);

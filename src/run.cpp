@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "season.h"
 
 namespace {
 
@@ -92,8 +93,10 @@ const std::string usage =
     "       zaq --csv PICTURE...\n"
     "Reads the statistics screen of a game with a market from each PICTURE, a\n"
     "BMP or PNG screenshot, and reports the gathered total, the market exchange\n"
-    "ratio and the market balance in food units, and the numbers read. Without\n"
-    "a PICTURE it asks for the screenshot's name, to which the prefix in\n"
+    "ratio and the market balance in food units, and the numbers read; two\n"
+    "games or more end with a summary. A PICTURE that is a folder stands for\n"
+    "the statistics screens in it, the other files passed over. Without a\n"
+    "PICTURE it asks for the screenshot's name, to which the prefix in\n"
     "config.txt and .bmp are added. config.txt is looked for in the working\n"
     "folder, then beside the program.\n"
     "\n"
@@ -138,25 +141,22 @@ Command read_command(const std::vector<std::string>& args) {
   return command;
 }
 
-void warn_all(const std::vector<std::string>& messages) {
-  for (const std::string& m : messages) warn(m);
-}
+}  // namespace
 
-// A picture's block of the dialogue; false when it cannot be read. With
-// pictures on the command line its numbers are shown as well, so that the
-// player can check them against the screen.
-bool say_picture(const std::string& path, bool show_readings, bool more_words = false) {
+bool say_picture(const std::string& path, PictureReport& report, bool show_readings,
+                 bool more_words) {
   say("parsing " + path + "...\n\n");
-  PictureReport report = report_picture(path, k);
   std::vector<std::string>& messages = report.screen.messages;
   if (more_words && !report.screen.opened && !messages.empty())
     messages.back() += "; only the first word of the line is used";
-  warn_all(messages);
+  for (const std::string& m : messages) warn(m);
   if (!report.screen.read) return false;
   say(report.lines);
   if (show_readings) say(readings_table(report.screen.readings, report.screen.digits) + "\n");
   return true;
 }
+
+namespace {
 
 // The path of the name typed at the prompt, after the prefix: with ".bmp",
 // as the game saves it. Where there is no such file, Explorer may have hidden
@@ -182,19 +182,8 @@ bool ask_and_report(const std::string& prefix) {
   }
   name += name2.substr(0, name2.find('\0'));  // the path ends there for the file system too
   name = typed_path(name);
-  return say_picture(name, false, more_words);
-}
-
-bool write_csv(const std::vector<std::string>& pictures) {
-  say(csv_header());
-  bool succeeded = true;
-  for (const std::string& path : pictures) {
-    const PictureReport report = report_picture(path, k);
-    warn_all(report.screen.messages);
-    say(csv_line(path, report));
-    succeeded = report.screen.read && succeeded;
-  }
-  return succeeded;
+  PictureReport report = report_picture(name, k);
+  return say_picture(name, report, false, more_words);
 }
 
 }  // namespace
@@ -217,19 +206,15 @@ int run(const std::vector<std::string>& args) {
 
   if (!command.csv) say("--ZAQ--\nStart of program\nparsing config...\n");
   const Config config = load_config();
-  warn_all(config.warnings);
+  for (const std::string& w : config.warnings) warn(w);
   k = config.k;
 
   bool succeeded = !config.prefix_too_long;
-  if (command.csv) return succeeded && write_csv(command.pictures) ? 0 : 1;
-  if (succeeded && command.pictures.empty()) {
+  if (command.csv) return succeeded && write_csv(command.pictures, k) ? 0 : 1;
+  if (succeeded && command.pictures.empty())
     succeeded = ask_and_report(name_from_bytes(config.name));
-  } else if (succeeded) {
-    for (const std::string& picture : command.pictures) {
-      name = picture;
-      succeeded = say_picture(name, true) && succeeded;
-    }
-  }
+  else if (succeeded)
+    succeeded = report_pictures(command.pictures, k);
 
   const std::string margin(29, ' ');
   say(margin + "Thank you for using ZAQ.\n" + margin + "Good luck in your next game!\n\n\n");

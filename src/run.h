@@ -30,5 +30,13 @@ PictureReport report_picture(const std::string& path, const Coefficients& k);
 std::string csv_header();
 std::string csv_line(const std::string& path, const PictureReport& report);
 
+// A picture's block of the dialogue: the path, the messages, the result
+// lines and, with pictures on the command line, the numbers read, so that
+// the player can check them against the screen. False when the picture
+// could not be read; more_words adds that only the typed line's first word
+// was used to a name that could not be opened.
+bool say_picture(const std::string& path, PictureReport& report, bool show_readings,
+                 bool more_words = false);
+
 // The whole run with the arguments after the program's name; the exit status.
 int run(const std::vector<std::string>& args);

@@ -40,16 +40,19 @@ const RunCase command_cases[] = {
                "zaq: cannot open missing: No such file or directory\n",
                1},
               {"shots/a.bmp", "missing"}),
-    with_args(
-        {"TwoPictures",
-         config,
-         {{"a.bmp", screenshot()}, {"b.bmp", screenshot({game.gathered, game.bought, {}})}},
-         "",
-         opening() + shown("a.bmp", game_results, game_table) +
-             shown("b.bmp", gathered("1.279956") + "No market game\n", no_market_table) + closing(),
-         "",
-         0},
-        {"a.bmp", "b.bmp"}),
+    with_args({"TwoPictures",
+               config,
+               {{"a.bmp", screenshot()}, {"b.bmp", screenshot({game.gathered, game.bought, {}})}},
+               "",
+               opening() + shown("a.bmp", game_results, game_table) +
+                   shown("b.bmp", gathered("1.279956") + "No market game\n", no_market_table) +
+                   "picture      gathered total          ZAQ   market balance\n"
+                   "a.bmp              1.279956   67.368421%              310\n"
+                   "b.bmp              1.279956    no market                -\n\n" +
+                   closing(),
+               "",
+               0},
+              {"a.bmp", "b.bmp"}),
     with_args({"DoubleDashBeforeAPathWithADash",
                config,
                {{"-stats.bmp", screenshot()}},

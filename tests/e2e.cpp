@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -152,8 +153,8 @@ const std::string food_alone = market("1.234567", "0", "500");
 
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args, const std::string& program_folder,
-                   const std::string& input_file, bool measure, bool merged,
-                   long address_space_mib) {
+                   const std::string& input_file, bool measure, bool merged, long address_space_mib,
+                   bool through_cmd) {
   std::vector<std::string> argv = command();
   if (!program_folder.empty()) {
     // The program is the command's last word, after "wine" for instance.
@@ -162,6 +163,14 @@ Result run_program(const std::string& folder, const std::string& input,
     std::filesystem::create_directories(copy.parent_path());
     std::filesystem::copy_file(argv.back(), copy);
     argv.back() = copy.lexically_normal().string();
+  }
+  if (through_cmd && is_windows_program(argv)) {
+    // cmd takes the program by its Windows path, which Wine gives the
+    // whole file system as Z:.
+    std::string windows_path = "Z:" + argv.back();
+    std::replace(windows_path.begin(), windows_path.end(), '/', '\\');
+    argv.back() = windows_path;
+    argv.insert(argv.end() - 1, {"cmd", "/c"});
   }
   argv.insert(argv.end(), args.begin(), args.end());
   const std::string io = folder + ".io";
@@ -222,11 +231,12 @@ void check_run(const RunCase& c) {
       if (f.size) std::filesystem::resize_file(path, f.size);
     }
   }
-  const Result r = run_program(folder, c.input, c.args, c.program_folder, c.input_file,
-                               c.memory_limit_mib != 0, c.merged, c.address_space_mib);
+  const Result r =
+      run_program(folder, c.input, c.args, c.program_folder, c.input_file, c.memory_limit_mib != 0,
+                  c.merged, c.address_space_mib, c.through_cmd);
   EXPECT_EQ(r.out, windows_run() && c.windows_out ? *c.windows_out : c.out);
   EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
-  EXPECT_EQ(r.status, c.status);
+  EXPECT_EQ(r.status, windows_run() && c.windows_status ? *c.windows_status : c.status);
   if (c.memory_limit_mib) {
     EXPECT_LT(r.peak_kib, c.memory_limit_mib * 1024) << "KiB at the peak";
   }

@@ -65,6 +65,10 @@ struct RunCase {
   // Standard output and standard error go to one file, `out`, as a console
   // window or `2>&1` has them.
   bool merged = false;
+  // A Windows program is started by cmd /c, as a player types the command,
+  // with wildcards left to the program; elsewhere nothing expands them.
+  bool through_cmd = false;
+  std::optional<int> windows_status = std::nullopt;  // where it differs on Windows
 };
 
 // The case with pictures on the command line.
@@ -122,7 +126,8 @@ struct Result {
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args = {},
                    const std::string& program_folder = "", const std::string& input_file = "",
-                   bool measure = false, bool merged = false, long address_space_mib = 0);
+                   bool measure = false, bool merged = false, long address_space_mib = 0,
+                   bool through_cmd = false);
 bool windows_run();
 
 void check_run(const RunCase& c);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/names.h"
 #include "platform/utf.h"
 
 #ifdef _WIN32
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,6 +67,24 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
   return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::regular : FileKind::other;
 }
 
+bool os_list(const std::string& folder, std::vector<std::string>& names) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileExW(wide(path_in(folder, "*")).c_str(), FindExInfoBasic,
+                                         &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return true;  // nothing inside
+    errno = error == ERROR_PATH_NOT_FOUND ? ENOENT : error == ERROR_DIRECTORY ? ENOTDIR : EACCES;
+    return false;
+  }
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      names.push_back(narrow(found.cFileName));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
+}
+
 }  // namespace
 
 #else
@@ -111,6 +131,18 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
   if (size) *size = static_cast<std::int64_t>(status.st_size);
   if (S_ISDIR(status.st_mode)) return FileKind::directory;
   return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
+}
+
+bool os_list(const std::string& folder, std::vector<std::string>& names) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && os_path_kind(path_in(folder, name)) == PathKind::file)
+      names.push_back(name);
+  }
+  closedir(dir);
+  return true;
 }
 
 }  // namespace
@@ -182,6 +214,13 @@ FileKind file_kind(int fd, std::int64_t* size) {
   if (fd != held_descriptor) return os_file_kind(fd, size);
   if (size) *size = static_cast<std::int64_t>(memory.size);
   return FileKind::regular;
+}
+
+bool list_files(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
+  if (!os_list(folder, names)) return false;
+  std::sort(names.begin(), names.end(), before_in_explorer);
+  return true;
 }
 
 PathKind path_kind(const std::string& path) {

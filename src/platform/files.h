@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // A descriptor for reading every byte untranslated; -1 and errno on failure,
 // EISDIR for a folder where the system cannot open one. The open never waits:
@@ -31,6 +32,11 @@ FileKind file_kind(int fd, std::int64_t* size = nullptr);
 // the system cannot tell.
 enum class PathKind { none, file, folder, other };
 PathKind path_kind(const std::string& path);
+
+// The names of the regular files directly inside the folder, in the order
+// Explorer shows them; folders inside it are left out. False, with errno,
+// when the folder cannot be read.
+bool list_files(const std::string& folder, std::vector<std::string>& names);
 
 // Bytes in memory that open_descriptor opens by `name` as a regular file,
 // until they are released: the page's pictures, which it holds already.

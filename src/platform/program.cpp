@@ -3,12 +3,48 @@
 // POSIX as bytes.
 #include "platform/program.h"
 
+#include <algorithm>
+
+#include "platform/names.h"
 #include "platform/utf.h"
 
 #ifdef _WIN32
 #include <windows.h>
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
+
+namespace {
+
+// cmd and PowerShell leave wildcards to the program, as Windows console
+// programs expand them: an argument with * or ? stands for the files it
+// matches, in Explorer's order, or for itself when it matches none.
+void expand(const std::wstring& arg, std::vector<std::string>& args) {
+  if (arg.find_first_of(L"*?") == std::wstring::npos) {
+    args.push_back(narrow(arg));
+    return;
+  }
+  const std::size_t end = arg.find_last_of(L"\\/:");
+  const std::string folder = end == std::wstring::npos ? "" : narrow(arg.substr(0, end + 1));
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search =
+      FindFirstFileExW(arg.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        names.push_back(narrow(found.cFileName));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  if (names.empty()) {
+    args.push_back(narrow(arg));
+    return;
+  }
+  std::sort(names.begin(), names.end(), before_in_explorer);
+  for (const std::string& name : names) args.push_back(folder + name);
+}
+
+}  // namespace
 
 // The C runtime's argv is in the ANSI code page, which cannot hold every
 // name; the command line itself is UTF-16.
@@ -17,7 +53,7 @@ std::vector<std::string> program_arguments(int, char**) {
   int count = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!argv) return args;
-  for (int i = 1; i < count; ++i) args.push_back(narrow(argv[i]));
+  for (int i = 1; i < count; ++i) expand(argv[i], args);
   LocalFree(argv);
   return args;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The arguments after the program's name.
+// The arguments after the program's name; on Windows, where the shell does
+// not, each with * or ? becomes the files it matches.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
 // The folder the program's file is in, with its separator at the end; empty

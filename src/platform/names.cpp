@@ -1,0 +1,56 @@
+// Explorer's order, after StrCmpLogicalW as far as ASCII goes: a run of
+// digits is a number, and other characters compare with their case folded,
+// byte by byte, which for UTF-8 is the order of the code points.
+#include "platform/names.h"
+
+#include <cstddef>
+
+namespace {
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+unsigned char folded(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+// Negative, 0 or positive as the digits from a[i] and b[j] on are a smaller,
+// equal or larger number; i and j move past them.
+int compare_numbers(const std::string& a, std::size_t& i, const std::string& b, std::size_t& j) {
+  while (i < a.size() && a[i] == '0' && i + 1 < a.size() && is_digit(a[i + 1])) ++i;
+  while (j < b.size() && b[j] == '0' && j + 1 < b.size() && is_digit(b[j + 1])) ++j;
+  const std::size_t a0 = i, b0 = j;
+  while (i < a.size() && is_digit(a[i])) ++i;
+  while (j < b.size() && is_digit(b[j])) ++j;
+  if (i - a0 != j - b0) return i - a0 < j - b0 ? -1 : 1;  // more digits, larger
+  return a.compare(a0, i - a0, b, b0, j - b0);
+}
+
+}  // namespace
+
+bool before_in_explorer(const std::string& a, const std::string& b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (is_digit(a[i]) && is_digit(b[j])) {
+      const int order = compare_numbers(a, i, b, j);
+      if (order != 0) return order < 0;
+      continue;
+    }
+    if (folded(a[i]) != folded(b[j])) return folded(a[i]) < folded(b[j]);
+    ++i, ++j;
+  }
+  if (i < a.size() || j < b.size()) return j < b.size();  // the shorter first
+  return a < b;
+}
+
+std::string path_in(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+  const bool separated =
+      !folder.empty() && (folder.back() == '\\' || folder.back() == '/' || folder.back() == ':');
+  return folder + (separated ? "" : "\\") + name;
+#else
+  return folder + (!folder.empty() && folder.back() == '/' ? "" : "/") + name;
+#endif
+}

@@ -1,0 +1,13 @@
+// File names as Explorer orders them, and paths made of a folder and a name.
+#pragma once
+
+#include <string>
+
+// Whether a comes before b as Explorer lists them: runs of digits compared by
+// their value, so that "game2" comes before "game10", and letters of either
+// case alike. Names that differ only in case or leading zeros keep an order.
+bool before_in_explorer(const std::string& a, const std::string& b);
+
+// The path of `name` in `folder`, with the system's separator between them
+// unless the folder ends in one.
+std::string path_in(const std::string& folder, const std::string& name);

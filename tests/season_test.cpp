@@ -1,0 +1,213 @@
+// A season at once: two games or more end with their summary, a folder
+// stands for the statistics screens in it in Explorer's order, its other
+// files passed over and counted, and on Windows wildcards typed in cmd
+// stand for the files they match.
+#include <string>
+
+#include "e2e.h"
+#include "fixture.h"
+#include "formats.h"
+
+namespace {
+
+const std::string config = "./ 1.3 2.5 4";  // the example's
+
+// The example's screenshot, made when its case runs: the fixture's screen
+// may not stand yet while this table is made. And a game of food alone
+// without a market.
+File sample_at(const std::string& path) {
+  return made(path, [] { return sample_screenshot().file(); });
+}
+const Screen food_game{{"0", "0", "0", "98750", "0", "0"}, {}, {}};
+
+const std::string sample_results = market("1.913460", "53.219884", "26115");
+const std::string sample_table =
+    "             wood      gold     stone      food      iron      coal\n"
+    "gathered   184500     31200     98750   1204310     64000     22450\n"
+    "bought       1200         0       500     20000         0      3000\n"
+    "sold            0      4500       250         0     15000         0\n";
+const std::string food_results = gathered("98750") + "No market game\n";
+const std::string food_table =
+    "             wood      gold     stone      food      iron      coal\n"
+    "gathered        0         0         0     98750         0         0\n"
+    "bought          0         0         0         0         0         0\n"
+    "sold            0         0         0         0         0         0\n";
+
+// Another screen of the game, with no number where the cells are.
+Bytes map_screen() {
+  return screenshot_with_empty_cells({});
+}
+
+RunCase through_cmd(RunCase c) {
+  c.through_cmd = true;
+  return c;
+}
+
+// What Windows does where the shell leaves a wildcard to the program, which
+// reads what it matches.
+RunCase expanded_on_windows(RunCase c, const std::string& out) {
+  c.windows_out = out;
+  c.windows_err = "";
+  c.windows_status = 0;
+  return through_cmd(c);
+}
+
+const std::string header =
+    "picture,gathered wood,gathered gold,gathered stone,gathered food,gathered iron,gathered "
+    "coal,bought wood,bought gold,bought stone,bought food,bought iron,bought coal,sold wood,sold "
+    "gold,sold stone,sold food,sold iron,sold coal,gathered total,ZAQ,market balance,message\n";
+const std::string sample_csv =
+    "184500,31200,98750,1204310,64000,22450,1200,0,500,20000,0,3000,0,4500,250,0,15000,0,1913460,"
+    "53.219884,26115,\n";
+
+const RunCase season_cases[] = {
+    // The README's summary, as it stands.
+    with_args({"SummaryOfTwoGames",
+               config,
+               {sample_at("game1.bmp"),
+                made("game2.png", [] { return png_file(screenshot_bitmap(food_game)); })},
+               "",
+               opening() + shown("game1.bmp", sample_results, sample_table) +
+                   shown("game2.png", food_results, food_table) +
+                   "picture        gathered total          ZAQ   market balance\n"
+                   "game1.bmp            1.913460   53.219884%            26115\n"
+                   "game2.png               98750    no market                -\n\n" +
+                   closing(),
+               "",
+               0},
+              {"game1.bmp", "game2.png"}),
+    // Numbers by their value, case ignored; maps, notes, damaged files and
+    // folders inside are passed over.
+    with_args({"FolderInExplorersOrder",
+               config,
+               {{"shots/game10.bmp", screenshot(food_game)},
+                sample_at("shots/Game1.bmp"),
+                sample_at("shots/game2.bmp"),
+                {"shots/map.bmp", map_screen()},
+                {"shots/notes.txt", "Won the third game.\n"},
+                made("shots/cut.bmp", [] { return sample_screenshot().file().substr(0, 5000); }),
+                sample_at("shots/old/game3.bmp")},
+               "",
+               opening() + shown("shots/Game1.bmp", sample_results, sample_table) +
+                   shown("shots/game2.bmp", sample_results, sample_table) +
+                   shown("shots/game10.bmp", food_results, food_table) +
+                   "picture               gathered total          ZAQ   market balance\n"
+                   "shots/Game1.bmp             1.913460   53.219884%            26115\n"
+                   "shots/game2.bmp             1.913460   53.219884%            26115\n"
+                   "shots/game10.bmp               98750    no market                -\n\n"
+                   "3 statistics screens read, 3 other files passed over\n\n" +
+                   closing(),
+               "",
+               0,
+               std::nullopt,
+               {},
+               // Windows separates the folder and the name with its own separator.
+               opening() + shown("shots\\Game1.bmp", sample_results, sample_table) +
+                   shown("shots\\game2.bmp", sample_results, sample_table) +
+                   shown("shots\\game10.bmp", food_results, food_table) +
+                   "picture               gathered total          ZAQ   market balance\n"
+                   "shots\\Game1.bmp             1.913460   53.219884%            26115\n"
+                   "shots\\game2.bmp             1.913460   53.219884%            26115\n"
+                   "shots\\game10.bmp               98750    no market                -\n\n"
+                   "3 statistics screens read, 3 other files passed over\n\n" +
+                   closing()},
+              {"shots"}),
+    with_args({"FolderWithOneScreen",
+               config,
+               {sample_at("shots/game.bmp"), {"shots/notes.txt", "notes\n"}},
+               "",
+               opening() + shown("shots/game.bmp", sample_results, sample_table) +
+                   "1 statistics screen read, 1 other file passed over\n\n" + closing(),
+               "",
+               0,
+               std::nullopt,
+               {},
+               opening() + shown("shots/game.bmp", sample_results, sample_table) +
+                   "1 statistics screen read, 1 other file passed over\n\n" + closing()},
+              {"shots/"}),
+    with_args({"FolderWithoutAScreen",
+               config,
+               {{"shots/notes.txt", "notes\n"}},
+               "",
+               opening() + "0 statistics screens read, 1 other file passed over\n\n" + closing(),
+               "zaq: shots: no statistics screen among its 1 file\n",
+               1},
+              {"shots"}),
+    with_args({"EmptyFolder",
+               config,
+               {{"shots", "", true}},
+               "",
+               opening() + "0 statistics screens read, 0 other files passed over\n\n" + closing(),
+               "zaq: shots: no statistics screen in it, nor any other file\n",
+               1},
+              {"shots"}),
+    // A folder and a picture named on its own, which is reported whatever
+    // it is.
+    with_args({"FolderAndAMissingPicture",
+               config,
+               {sample_at("shots/game.bmp")},
+               "",
+               opening() + parsing("missing.bmp", "") +
+                   shown("shots/game.bmp", sample_results, sample_table) +
+                   "1 statistics screen read, 0 other files passed over\n\n" + closing(),
+               "zaq: cannot open missing.bmp: No such file or directory\n",
+               1,
+               std::nullopt,
+               {},
+               opening() + parsing("missing.bmp", "") +
+                   shown("shots\\game.bmp", sample_results, sample_table) +
+                   "1 statistics screen read, 0 other files passed over\n\n" + closing()},
+              {"missing.bmp", "shots"}),
+    with_args({"CsvOfAFolder",
+               config,
+               {sample_at("shots/game10.bmp"),
+                sample_at("shots/game9.bmp"),
+                {"shots/map.bmp", map_screen()}},
+               "",
+               header + "shots/game9.bmp," + sample_csv + "shots/game10.bmp," + sample_csv,
+               "",
+               0,
+               std::nullopt,
+               {},
+               header + "shots\\game9.bmp," + sample_csv + "shots\\game10.bmp," + sample_csv},
+              {"--csv", "shots"}),
+    // Wildcards: cmd leaves them to the program, which expands them as
+    // Windows console programs do; on Linux the shell has done so before.
+    expanded_on_windows(
+        with_args({"CsvOfAWildcard",
+                   config,
+                   {sample_at("game10.png"), sample_at("game2.bmp"), {"notes.txt", "notes\n"}},
+                   "",
+                   header + "game*.*" + std::string(22, ',') +
+                       "cannot open game*.*: No such file or directory\n",
+                   "zaq: cannot open game*.*: No such file or directory\n",
+                   1},
+                  {"--csv", "game*.*"}),
+        header + "game2.bmp," + sample_csv + "game10.png," + sample_csv),
+    expanded_on_windows(
+        with_args({"WildcardInAFolder",
+                   config,
+                   {sample_at("shots/b.png"), sample_at("shots/a.png"), sample_at("shots/c.bmp")},
+                   "",
+                   header + "shots\\*.png" + std::string(22, ',') +
+                       "cannot open shots\\*.png: No such file or directory\n",
+                   "zaq: cannot open shots\\*.png: No such file or directory\n",
+                   1},
+                  {"--csv", "shots\\*.png"}),
+        header + "shots\\a.png," + sample_csv + "shots\\b.png," + sample_csv),
+    // A pattern that matches nothing stays as it is, and cannot be opened.
+    through_cmd(with_args({"WildcardThatMatchesNothing",
+                           config,
+                           {sample_at("game.bmp")},
+                           "",
+                           opening() + parsing("none*.bmp", "") + closing(),
+                           "zaq: cannot open none*.bmp: No such file or directory\n",
+                           1,
+                           "zaq: cannot open none*.bmp: Invalid argument\n"},
+                          {"none*.bmp"})),
+};
+
+INSTANTIATE_TEST_SUITE_P(Season, Run, testing::ValuesIn(season_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
