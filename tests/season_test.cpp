@@ -38,6 +38,20 @@ Bytes map_screen() {
   return screenshot_with_empty_cells({});
 }
 
+// The folder of FolderInExplorersOrder, its files' paths made with sep.
+std::string folder_in_order(const std::string& sep) {
+  const std::string first = "shots" + sep + "Game1.bmp", second = "shots" + sep + "game2.bmp",
+                    third = "shots" + sep + "game10.bmp";
+  return opening() + shown(first, sample_results, sample_table) +
+         shown(second, sample_results, sample_table) + shown(third, food_results, food_table) +
+         "picture               gathered total          ZAQ   market balance\n" + first +
+         "             1.913460   53.219884%            26115\n" + second +
+         "             1.913460   53.219884%            26115\n" + third +
+         "               98750    no market                -\n\n"
+         "3 statistics screens read, 3 other files passed over\n\n" +
+         closing();
+}
+
 RunCase through_cmd(RunCase c) {
   c.through_cmd = true;
   return c;
@@ -88,29 +102,13 @@ const RunCase season_cases[] = {
                 made("shots/cut.bmp", [] { return sample_screenshot().file().substr(0, 5000); }),
                 sample_at("shots/old/game3.bmp")},
                "",
-               opening() + shown("shots/Game1.bmp", sample_results, sample_table) +
-                   shown("shots/game2.bmp", sample_results, sample_table) +
-                   shown("shots/game10.bmp", food_results, food_table) +
-                   "picture               gathered total          ZAQ   market balance\n"
-                   "shots/Game1.bmp             1.913460   53.219884%            26115\n"
-                   "shots/game2.bmp             1.913460   53.219884%            26115\n"
-                   "shots/game10.bmp               98750    no market                -\n\n"
-                   "3 statistics screens read, 3 other files passed over\n\n" +
-                   closing(),
+               folder_in_order("/"),
                "",
                0,
                std::nullopt,
                {},
                // Windows separates the folder and the name with its own separator.
-               opening() + shown("shots\\Game1.bmp", sample_results, sample_table) +
-                   shown("shots\\game2.bmp", sample_results, sample_table) +
-                   shown("shots\\game10.bmp", food_results, food_table) +
-                   "picture               gathered total          ZAQ   market balance\n"
-                   "shots\\Game1.bmp             1.913460   53.219884%            26115\n"
-                   "shots\\game2.bmp             1.913460   53.219884%            26115\n"
-                   "shots\\game10.bmp               98750    no market                -\n\n"
-                   "3 statistics screens read, 3 other files passed over\n\n" +
-                   closing()},
+               folder_in_order("\\")},
               {"shots"}),
     with_args({"FolderWithOneScreen",
                config,
