@@ -1,7 +1,8 @@
 // The page's script. It runs inside the script that holds ZAQ's WebAssembly,
-// after Module is made: it takes the chosen and dropped files, asks ZAQ's
-// own reader and valuation what the console would print for each picture,
-// and shows that on a card of its own. Of each picture it keeps the readings
+// after Module is made: it takes the chosen, dropped and pasted files and
+// folders, asks ZAQ's own reader and valuation what the console would print
+// for each picture, and shows that on a card of its own, with the season's
+// summary, chart and CSV (season.js). Of each picture it keeps the readings
 // and the file's handle for its drawing, never its bytes; a changed
 // coefficient values the readings again. Nothing is sent anywhere.
 (() => {
@@ -16,9 +17,13 @@
   const fieldProblems = ['', 'write a number with a point, like 1.3',
                          'write a number between 2.2e-308 and 1.8e308'];
 
-  const games = [];  // {name, read, readings, digits, messages, width, height, bottomUp, file, card, value}
+  // Every card's picture, in the cards' order: {name, read, readings, digits,
+  // messages, width, height, bottomUp, file, card, value}.
+  const entries = [];
+  const counted = {read: 0, passed: 0, folders: 0};  // for the folders' count line
+  let pasted = 0;
   let cellTable = null;  // where the 18 cells lie, the same for every picture
-  let running = false;
+  let running = false, taking = Promise.resolve();
   const waiting = [];
 
   const byId = (id) => document.getElementById(id);
@@ -28,6 +33,9 @@
     if (text !== undefined) e.textContent = text;
     return e;
   };
+  const before = (a, b) => Module.ccall('zaq_before', 'number', ['string', 'string'], [a, b]) === 1;
+  const season = zaqSeason(byId, element, before);
+  const games = () => entries.filter((e) => e.read);
 
   // ---- The coefficients -------------------------------------------------
 
@@ -85,13 +93,26 @@
 
   // ---- Reading and valuing ----------------------------------------------
 
-  function read(name, bytes) {
-    const at = Module._malloc(Math.max(bytes.length, 1));
-    Module.HEAPU8.set(bytes, at);
-    const text = Module.ccall('zaq_read', 'string', ['string', 'number', 'number', 'string'],
-                              [name, at, bytes.length, configText()]);
-    Module._free(at);
-    const result = JSON.parse(text);
+  // The picture's bytes in the module's memory, one at a time: zeros but
+  // where the pieces of the last one were written.
+  let buffer = 0, bufferSize = 0, written = [];
+
+  // Reads the picture from its bytes: pieces of the file, each where it
+  // stands in it, the rest never read.
+  function read(name, size, pieces) {
+    if (size > bufferSize) {
+      Module._free(buffer);
+      bufferSize = Math.max(size, 1 << 20);
+      buffer = Module._malloc(bufferSize);
+      Module.HEAPU8.fill(0, buffer, buffer + bufferSize);
+      written = [];
+    }
+    for (const range of written) Module.HEAPU8.fill(0, buffer + range[0], buffer + range[1]);
+    written = pieces.map((p) => [p.at, p.at + p.bytes.length]);
+    for (const piece of pieces) Module.HEAPU8.set(piece.bytes, buffer + piece.at);
+    const result = JSON.parse(Module.ccall('zaq_read', 'string',
+                                           ['string', 'number', 'number', 'string'],
+                                           [name, buffer, size, configText()]));
     cellTable = cellTable || result.cells.map((c) => ({rows: c.rows, columns: c.columns}));
     return {
       name,
@@ -106,17 +127,15 @@
     };
   }
 
-  // The game's results with the coefficients in the fields.
-  function value(game) {
+  // The entry's results with the coefficients in the fields.
+  function value(entry) {
     const at = Module._malloc(2 * 18 * 4);
-    Module.HEAP32.set(game.readings, at / 4);
-    Module.HEAP32.set(game.digits, at / 4 + 18);
-    const text = Module.ccall('zaq_value', 'string',
-                              ['string', 'number', 'number', 'number', 'string', 'string'],
-                              [game.name, at, at + 18 * 4, game.read ? 1 : 0,
-                               game.messages.join('\n'), configText()]);
+    Module.HEAP32.set(entry.readings, at / 4);
+    Module.HEAP32.set(entry.digits, at / 4 + 18);
+    entry.value = JSON.parse(Module.ccall(
+        'zaq_value', 'string', ['string', 'number', 'number', 'number', 'string', 'string'],
+        [entry.name, at, at + 18 * 4, entry.read ? 1 : 0, entry.messages.join('\n'), configText()]));
     Module._free(at);
-    game.value = JSON.parse(text);
   }
 
   // ---- Cards ------------------------------------------------------------
@@ -145,8 +164,10 @@
     return card;
   }
 
-  function fillTable(table, game) {
-    table.replaceChildren();
+  // A cell without a digit was not read: its 0 is no reading.
+  const shownReading = (entry, i) => (entry.digits[i] ? String(entry.readings[i]) : '?');
+
+  function fillTable(table, entry) {
     const head = table.createTHead().insertRow();
     head.append(element('th'));
     for (const column of screenColumns) {
@@ -163,68 +184,93 @@
       screenColumns.forEach((column, c) => {
         const td = tr.insertCell();
         td.dataset.label = column;
-        td.textContent = shownReading(game, r * 6 + c);
+        td.textContent = shownReading(entry, r * 6 + c);
       });
     });
   }
 
-  // A cell without a digit was not read: its 0 is no reading.
-  const shownReading = (game, i) => (game.digits[i] ? String(game.readings[i]) : '?');
-
-  // Shows what the game's card says now, with the coefficients as they are.
-  function show(game, valid) {
-    const card = game.card;
+  // Shows what the entry's card says now, with the coefficients as they are.
+  function show(entry, valid) {
+    const card = entry.card;
     const [message, results, meaningText, fix, table, drawing] =
         ['.message', 'pre.results', '.meaning', '.fix', 'table.readings', '.drawing']
             .map((s) => card.querySelector(s));
-    message.textContent = game.messages.join('\n');
-    message.hidden = !game.messages.length;
-    const shown = game.read && valid;
-    results.textContent = shown ? game.value.results : '';
-    meaningText.textContent = shown ? meaning(game.value) : '';
-    fix.textContent = game.read && !valid
+    message.textContent = entry.messages.join('\n');
+    message.hidden = !entry.messages.length;
+    const shown = entry.read && valid;
+    results.textContent = shown ? entry.value.results : '';
+    meaningText.textContent = shown ? meaning(entry.value) : '';
+    fix.textContent = entry.read && !valid
         ? 'The coefficients above must be fixed before this game can be valued.' : '';
     results.hidden = meaningText.hidden = !shown;
-    fix.hidden = !(game.read && !valid);
-    if (game.read && !table.rows.length) fillTable(table, game);
-    table.hidden = drawing.hidden = !game.read;
-    if (game.read && !drawing.dataset.drawn) panels.observe(drawing);
+    fix.hidden = !(entry.read && !valid);
+    table.hidden = drawing.hidden = !entry.read;
+    if (entry.read && !drawing.dataset.drawn) panels.observe(card);
+  }
+
+  // The season's parts: the summary, the chart, the count and the buttons.
+  function showSeason(valid, changes) {
+    season.update(games(), valid, changes);
+    byId('season').hidden = !entries.length;
+    byId('count').textContent = counted.folders
+        ? `${counted.read} statistics screen${counted.read === 1 ? '' : 's'} read, ` +
+          `${counted.passed} other file${counted.passed === 1 ? '' : 's'} passed over` : '';
   }
 
   function showAll() {
     const valid = checkFields();
-    for (const game of games) {
-      if (valid) value(game);
-      show(game, valid);
+    for (const entry of entries) {
+      if (valid) value(entry);
+      show(entry, valid);
     }
+    showSeason(valid, {values: true});
   }
 
-  function refuse(card, text) {
-    const message = card.querySelector('.message');
-    message.textContent = text;
-    message.hidden = false;
+  function clear() {
+    for (const entry of entries) panels.unobserve(entry.card);
+    entries.length = 0;
+    Object.assign(counted, {read: 0, passed: 0, folders: 0});
+    pasted = 0;
+    byId('cards').replaceChildren();
+    season.clear();
+    showSeason(checkFields());
+  }
+
+  function download() {
+    const header = Module.ccall('zaq_csv_header', 'string', [], []);
+    const blob = new Blob([season.csv(header, entries)], {type: 'text/csv'});
+    const link = element('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'zaq.csv';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
   // ---- The drawing --------------------------------------------------------
 
-  // Each statistics row cut from the picture, its cells outlined and labelled
-  // with their readings below them, drawn when the card comes into view:
-  // the picture is decoded again from its file then, and not kept.
-  const margin = 14;  // pixels of the picture around the cells
-  const panels = new IntersectionObserver((entries) => {
-    for (const entry of entries) {
-      if (!entry.isIntersecting) continue;
-      panels.unobserve(entry.target);
-      const game = games.find((g) => g.card.contains(entry.target));
-      if (game) drawPanel(game, entry.target);
+  // A card's readings table and drawing are made when it comes into view: of
+  // a season's thousand cards, few are ever seen.
+  const panels = new IntersectionObserver((seen) => {
+    for (const sight of seen) {
+      if (!sight.isIntersecting) continue;
+      panels.unobserve(sight.target);
+      const entry = entries.find((e) => e.card === sight.target);
+      if (!entry) continue;
+      fillTable(entry.card.querySelector('table.readings'), entry);
+      drawPanel(entry, entry.card.querySelector('.drawing'));
     }
-  }, {rootMargin: '200px'});
+  }, {rootMargin: '400px'});
 
-  async function drawPanel(game, drawing) {
+  // Each statistics row cut from the picture, its cells outlined and labelled
+  // with their readings below them: the picture is decoded again from its
+  // file, and not kept.
+  const margin = 14;  // pixels of the picture around the cells
+
+  async function drawPanel(entry, drawing) {
     drawing.dataset.drawn = 'true';
     let image = null;
     try {
-      image = await createImageBitmap(game.file);
+      image = await createImageBitmap(entry.file);
     } catch (e) {
       image = null;  // the browser cannot show it; the card still holds the numbers
     }
@@ -233,8 +279,8 @@
     const width = right - left;
     // A cell's storage rows count from the bottom line of a picture stored
     // bottom up, as the game's is.
-    const lines = (cell) => (game.bottomUp
-        ? [game.height - cell.rows[1], game.height - cell.rows[0]] : [cell.rows[0], cell.rows[1]]);
+    const lines = (cell) => (entry.bottomUp
+        ? [entry.height - cell.rows[1], entry.height - cell.rows[0]] : [cell.rows[0], cell.rows[1]]);
     drawing.replaceChildren();
     screenRows.forEach((row, r) => {
       const strip = element('div', 'strip');
@@ -255,7 +301,7 @@
         g.lineWidth = 2;
         g.strokeRect((cell.columns[0] - left) * scale, (top - y0) * scale,
                      (cell.columns[1] - cell.columns[0]) * scale, (bottom - top) * scale);
-        const reading = element('span', 'reading', shownReading(game, r * 6 + c));
+        const reading = element('span', 'reading', shownReading(entry, r * 6 + c));
         reading.style.left = `${((cell.columns[0] - left) / width) * 100}%`;
         band.append(reading);
       }
@@ -279,40 +325,224 @@
 
   // ---- Files ------------------------------------------------------------
 
-  async function take(files) {
-    const list = Array.from(files);
-    const config = list.find((f) => f.name.toLowerCase() === 'config.txt');
+  // Gives the browser back its events between steps of work.
+  const pause = () => (window.scheduler && scheduler.yield ? scheduler.yield()
+      : new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = resolve;
+        channel.port2.postMessage(0);
+      }));
+
+  function progress(done, total) {
+    const bar = byId('progress');
+    bar.max = total;
+    bar.value = done;
+    byId('progress-text').textContent = `read ${done} of ${total}`;
+    byId('reading').hidden = done === total;
+  }
+
+  // ---- Handing over the files' bytes --------------------------------------
+
+  // The bytes of a file that reading it takes. Of the game's own BMP, 8-bit,
+  // stored bottom up and uncompressed, that is its header and the lines its
+  // cells stand in, from the first cell's column on, 512 bytes of each as the
+  // reader reads them: a quarter of the file. Of any other file, all of it.
+  // Each piece stands where it stands in the file. The function is also the
+  // reading worker's own code, so it uses nothing from outside it.
+  async function piecesOf(file) {
+    const cellRows = [488, 681], cellColumn = 532, lineRead = 512;
+    const head = new Uint8Array(await file.slice(0, 54).arrayBuffer());
+    const field = (at, n) => head.slice(at, at + n).reduceRight((v, b) => v * 256 + b, 0);
+    const game = head.length === 54 && head[0] === 0x42 && head[1] === 0x4d && field(28, 2) === 8 &&
+                 field(14, 4) >= 40 && field(30, 4) === 0 && field(22, 4) > 0 &&
+                 field(22, 4) < 0x80000000;
+    if (game) {
+      const stride = Math.ceil(field(18, 4) / 4) * 4;
+      const from = field(10, 4) + cellRows[0] * stride + cellColumn;
+      const to = Math.min(file.size, field(10, 4) + (cellRows[1] - 1) * stride + cellColumn + lineRead);
+      if (from >= 54 && from < to) {
+        const lines = new Uint8Array(await file.slice(from, to).arrayBuffer());
+        return [{at: 0, bytes: head}, {at: from, bytes: lines}];
+      }
+    }
+    return [{at: 0, bytes: new Uint8Array(await file.arrayBuffer())}];
+  }
+
+  // The browser takes half a millisecond of its page's time to hand over a
+  // file's bytes, whatever their size, and milliseconds more waiting: two
+  // workers ask for sixteen files' at a time each, and hand them on without
+  // a copy, so that the page reads, values and shows meanwhile. A second
+  // worker takes a third off a thousand files' time; more take nothing off.
+  function readingWorker() {
+    const source = `const piecesOf = ${piecesOf.toString()};
+      onmessage = async (message) => {
+        const {take, files} = message.data;
+        let next = 0;
+        const one = async () => {
+          for (let i = next++; i < files.length; i = next++) {
+            try {
+              const pieces = await piecesOf(files[i]);
+              postMessage({take, i, pieces}, pieces.map((p) => p.bytes.buffer));
+            } catch (e) {
+              postMessage({take, i, error: String(e.message)});
+            }
+          }
+        };
+        await Promise.all(Array.from({length: 16}, one));
+      };`;
+    try {
+      return new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+    } catch (e) {
+      return null;  // no workers here: the page reads the files itself
+    }
+  }
+  const workers = [readingWorker(), readingWorker()].filter((w) => w);
+  let takes = 0;
+  const arrived = new Map();  // each take's settling, by worker and the file's place in its share
+  workers.forEach((worker, k) => {
+    worker.onmessage = (m) => {
+      const settle = arrived.get(m.data.take);
+      if (settle) settle(k, m.data.i, m.data.pieces ? {pieces: m.data.pieces} : {error: m.data.error});
+    };
+  });
+
+  // A promise for each file's pieces, or its problem.
+  function fetchAll(files) {
+    const take = ++takes;
+    const resolvers = [];
+    const results = files.map(() => new Promise((r) => resolvers.push(r)));
+    const settle = (i, got) => resolvers[i](got.pieces ? got
+        : {problem: `zaq: cannot read ${files[i].file.name}: ${got.error}`});
+    const asked = [];
+    files.forEach(({file}, i) => {
+      if (file.size > largest) {
+        resolvers[i]({problem: `zaq: ${file.name} is ${Math.ceil(file.size / 1048576)} MiB, ` +
+                               'more than the page reads (256 MiB)'});
+      } else {
+        asked.push(i);
+      }
+    });
+    if (workers.length) {
+      // The files in turn to each worker, so that both work on the first ones.
+      const shares = workers.map((_, k) => asked.filter((_, j) => j % workers.length === k));
+      arrived.set(take, (k, i, got) => settle(shares[k][i], got));
+      workers.forEach((worker, k) => {
+        worker.postMessage({take, files: shares[k].map((i) => files[i].file)});
+      });
+    } else {
+      for (const i of asked) {
+        piecesOf(files[i].file).then((pieces) => settle(i, {pieces}),
+                                     (e) => settle(i, {error: e.message}));
+      }
+    }
+    return {take, results};
+  }
+
+  // ---- Reading a season -------------------------------------------------
+
+  // Reads the files in turn, in steps that keep the page responsive. A file
+  // from a folder that is no statistics screen is passed over; one chosen on
+  // its own gets a card whatever it is.
+  async function readAll(files) {
+    const valid = checkFields();
+    const {take, results} = fetchAll(files);
+    let step = performance.now();
+    for (let i = 0; i < files.length; ++i) {
+      const {file, name, folder} = files[i];
+      const got = await results[i];
+      results[i] = null;  // its bytes go once it is read
+      let entry;
+      if (got.problem) {
+        entry = {name, read: false, readings: new Int32Array(18), digits: new Int32Array(18),
+                 messages: [got.problem]};
+        value(entry);
+      } else {
+        entry = read(name, file.size, got.pieces);
+      }
+      if (folder) {
+        if (!entry.read) {
+          ++counted.passed;
+          progress(i + 1, files.length);
+          continue;
+        }
+        ++counted.read;
+      }
+      entry.file = file;
+      entry.card = makeCard(name);
+      entries.push(entry);
+      if (entry.read) season.add(entry);
+      show(entry, valid);
+      progress(i + 1, files.length);
+      if (performance.now() - step > 30) {
+        showSeason(valid, {drawn: false});
+        await pause();
+        step = performance.now();
+      }
+    }
+    arrived.delete(take);
+    showSeason(valid);
+  }
+
+  // Files chosen, dropped or pasted, a config.txt among them perhaps; and
+  // the files of folders, in Explorer's order.
+  async function take(files, folders) {
+    const config = files.find((f) => f.name.toLowerCase() === 'config.txt');
     if (config) {
       takeConfig(await config.text());
       showAll();
     }
-    const valid = checkFields();
-    for (const file of list) {
-      if (file === config) continue;
-      const card = makeCard(file.name);
-      if (file.size > largest) {
-        refuse(card, 'zaq: ' + file.name + ' is ' + Math.ceil(file.size / 1048576) +
-                     ' MiB, more than the page reads (256 MiB)');
-        continue;
-      }
-      let bytes;
-      try {
-        bytes = new Uint8Array(await file.arrayBuffer());
-      } catch (e) {
-        refuse(card, 'zaq: cannot read ' + file.name + ': ' + e.message);
-        continue;
-      }
-      const game = read(file.name, bytes);
-      game.file = file;
-      game.card = card;
-      games.push(game);
-      show(game, valid);
+    const list = files.filter((f) => f !== config).map((file) => ({file, name: file.name}));
+    for (const folder of folders) {
+      ++counted.folders;
+      folder.sort((a, b) => (before(a.name, b.name) ? -1 : before(b.name, a.name) ? 1 : 0));
+      list.push(...folder.map((file) => ({file, name: file.name, folder: true})));
     }
+    progress(0, list.length);
+    await readAll(list);
   }
 
-  function whenRunning(task) {
+  // One at a time, in the order they came.
+  function whenRunning(files, folders = []) {
+    const task = () => {
+      taking = taking.then(() => take(files, folders));
+    };
     if (running) task();
     else waiting.push(task);
+  }
+
+  // A folder chosen whole: the files directly inside it, not those of the
+  // folders in it.
+  function folderOf(chosen) {
+    return chosen.filter((f) => (f.webkitRelativePath || f.name).split('/').length === 2);
+  }
+
+  // The folders and files dropped on the page. Entries last only as long as
+  // the event, so they are all taken before anything is read.
+  async function dropped(items) {
+    const files = [], folders = [];
+    const pending = [];
+    for (const item of items) {
+      const entry = item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+      if (entry && entry.isDirectory) {
+        pending.push(readFolder(entry).then((f) => folders.push(f)));
+      } else {
+        const file = item.getAsFile();
+        if (file) files.push(file);
+      }
+    }
+    await Promise.all(pending);
+    return {files, folders};
+  }
+
+  async function readFolder(directory) {
+    const reader = directory.createReader();
+    const inside = [];
+    for (;;) {  // a batch at a time, until none is left
+      const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+      if (!batch.length) break;
+      inside.push(...batch.filter((e) => e.isFile));
+    }
+    return Promise.all(inside.map((e) => new Promise((resolve, reject) => e.file(resolve, reject))));
   }
 
   function start() {
@@ -321,7 +551,13 @@
     input.addEventListener('change', () => {
       const files = Array.from(input.files);
       input.value = '';  // the same file may be chosen again
-      whenRunning(() => take(files));
+      whenRunning(files);
+    });
+    const folder = byId('folder');
+    folder.addEventListener('change', () => {
+      const files = folderOf(Array.from(folder.files));
+      folder.value = '';
+      whenRunning([], [files]);
     });
     const drop = byId('drop');
     for (const type of ['dragenter', 'dragover']) {
@@ -335,15 +571,29 @@
     }
     window.addEventListener('drop', (e) => {
       e.preventDefault();  // the browser would open the file instead
-      const files = Array.from(e.dataTransfer.files);
-      whenRunning(() => take(files));
+      dropped(Array.from(e.dataTransfer.items)).then((got) => whenRunning(got.files, got.folders));
+    });
+    // A screenshot on the clipboard, as the game's key or the system's put it.
+    window.addEventListener('paste', (e) => {
+      const files = Array.from(e.clipboardData ? e.clipboardData.items : [])
+          .filter((item) => item.kind === 'file' && item.type.startsWith('image/'))
+          .map((item) => item.getAsFile())
+          .filter((file) => file)
+          .map((file) => new File([file], `pasted ${++pasted}`, {type: file.type}));
+      if (!files.length) return;
+      e.preventDefault();
+      whenRunning(files);
     });
     byId('coefficients').addEventListener('input', () => {
       saveCoefficients();
       byId('config-message').textContent = '';
-      whenRunning(showAll);
+      if (running) showAll();
     });
     byId('coefficients').addEventListener('submit', (e) => e.preventDefault());
+    byId('download-csv').addEventListener('click', download);
+    byId('clear').addEventListener('click', () => {
+      taking = taking.then(clear);
+    });
   }
 
   function ready() {

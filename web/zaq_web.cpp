@@ -17,6 +17,7 @@
 
 #include "config.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "run.h"
 
 namespace {
@@ -68,6 +69,15 @@ void put_results(std::string& out, const std::string& name, const PictureReport&
   put_number(out, report.Raznica);
   out += ",\"csv\":";
   put_json(out, csv_line(name, report));
+  // As the console's summary writes them.
+  const GameLine line = game_line(name, report.g, report.market, report.ZAQ, report.Raznica);
+  out += ",\"line\":{\"gathered\":";
+  put_json(out, line.gathered);
+  out += ",\"ratio\":";
+  put_json(out, line.ratio);
+  out += ",\"balance\":";
+  put_json(out, line.balance);
+  out += '}';
 }
 
 std::string& answer() {
@@ -166,6 +176,11 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_config(const char* text) {
   std::string& out = answer();
   put_json(out, parse_config(text).warnings);
   return out.c_str();
+}
+
+// Whether the name a comes before b as Explorer lists them.
+EMSCRIPTEN_KEEPALIVE int zaq_before(const char* a, const char* b) {
+  return before_in_explorer(a, b) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zaq_csv_header() {

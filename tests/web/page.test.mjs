@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launch } from './browser.mjs';
 
 const root = path.resolve(import.meta.dirname, '../..');
 const page_file = process.env.ZAQ_PAGE || path.join(root, 'build-web/web/zaq.html');
@@ -21,14 +21,6 @@ const program = process.env.ZAQ_PROGRAM || path.join(root, 'build/zaq');
 const writer = process.env.ZAQ_PICTURES || path.join(root, 'build/web_pictures');
 const url = pathToFileURL(page_file).href;
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(dir, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('chromium not found: install it, or set CHROMIUM');
-}
 
 const pictures = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-page-'));
 execFileSync(writer, [pictures]);
@@ -59,8 +51,15 @@ function console_run(name, config) {
   };
 }
 
+// A card's readings table is made when it comes into view, as a person
+// scrolls to it.
 async function card_of(page, name) {
   const card = page.locator(`article[data-picture="${name}"]`);
+  await card.scrollIntoViewIfNeeded();
+  await page.waitForFunction((n) => {
+    const c = document.querySelector(`article[data-picture="${n}"]`);
+    return c.querySelector('table.readings').hidden || c.querySelector('table.readings td');
+  }, name);
   return {
     lines: await card.locator('pre.results').textContent(),
     table: (await card.locator('table.readings td').allTextContents()),
@@ -141,18 +140,15 @@ const cases = [
 
 describe('the page', () => {
   before(async () => {
-    browser = await chromium.launch({
-      executablePath: findChromium(),
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-             '--disable-component-update', '--disable-sync'],
-    });
+    browser = await launch();
   });
 
   after(async () => {
     await browser?.close();
     fs.rmSync(pictures, {recursive: true});
-    // The page asked for nothing but itself.
-    assert.deepEqual([...new Set(requests)], [url]);
+    // The page asked for nothing but itself, and for blob: URLs of what it
+    // made in its own memory: its reading worker and the CSV it saves.
+    assert.deepEqual([...new Set(requests)].filter((r) => !r.startsWith('blob:')), [url]);
   });
 
   for (const c of cases) {
@@ -263,6 +259,167 @@ describe('the page', () => {
       return found;
     });
     assert.deepEqual(faults, []);
+    await close_page(page);
+  });
+
+  // What zaq --csv prints for these pictures in a folder with the example's
+  // config.txt, with the console's summary: each picture named one by one.
+  function console_csv(names) {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-csv-'));
+    for (const name of names) fs.copyFileSync(file(name), path.join(dir, name));
+    fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
+    const csv = spawnSync(program, ['--csv', ...names], {cwd: dir, stdio: ['ignore', 'pipe', 'pipe']});
+    const run = spawnSync(program, names, {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+    fs.rmSync(dir, {recursive: true});
+    const summary = run.stdout.split('\n').filter((l) => /^\S.*  +\S/.test(l) && !l.startsWith(' '));
+    return {bytes: csv.stdout, summary: summary.slice(summary.findIndex((l) => l.startsWith('picture')))};
+  }
+
+  // A folder of a season: statistics screens, and files that are none.
+  function season_folder() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-season-'));
+    const shots = path.join(dir, 'shots');
+    fs.mkdirSync(path.join(shots, 'old'), {recursive: true});
+    fs.copyFileSync(file('sample.bmp'), path.join(shots, 'game10.bmp'));
+    fs.copyFileSync(file('no-market.bmp'), path.join(shots, 'Game1.bmp'));
+    fs.copyFileSync(file('sample.png'), path.join(shots, 'game2.png'));
+    fs.copyFileSync(file('notes.txt'), path.join(shots, 'notes.txt'));
+    fs.copyFileSync(file('blank.png'), path.join(shots, 'map.png'));
+    fs.copyFileSync(file('sample.bmp'), path.join(shots, 'old', 'game3.bmp'));
+    return {dir, shots};
+  }
+
+  test('reads a folder in Explorer\'s order, passing over what is no statistics screen', async () => {
+    const {dir, shots} = season_folder();
+    const page = await open_page();
+    await page.setInputFiles('#folder', shots);
+    await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
+                     ['Game1.bmp', 'game2.png', 'game10.bmp']);
+    assert.equal(await page.locator('#count').textContent(),
+                 '3 statistics screens read, 2 other files passed over');
+    // The summary holds what the console's does for the same folder.
+    fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
+    const run = spawnSync(program, ['shots'], {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+    const lines = run.stdout.split('\n');
+    const first = lines.findIndex((l) => l.startsWith('picture'));
+    const wanted = lines.slice(first + 1, first + 4).map((l) => l.split(/  +/).slice(1));
+    const got = await page.locator('table.summary tbody tr').evaluateAll(
+        (rows) => rows.map((r) => [...r.cells].slice(1).map((c) => c.textContent)));
+    assert.deepEqual(got, wanted);
+    await close_page(page);
+    fs.rmSync(dir, {recursive: true});
+  });
+
+  // No browser lets a test drop a real folder; the entries the browser
+  // gives for one are made here as it gives them: in batches, a folder
+  // inside among the files.
+  test('reads a folder dropped on it, as the folder input does', async () => {
+    const page = await open_page();
+    const pictures = {};
+    for (const [name, from] of [['game10.bmp', 'sample.bmp'], ['Game1.bmp', 'no-market.bmp'],
+                                ['game2.png', 'sample.png'], ['notes.txt', 'notes.txt']])
+      pictures[name] = fs.readFileSync(file(from)).toString('base64');
+    await page.evaluate((pictures) => {
+      const entries = Object.entries(pictures).map(([name, data]) => ({
+        isFile: true, isDirectory: false,
+        file: (ok) => ok(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name)),
+      }));
+      entries.splice(2, 0, {isFile: false, isDirectory: true, name: 'old'});
+      const batches = [entries.slice(0, 2), entries.slice(2), []];
+      const folder = {isDirectory: true, createReader: () => ({readEntries: (ok) => ok(batches.shift())})};
+      const drop = new Event('drop', {cancelable: true});
+      Object.defineProperty(drop, 'dataTransfer', {value: {items: [{webkitGetAsEntry: () => folder}]}});
+      window.dispatchEvent(drop);
+    }, pictures);
+    await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
+                     ['Game1.bmp', 'game2.png', 'game10.bmp']);
+    assert.equal(await page.locator('#count').textContent(),
+                 '3 statistics screens read, 1 other file passed over');
+    await close_page(page);
+  });
+
+  test('reads screenshots pasted with Ctrl+V', async () => {
+    const page = await open_page();
+    const png = fs.readFileSync(file('sample.png')).toString('base64');
+    for (let i = 0; i < 2; ++i) {
+      await page.evaluate((data) => {
+        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        const clipboard = new DataTransfer();
+        clipboard.items.add(new File([bytes], 'image.png', {type: 'image/png'}));
+        document.dispatchEvent(new ClipboardEvent('paste', {clipboardData: clipboard, bubbles: true}));
+      }, png);
+    }
+    await page.waitForFunction(() => document.querySelectorAll('article pre.results:not(:empty)').length === 2);
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
+                     ['pasted 1', 'pasted 2']);
+    assert.equal(await page.locator('article[data-picture="pasted 1"] pre.results').textContent(),
+                 console_run('sample.png', example).lines);
+    await close_page(page);
+  });
+
+  test('sums the season up, sorts it by a column, and charts it', async () => {
+    const page = await open_page();
+    const names = ['sample.bmp', 'no-market.bmp', 'wraps.bmp', 'precision.png'];
+    await choose(page, [...names, 'notes.txt']);
+    const rows = () => page.locator('table.summary tbody tr').evaluateAll(
+        (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
+    const want = console_csv(names).summary.slice(1).map((l) => l.split(/  +/));
+    assert.deepEqual(await rows(), want);
+    const gathered = page.locator('table.summary th', {hasText: 'gathered total'});
+    await gathered.click();
+    assert.equal(await gathered.getAttribute('aria-sort'), 'ascending');
+    const count = (text) => Number(text.replace('.', ''));
+    const ascending = (await rows()).map((r) => count(r[1]));
+    assert.deepEqual(ascending, [...ascending].sort((a, b) => a - b));
+    await gathered.click();
+    assert.equal(await gathered.getAttribute('aria-sort'), 'descending');
+    assert.deepEqual((await rows()).map((r) => count(r[1])), [...ascending].reverse());
+    // A mark for each game, with its name and values on hover.
+    const marks = page.locator('svg.chart [data-picture]');
+    assert.deepEqual(await marks.evaluateAll((m) => m.map((g) => g.dataset.picture)), names);
+    assert.equal(await page.locator('svg.chart [data-picture="sample.bmp"] title').textContent(),
+                 'sample.bmp: ZAQ 53.219884%, market balance 26115');
+    assert.match(await page.locator('svg.chart [data-picture="no-market.bmp"] title').textContent(),
+                 /^no-market\.bmp: no market, gathered /);
+    await close_page(page);
+  });
+
+  test('downloads zaq.csv with the bytes that zaq --csv writes', async () => {
+    const page = await open_page();
+    const names = ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp', 'damaged.png'];
+    await choose(page, names);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
+    assert.equal(download.suggestedFilename(), 'zaq.csv');
+    const got = fs.readFileSync(await download.path());
+    assert.ok(got.equals(console_csv(names).bytes), got.toString());
+    await close_page(page);
+  });
+
+  test('leaves a folder\'s files passed over out of zaq.csv', async () => {
+    const {dir, shots} = season_folder();
+    const page = await open_page();
+    await page.setInputFiles('#folder', shots);
+    await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
+    const screens = ['Game1.bmp', 'game2.png', 'game10.bmp'];
+    for (const name of screens) fs.copyFileSync(path.join(shots, name), file(name));
+    assert.ok(fs.readFileSync(await download.path()).equals(console_csv(screens).bytes));
+    await close_page(page);
+    fs.rmSync(dir, {recursive: true});
+  });
+
+  test('clears every card, the summary and the chart', async () => {
+    const page = await open_page();
+    await choose(page, ['sample.bmp', 'no-market.bmp', 'notes.txt']);
+    await page.click('#clear');
+    await page.waitForFunction(() => !document.querySelector('article'));
+    assert.equal(await page.locator('table.summary tbody tr').count(), 0);
+    assert.equal(await page.locator('svg.chart [data-picture]').count(), 0);
+    await choose(page, ['wraps.bmp']);
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
+                     ['wraps.bmp']);
     await close_page(page);
   });
 
