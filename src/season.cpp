@@ -20,7 +20,7 @@ struct Folder {
   int files = 0, screens = 0;
 };
 
-struct Picture {
+struct Entry {
   std::string path;
   Folder* folder;  // the folder it was found in; nullptr when named
 };
@@ -28,12 +28,12 @@ struct Picture {
 // The pictures the names stand for, the folders' files in their place.
 // False, with a message, for a folder that cannot be read.
 bool expand(const std::vector<std::string>& names, std::vector<Folder>& folders,
-            std::vector<Picture>& pictures) {
+            std::vector<Entry>& entries) {
   bool listed = true;
-  folders.reserve(names.size());  // the pictures point into it
+  folders.reserve(names.size());  // the entries point into it
   for (const std::string& name : names) {
     if (path_kind(name) != PathKind::folder) {
-      pictures.push_back({name, nullptr});
+      entries.push_back({name, nullptr});
       continue;
     }
     std::vector<std::string> files;
@@ -44,7 +44,7 @@ bool expand(const std::vector<std::string>& names, std::vector<Folder>& folders,
     }
     folders.push_back({name, static_cast<int>(files.size()), 0});
     for (const std::string& file : files)
-      pictures.push_back({path_in(name, file), &folders.back()});
+      entries.push_back({path_in(name, file), &folders.back()});
   }
   return listed;
 }
@@ -72,11 +72,11 @@ std::string count_line(int read, int passed) {
 
 bool report_pictures(const std::vector<std::string>& names, const Coefficients& k) {
   std::vector<Folder> folders;
-  std::vector<Picture> pictures;
-  bool succeeded = expand(names, folders, pictures);
+  std::vector<Entry> entries;
+  bool succeeded = expand(names, folders, entries);
   std::vector<GameLine> games;
   int passed = 0;
-  for (const Picture& p : pictures) {
+  for (const Entry& p : entries) {
     PictureReport report = report_picture(p.path, k);
     if (p.folder && !report.screen.read) {
       ++passed;
@@ -95,9 +95,9 @@ bool report_pictures(const std::vector<std::string>& names, const Coefficients& 
 bool write_csv(const std::vector<std::string>& names, const Coefficients& k) {
   say(csv_header());
   std::vector<Folder> folders;
-  std::vector<Picture> pictures;
-  bool succeeded = expand(names, folders, pictures);
-  for (const Picture& p : pictures) {
+  std::vector<Entry> entries;
+  bool succeeded = expand(names, folders, entries);
+  for (const Entry& p : entries) {
     const PictureReport report = report_picture(p.path, k);
     if (p.folder && !report.screen.read) continue;
     if (p.folder) ++p.folder->screens;
