@@ -43,8 +43,7 @@ bool expand(const std::vector<std::string>& names, std::vector<Folder>& folders,
       continue;
     }
     folders.push_back({name, static_cast<int>(files.size()), 0});
-    for (const std::string& file : files)
-      entries.push_back({path_in(name, file), &folders.back()});
+    for (const std::string& file : files) entries.push_back({path_in(name, file), &folders.back()});
   }
   return listed;
 }
@@ -68,42 +67,53 @@ std::string count_line(int read, int passed) {
          (passed == 1 ? " other file passed over" : " other files passed over") + "\n\n";
 }
 
-}  // namespace
+struct Season {
+  std::vector<Folder> folders;  // what each folder held
+  bool listed = true;           // whether every folder could be read
+  int passed = 0;               // the folders' files that are no statistics screen
+};
 
-bool report_pictures(const std::vector<std::string>& names, const Coefficients& k) {
-  std::vector<Folder> folders;
+// Reads and values the pictures the names stand for, and hands each one
+// named, and each statistics screen in a folder, to show(path, report).
+template <typename Show>
+Season read_season(const std::vector<std::string>& names, const Coefficients& k, Show show) {
+  Season season;
   std::vector<Entry> entries;
-  bool succeeded = expand(names, folders, entries);
-  std::vector<GameLine> games;
-  int passed = 0;
+  season.listed = expand(names, season.folders, entries);
   for (const Entry& p : entries) {
     PictureReport report = report_picture(p.path, k);
     if (p.folder && !report.screen.read) {
-      ++passed;
+      ++season.passed;
       continue;
     }
     if (p.folder) ++p.folder->screens;
-    succeeded = say_picture(p.path, report, true) && succeeded;
-    if (report.screen.read)
-      games.push_back(game_line(p.path, report.g, report.market, report.ZAQ, report.Raznica));
+    show(p.path, report);
   }
+  return season;
+}
+
+}  // namespace
+
+bool report_pictures(const std::vector<std::string>& names, const Coefficients& k) {
+  bool succeeded = true;
+  std::vector<GameLine> games;
+  const Season season = read_season(names, k, [&](const std::string& path, PictureReport& report) {
+    succeeded = say_picture(path, report, true) && succeeded;
+    if (report.screen.read)
+      games.push_back(game_line(path, report.g, report.market, report.ZAQ, report.Raznica));
+  });
   if (games.size() >= 2) say(summary_table(games) + "\n");
-  if (!folders.empty()) say(count_line(static_cast<int>(games.size()), passed));
-  return every_folder_had_a_screen(folders) && succeeded;
+  if (!season.folders.empty()) say(count_line(static_cast<int>(games.size()), season.passed));
+  return every_folder_had_a_screen(season.folders) && season.listed && succeeded;
 }
 
 bool write_csv(const std::vector<std::string>& names, const Coefficients& k) {
   say(csv_header());
-  std::vector<Folder> folders;
-  std::vector<Entry> entries;
-  bool succeeded = expand(names, folders, entries);
-  for (const Entry& p : entries) {
-    const PictureReport report = report_picture(p.path, k);
-    if (p.folder && !report.screen.read) continue;
-    if (p.folder) ++p.folder->screens;
+  bool succeeded = true;
+  const Season season = read_season(names, k, [&](const std::string& path, PictureReport& report) {
     for (const std::string& m : report.screen.messages) warn(m);
-    say(csv_line(p.path, report));
+    say(csv_line(path, report));
     succeeded = report.screen.read && succeeded;
-  }
-  return every_folder_had_a_screen(folders) && succeeded;
+  });
+  return every_folder_had_a_screen(season.folders) && season.listed && succeeded;
 }

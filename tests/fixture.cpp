@@ -186,6 +186,12 @@ void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font) {
   }
 }
 
+void paint_over_cell(Bitmap& bmp, std::int64_t row, std::int64_t column, std::uint8_t index) {
+  for (std::int64_t r = row; r < row + 11; ++r) {
+    for (std::int64_t c = column; c < column + 70; ++c) bmp.put(r, c, index);
+  }
+}
+
 Bitmap statistics_screen(const Screen& screen, std::int32_t width, std::int32_t height,
                          const Font& font) {
   Bitmap bmp(width, height, 0x10);

@@ -87,6 +87,10 @@ constexpr std::int64_t gathered_row = 670, bought_row = 514, sold_row = 488;
 constexpr std::int64_t first_column = 532, column_step = 80;
 
 void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font = {});
+
+// Paints the cell whose digits' foot is on storage row `row` and whose first
+// column is `column` all in one palette index, as an editor paints one out.
+void paint_over_cell(Bitmap& bmp, std::int64_t row, std::int64_t column, std::uint8_t index);
 Bitmap statistics_screen(const Screen& screen, std::int32_t width = 1024, std::int32_t height = 768,
                          const Font& font = {});
 

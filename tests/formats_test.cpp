@@ -220,9 +220,7 @@ TEST(Ink, GameBmpWithTheGameInkIsReadInItAlone) {
 // a number, and the cell without one is named.
 TEST(Ink, PngWithACellPaintedOverReadsTheOthers) {
   Bitmap bmp = sample_screenshot();
-  for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
-    for (std::int64_t c = first_column; c < first_column + 70; ++c) bmp.put(r, c, 0x10);
-  }
+  paint_over_cell(bmp, sold_row, first_column, 0x10);
   TempDir dir;
   const std::string path = dir / "p.png";
   write_file(path, png_file(bmp));

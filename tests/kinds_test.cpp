@@ -44,9 +44,7 @@ Bitmap cropped(const Bitmap& bmp, int left, int bottom, int width, int height) {
 // The sold wood cell painted over in the background's colour.
 std::string one_cell_painted_out() {
   Bitmap bmp = screenshot_bitmap();
-  for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
-    for (std::int64_t c = first_column; c < first_column + 70; ++c) bmp.put(r, c, 0);
-  }
+  paint_over_cell(bmp, sold_row, first_column, 0);
   return png_file(bmp);
 }
 

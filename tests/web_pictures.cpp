@@ -52,9 +52,7 @@ int main(int argc, char** argv) {
     write_file(folder + "damaged.png", png.substr(0, png.size() / 2));
     write_file(folder + "blank.png", png_file(statistics_screen({}, 1024, 768, legible_font)));
     Bitmap painted = sample;  // the sold wood cell painted over
-    for (std::int64_t r = sold_row; r < sold_row + 11; ++r) {
-      for (std::int64_t c = first_column; c < first_column + 70; ++c) painted.put(r, c, 0);
-    }
+    paint_over_cell(painted, sold_row, first_column, 0);
     write_file(folder + "painted.png", png_file(painted));
     // 65 bytes that claim 16384x8192 pixels of 16-bit RGBA.
     write_file(folder + "claim16.png", png_claiming(16384, 8192, 6, zlib(""), 16));

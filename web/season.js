@@ -134,9 +134,9 @@ function zaqSeason(byId, element, before) {
       coming.append(row);
     },
     // The summary and the chart again, the rows refilled when their values
-    // changed; while a season is read, only at its end.
-    update(games, valid, {values = false, drawn = true} = {}) {
-      if (!drawn) return;
+    // changed; while a season is being read, nothing until its end.
+    update(games, valid, {values = false, reading = false} = {}) {
+      if (reading) return;
       table.tBodies[0].append(coming);
       coming = document.createDocumentFragment();
       if (values) for (const row of table.tBodies[0].rows) fill(row, row.game);

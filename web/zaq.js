@@ -20,7 +20,7 @@
   // Every card's picture, in the cards' order: {name, read, readings, digits,
   // messages, width, height, bottomUp, file, card, value}.
   const entries = [];
-  const counted = {read: 0, passed: 0, folders: 0};  // for the folders' count line
+  const counted = {passed: 0, folders: 0};  // for the folders' count line
   let pasted = 0;
   let cellTable = null;  // where the 18 cells lie, the same for every picture
   let running = false, taking = Promise.resolve();
@@ -123,18 +123,22 @@
       width: result.width,
       height: result.height,
       bottomUp: result.bottomUp,
-      value: result,
+      value: valuation(result),
     };
   }
+
+  // What a game's card, summary line and CSV line show of its valuation.
+  const valuation = (v) => ({results: v.results, g: v.g, market: v.market, ratio: v.ratio,
+                           balance: v.balance, csv: v.csv, line: v.line});
 
   // The entry's results with the coefficients in the fields.
   function value(entry) {
     const at = Module._malloc(2 * 18 * 4);
     Module.HEAP32.set(entry.readings, at / 4);
     Module.HEAP32.set(entry.digits, at / 4 + 18);
-    entry.value = JSON.parse(Module.ccall(
+    entry.value = valuation(JSON.parse(Module.ccall(
         'zaq_value', 'string', ['string', 'number', 'number', 'number', 'string', 'string'],
-        [entry.name, at, at + 18 * 4, entry.read ? 1 : 0, entry.messages.join('\n'), configText()]));
+        [entry.name, at, at + 18 * 4, entry.read ? 1 : 0, entry.messages.join('\n'), configText()])));
     Module._free(at);
   }
 
@@ -209,11 +213,13 @@
   }
 
   // The season's parts: the summary, the chart, the count and the buttons.
+  // As on the console, the count line counts every statistics screen read.
   function showSeason(valid, changes) {
-    season.update(games(), valid, changes);
+    const read = games();
+    season.update(read, valid, changes);
     byId('season').hidden = !entries.length;
     byId('count').textContent = counted.folders
-        ? `${counted.read} statistics screen${counted.read === 1 ? '' : 's'} read, ` +
+        ? `${read.length} statistics screen${read.length === 1 ? '' : 's'} read, ` +
           `${counted.passed} other file${counted.passed === 1 ? '' : 's'} passed over` : '';
   }
 
@@ -229,7 +235,7 @@
   function clear() {
     for (const entry of entries) panels.unobserve(entry.card);
     entries.length = 0;
-    Object.assign(counted, {read: 0, passed: 0, folders: 0});
+    Object.assign(counted, {passed: 0, folders: 0});
     pasted = 0;
     byId('cards').replaceChildren();
     season.clear();
@@ -459,13 +465,10 @@
       } else {
         entry = read(name, file.size, got.pieces);
       }
-      if (folder) {
-        if (!entry.read) {
-          ++counted.passed;
-          progress(i + 1, files.length);
-          continue;
-        }
-        ++counted.read;
+      if (folder && !entry.read) {
+        ++counted.passed;
+        progress(i + 1, files.length);
+        continue;
       }
       entry.file = file;
       entry.card = makeCard(name);
@@ -474,7 +477,7 @@
       show(entry, valid);
       progress(i + 1, files.length);
       if (performance.now() - step > 30) {
-        showSeason(valid, {drawn: false});
+        showSeason(valid, {reading: true});
         await pause();
         step = performance.now();
       }

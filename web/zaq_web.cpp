@@ -91,19 +91,16 @@ std::string& answer() {
 extern "C" {
 
 // Reads the picture `name`, of `size` bytes at `bytes`, with the
-// coefficients of `config`.
+// coefficients of `config`, whose warnings zaq_config gives.
 EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, const unsigned char* bytes, int size,
                                           const char* config) {
-  const Config c = parse_config(config);
   const std::string path = name;
   hold_file(path, bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
-  const PictureReport report = report_picture(path, c.k);
+  const PictureReport report = report_picture(path, parse_config(config).k);
   release_file();
   const ScreenReading& s = report.screen;
   std::string& out = answer();
-  out += "{\"config\":";
-  put_json(out, c.warnings);
-  out += ",\"messages\":";
+  out += "{\"messages\":";
   put_json(out, s.messages);
   out += s.read ? ",\"read\":true," : ",\"read\":false,";
   put_results(out, path, report);
@@ -114,10 +111,9 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, const unsigned char*
   out += s.bottom_up ? ",\"bottomUp\":true,\"cells\":[" : ",\"bottomUp\":false,\"cells\":[";
   for (int i = 0; i < cell_count; ++i) {
     const Cell& cell = cells[i];
-    out += i ? ",{\"what\":" : "{\"what\":";
-    put_json(out, cell.what);
+    out += i ? "," : "";
     const std::int64_t bounds[] = {cell.x0, cell.x, cell.y0, cell.y};
-    const char* const labels[] = {",\"rows\":[", ",", "],\"columns\":[", ","};
+    const char* const labels[] = {"{\"rows\":[", ",", "],\"columns\":[", ","};
     for (int b = 0; b < 4; ++b) {
       out += labels[b];
       put_number(out, bounds[b]);

@@ -170,7 +170,7 @@ std::string check_png(int fd, const unsigned char* head, std::size_t got, std::i
       check_size(png.width, png.height, png_kind(png), bytes = png_decoding_bytes(png));
   if (!large.empty()) return large;
   // Stored blocks, the largest deflate makes, add 5 bytes to each 65535.
-  const std::int64_t inflated = png_inflated_bytes(png) * (png.interlaced ? 2 : 1);
+  const std::int64_t inflated = png_inflated_bytes(png);
   if (png.image_data > inflated + inflated / 8192 + 65536)
     return "is a damaged PNG (it holds far more data than its pixels need)" + again;
   return {};

@@ -83,6 +83,13 @@ std::string walk_chunks(int fd, PngLayout& png) {
   }
 }
 
+// The inflated lines as the decoder first expects them, each starting with
+// its filter's byte.
+std::int64_t raw_bytes(const PngLayout& png) {
+  const std::int64_t line = (png.width * channels_of(png.colour_type) * png.depth + 7) / 8;
+  return (line + 1) * png.height;
+}
+
 }  // namespace
 
 std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, PngLayout& png) {
@@ -102,14 +109,12 @@ std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, 
 }
 
 std::int64_t png_inflated_bytes(const PngLayout& png) {
-  const std::int64_t line = (png.width * channels_of(png.colour_type) * png.depth + 7) / 8;
-  return (line + 1) * png.height;  // each line starts with its filter's byte
+  return raw_bytes(png) * (png.interlaced ? 2 : 1);
 }
 
 std::int64_t png_decoding_bytes(const PngLayout& png) {
   const std::int64_t pixels = png.width * png.height;
-  const std::int64_t raw = png_inflated_bytes(png);
-  const std::int64_t inflated = png.interlaced ? 2 * raw : raw;
+  const std::int64_t raw = raw_bytes(png), inflated = png_inflated_bytes(png);
   const bool palette = png.colour_type == 3, wide = png.depth == 16;
   // A transparency chunk adds an alpha channel.
   const int out_n = palette ? 1 : std::min(channels_of(png.colour_type) + 1, 4);

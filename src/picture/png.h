@@ -24,8 +24,8 @@ std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, 
 // The most bytes that stb_image holds at once to decode it.
 std::int64_t png_decoding_bytes(const PngLayout& png);
 
-// The bytes that the picture's pixels take once inflated, as the decoder
-// first expects them.
+// The most bytes the inflated lines take in the decoder: the header's guess,
+// which an interlaced picture's passes overrun, so that it doubles.
 std::int64_t png_inflated_bytes(const PngLayout& png);
 
 // "16-bit RGBA, interlaced", for messages.

@@ -34,6 +34,7 @@ constexpr std::int64_t screen_width = 1002, screen_height = 681;  // what the ce
 constexpr std::int64_t game_width = 1024, game_height = 768;      // the game's screen
 // Fewer cells than this showing a number in one colour may be chance.
 constexpr int most_cells = cell_count / 2 + 1;
+const std::string cut_short_words = " is cut short: save the screenshot again";
 
 std::string size_text(std::int64_t width, std::int64_t height) {
   return std::to_string(width) + "x" + std::to_string(height);
@@ -143,15 +144,16 @@ bool finish(AnyPicture& picture, bool palette, const std::string& path, ScreenRe
     if (!inks.found.empty()) {
       std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
       std::copy(std::begin(inks.digits), std::end(inks.digits), s.digits);
-      char game[8];
-      std::snprintf(game, sizeof game, "0x%02x", ink);
-      if (palette)
+      if (palette) {
+        char game[8];
+        std::snprintf(game, sizeof game, "0x%02x", ink);
         found_in = "zaq: " + path + ": the digits are in " + colour_name(inks.found.front(), true) +
                    ", not the game's " + game + ", and were read in it";
+      }
     }
   }
+  // Every reading is 0 then: a cell without a digit reads 0.
   if (cells_with_digits(s) == 0) {
-    std::fill(std::begin(s.readings), std::end(s.readings), 0);
     if (!last) return false;
     s.messages.push_back(no_number(s, path));
     return true;
@@ -172,9 +174,12 @@ bool cut_short(Picture& picture, bool flipped) {
   const std::int64_t size = picture.size;
   const std::int64_t lines = std::abs(std::int64_t{to_int32(picture.info.height)});
   const std::int64_t stride = (picture.info.width + 3u) & ~3u;
-  std::int64_t last = 0;  // the cells' storage rows run from 488 to 680
-  for (const Cell& c : cells) last = std::max<std::int64_t>(last, c.x - 1);
-  if (flipped) last = lines - 1 - 488;
+  std::int64_t first = cells[0].x0, last = cells[0].x - 1;  // the storage rows the cells cover
+  for (const Cell& c : cells) {
+    first = std::min<std::int64_t>(first, c.x0);
+    last = std::max<std::int64_t>(last, c.x - 1);
+  }
+  if (flipped) last = lines - 1 - first;
   last = std::min(last, lines - 1);
   if (size < 0 || last < 0) return false;
   return size < picture.info.offset + last * stride + std::min<std::int64_t>(stride, screen_width);
@@ -221,7 +226,7 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
     finish(picture, true, path, s);
     return;
   }
-  s.messages.push_back("zaq: " + path + " is cut short: save the screenshot again");
+  s.messages.push_back("zaq: " + path + cut_short_words);
 }
 
 }  // namespace
@@ -253,7 +258,7 @@ ScreenReading read_screen(const std::string& path) {
       read_8bit(picture, path, s);
       break;
     case Format::short_bmp:
-      s.messages.push_back(zaq + " is cut short: save the screenshot again");
+      s.messages.push_back(zaq + cut_short_words);
       break;
     case Format::png:
     case Format::bmp: {

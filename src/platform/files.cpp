@@ -68,12 +68,18 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
 }
 
 bool os_list(const std::string& folder, std::vector<std::string>& names) {
+  return find_files(path_in(folder, "*"), names);
+}
+
+}  // namespace
+
+bool find_files(const std::string& pattern, std::vector<std::string>& names) {
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileExW(wide(path_in(folder, "*")).c_str(), FindExInfoBasic,
-                                         &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = FindFirstFileExW(wide(pattern).c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND) return true;  // nothing inside
+    if (error == ERROR_FILE_NOT_FOUND) return true;  // nothing matches
     errno = error == ERROR_PATH_NOT_FOUND ? ENOENT : error == ERROR_DIRECTORY ? ENOTDIR : EACCES;
     return false;
   }
@@ -84,8 +90,6 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
   FindClose(search);
   return true;
 }
-
-}  // namespace
 
 #else
 

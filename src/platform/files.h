@@ -38,6 +38,13 @@ PathKind path_kind(const std::string& path);
 // when the folder cannot be read.
 bool list_files(const std::string& folder, std::vector<std::string>& names);
 
+#ifdef _WIN32
+// The names of the files, not the folders, that a path with * or ? matches,
+// as the system finds them. False, with errno, when it cannot look; none
+// matching is no failure.
+bool find_files(const std::string& pattern, std::vector<std::string>& names);
+#endif
+
 // Bytes in memory that open_descriptor opens by `name` as a regular file,
 // until they are released: the page's pictures, which it holds already.
 void hold_file(const std::string& name, const unsigned char* bytes, std::size_t size);

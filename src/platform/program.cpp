@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "platform/names.h"
 #include "platform/utf.h"
 
@@ -26,17 +27,7 @@ void expand(const std::wstring& arg, std::vector<std::string>& args) {
   const std::size_t end = arg.find_last_of(L"\\/:");
   const std::string folder = end == std::wstring::npos ? "" : narrow(arg.substr(0, end + 1));
   std::vector<std::string> names;
-  WIN32_FIND_DATAW found;
-  const HANDLE search =
-      FindFirstFileExW(arg.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        names.push_back(narrow(found.cFileName));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  if (names.empty()) {
+  if (!find_files(narrow(arg), names) || names.empty()) {
     args.push_back(narrow(arg));
     return;
   }

@@ -70,10 +70,12 @@ async function card_of(page, name) {
 let browser;
 const requests = [];
 
-async function open_page() {
+// The page, with `before` run ahead of its own script, if given.
+async function open_page(before) {
   const context = await browser.newContext();
   const page = await context.newPage();
   page.on('request', (request) => requests.push(request.url()));
+  if (before) await page.addInitScript(before);
   // What the page's policy refused it: it must never try.
   await page.addInitScript(() => {
     window.violations = [];
@@ -264,9 +266,9 @@ describe('the page', () => {
 
   // What zaq --csv prints for these pictures in a folder with the example's
   // config.txt, with the console's summary: each picture named one by one.
-  function console_csv(names) {
+  function console_csv(names, from = pictures) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-csv-'));
-    for (const name of names) fs.copyFileSync(file(name), path.join(dir, name));
+    for (const name of names) fs.copyFileSync(path.join(from, name), path.join(dir, name));
     fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
     const csv = spawnSync(program, ['--csv', ...names], {cwd: dir, stdio: ['ignore', 'pipe', 'pipe']});
     const run = spawnSync(program, names, {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
@@ -404,8 +406,7 @@ describe('the page', () => {
     await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
     const screens = ['Game1.bmp', 'game2.png', 'game10.bmp'];
-    for (const name of screens) fs.copyFileSync(path.join(shots, name), file(name));
-    assert.ok(fs.readFileSync(await download.path()).equals(console_csv(screens).bytes));
+    assert.ok(fs.readFileSync(await download.path()).equals(console_csv(screens, shots).bytes));
     await close_page(page);
     fs.rmSync(dir, {recursive: true});
   });
@@ -420,6 +421,21 @@ describe('the page', () => {
     await choose(page, ['wraps.bmp']);
     assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
                      ['wraps.bmp']);
+    await close_page(page);
+  });
+
+  // A browser that gives the page no workers, or no scheduler.yield, has it
+  // read the files itself and pause its own way.
+  test('reads as well without workers or scheduler.yield', async () => {
+    const page = await open_page(() => {
+      window.Worker = function() {
+        throw new Error('no workers here');
+      };
+      delete window.scheduler;
+    });
+    const names = ['sample.bmp', 'sample.png', 'wraps.bmp', 'notes.txt'];
+    await choose(page, names);
+    await expect_console(page, names, example);
     await close_page(page);
   });
 
