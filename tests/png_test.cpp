@@ -11,8 +11,8 @@
 #include "fixture.h"
 #include "formats.h"
 #include "picture/decoder.h"
+#include "picture/source.h"
 #include "picture/stb.h"
-#include "platform/files.h"
 #include "tempdir.h"
 
 namespace {
@@ -57,16 +57,15 @@ TEST_P(PngBytes, BoundWhatTheDecoderHolds) {
     file.insert(file.find("IDAT") - 4, png_chunk("tRNS", c.transparency));
   TempDir dir;
   write_file(dir / "p.png", file);
-  const int fd = open_descriptor(dir / "p.png");
-  ASSERT_GE(fd, 0);
+  FileSource source(dir / "p.png");
+  ASSERT_EQ(source.fault, Unreadable::none);
   unsigned char head[54] = {};
-  const long got = read_at(fd, 0, head, sizeof head);
+  const long got = source.read_at(0, head, sizeof head);
   PngLayout png;
-  ASSERT_EQ(read_png_layout(fd, head, static_cast<std::size_t>(got), png), "");
+  ASSERT_EQ(read_png_layout(source, head, static_cast<std::size_t>(got), png), "");
   const std::int64_t worked_out = png_decoding_bytes(png);
   Decoded decoded;
-  ASSERT_EQ(decode(fd, Format::png, head, static_cast<std::size_t>(got), decoded), "");
-  close_descriptor(fd);
+  ASSERT_EQ(decode_png(source, head, static_cast<std::size_t>(got), decoded), "");
   const auto held = static_cast<std::int64_t>(stb_peak());
   EXPECT_LE(held, worked_out);
   EXPECT_GE(held, worked_out * 2 / 3) << "worked out " << worked_out << ", held " << held;

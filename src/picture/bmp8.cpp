@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "picture/bytes.h"
-#include "platform/files.h"
 
 // ---- Header ----------------------------------------------------------------
 
@@ -38,30 +37,34 @@ bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]) {
 
 // ---- The open picture ------------------------------------------------------
 
-Picture::Picture(const std::string& path) {
-  fd_ = open_descriptor(path);
-  if (fd_ < 0) {
-    error = errno;
-    fault = error == EISDIR ? Fault::cannot_read : Fault::cannot_open;
-    return;
-  }
-  // Only a file's bytes stay put to be read at their positions; a FIFO or
-  // a device would also keep the reader waiting.
-  switch (file_kind(fd_, &size)) {
-    case FileKind::regular:
-      break;
-    case FileKind::directory:
-      fault = Fault::cannot_read;
-      error = EISDIR;
+Picture::Picture(Source& source) : source_(&source) {
+  read_header();
+}
+
+Picture::Picture(const std::string& path) : file_(std::make_unique<FileSource>(path)) {
+  source_ = file_.get();
+  error = file_->error;
+  switch (file_->fault) {
+    case Unreadable::none:
+      read_header();
       return;
-    case FileKind::other:
+    case Unreadable::cannot_open:
+      fault = Fault::cannot_open;
+      return;
+    case Unreadable::cannot_read:
+      fault = Fault::cannot_read;
+      return;
+    case Unreadable::not_regular:
       fault = Fault::not_regular;
       return;
   }
-  held_ = held_bytes(fd_, held_size_);
-  const long n = read_at(fd_, 0, head, sizeof head);
+}
+
+void Picture::read_header() {
+  size = source_->size();
+  const long n = source_->read_at(0, head, sizeof head);
   if (n < 0) {
-    fault = Fault::cannot_read;  // a directory, for one
+    fault = Fault::cannot_read;
     error = errno;
   } else if (static_cast<std::size_t>(n) < bmpinfo_size) {
     fault = Fault::short_header;
@@ -75,14 +78,10 @@ Picture::Picture(const std::string& path) {
   }
 }
 
-Picture::~Picture() {
-  if (fd_ >= 0) close_descriptor(fd_);
-}
-
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
-  if (held_ && pos >= 0 && static_cast<std::uint64_t>(pos) + n <= held_size_) {
+  if (const unsigned char* in_memory = source_->view(pos, n)) {
     if (real) *real = n;
-    return held_ + pos;
+    return in_memory;
   }
   const auto from = [&](const Stretch& s) {
     const std::size_t skip = static_cast<std::size_t>(pos - s.start);
@@ -103,7 +102,7 @@ const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t
   next_ = (next_ + 1) % kept;
   Stretch& s = stretches_[last_];
   s.start = pos;
-  const long got = read_at(fd_, pos, s.bytes, line_span);  // a failed read: blank
+  const long got = source_->read_at(pos, s.bytes, line_span);  // a failed read: blank
   s.held = got < 0 ? 0 : static_cast<std::size_t>(got);
   std::memset(s.bytes + s.held, 0, line_span - s.held);
   return from(s);

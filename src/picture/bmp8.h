@@ -4,10 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "picture/digits.h"
+#include "picture/kind.h"
 #include "picture/reading.h"
+#include "picture/source.h"
 
 // The first 30 bytes of a BMP file, in file order.
 struct bmpinfo {
@@ -29,12 +32,13 @@ constexpr std::uint8_t ink = 0x33;  // the palette index the game draws digits w
 
 enum class Fault { none, cannot_open, cannot_read, not_regular, short_header, not_8bit };
 
-// A picture opened once for all its cells: the header, read at the open, and
-// the stretches of its lines read so far.
+// A picture opened once for all its cells: the header, read at the start,
+// and the stretches of its lines read so far, from a file or from memory.
 class Picture {
  public:
+  explicit Picture(Source& source);
+  // Opens the file itself, and closes it at the end.
   explicit Picture(const std::string& path);
-  ~Picture();
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
@@ -43,7 +47,7 @@ class Picture {
   // file, or that cannot be read, are 0: never the game's ink.
   const unsigned char* bytes(std::int64_t pos, std::size_t n, std::size_t* real = nullptr);
 
-  int descriptor() const { return fd_; }
+  Source& source() { return *source_; }
 
   // What reading a line costs hardly depends on its length, so each is read
   // this far from the first byte asked for: the six cells of a statistics
@@ -60,12 +64,14 @@ class Picture {
   std::int64_t size = -1;  // of the file, in bytes; -1 when the system does not say
   // The first bytes, as read, for telling a file's kind: the 30 of bmpinfo
   // and the rest of a BMP's information header, its compression among them.
-  static constexpr std::size_t head_size = 54;
+  static constexpr std::size_t head_size = head_bytes;
   std::size_t got = 0;  // how many, fewer for a short file
   unsigned char head[head_size] = {};
   bmpinfo info{};  // valid unless the fault is cannot_open or cannot_read
 
  private:
+  void read_header();
+
   struct Stretch {
     std::int64_t start = -(std::int64_t{1} << 62);  // none yet: covers no position
     std::size_t held = 0;                           // of them the file's
@@ -74,9 +80,8 @@ class Picture {
   // A cell's lines: the cells of a row then find them all.
   static constexpr std::size_t kept = glyph_rows;
 
-  int fd_ = -1;
-  const unsigned char* held_ = nullptr;  // the bytes of a file held in memory
-  std::size_t held_size_ = 0;
+  std::unique_ptr<FileSource> file_;  // when opened by its path
+  Source* source_ = nullptr;
   Stretch stretches_[kept];
   std::size_t next_ = 0, last_ = kept - 1;
 };

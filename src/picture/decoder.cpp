@@ -1,5 +1,5 @@
-// PNG and true-colour BMP through stb_image's decoders (stb.cpp). The file
-// is read through the program's own descriptor, a block at a time. What
+// PNG and true-colour BMP through stb_image's decoders (stb.cpp). The
+// picture's bytes come from its source, a block at a time. What
 // decoding the picture takes is worked out from its header before anything
 // is decoded, and a picture that would take more than decoding_limit is
 // refused; the decoder then holds no more than what its header needs, with
@@ -14,7 +14,6 @@
 #include "picture/bytes.h"
 #include "picture/png.h"
 #include "picture/stb.h"
-#include "platform/files.h"
 
 Colour Decoded::colour(std::int64_t line, std::int64_t column) const {
   const std::size_t at = (static_cast<std::size_t>(line) * static_cast<std::size_t>(width) +
@@ -42,29 +41,29 @@ namespace {
 // ---- Reading the file --------------------------------------------------------
 
 // The decoder asks for a few bytes at a time; they come from a block read
-// at once, and long runs of pixels straight from the file.
-struct Source {
-  void start(int file) { fd = file, next = 0, at = held = 0, ended = false; }
-  int fd = -1;
-  std::int64_t next = 0;  // file position of the block's end
+// at once, and long runs of pixels straight from the source.
+struct Feed {
+  void start(Source& from) { source = &from, next = 0, at = held = 0, ended = false; }
+  Source* source = nullptr;
+  std::int64_t next = 0;  // source position of the block's end
   std::size_t at = 0, held = 0;
   bool ended = false;
   unsigned char block[65536];
 };
 
 int read_bytes(void* user, char* data, int size) {
-  Source& s = *static_cast<Source*>(user);
+  Feed& s = *static_cast<Feed*>(user);
   std::size_t wanted = size > 0 ? static_cast<std::size_t>(size) : 0, given = 0;
   while (given < wanted && !s.ended) {
     if (s.at == s.held) {
       if (wanted - given >= sizeof s.block) {  // a long run: no need to copy it twice
-        const long n =
-            read_at(s.fd, s.next, reinterpret_cast<unsigned char*>(data + given), wanted - given);
+        const long n = s.source->read_at(s.next, reinterpret_cast<unsigned char*>(data + given),
+                                         wanted - given);
         if (n <= 0) s.ended = true;
         if (n > 0) given += static_cast<std::size_t>(n), s.next += n;
         continue;
       }
-      const long n = read_at(s.fd, s.next, s.block, sizeof s.block);
+      const long n = s.source->read_at(s.next, s.block, sizeof s.block);
       if (n <= 0) {
         s.ended = true;
         break;
@@ -79,7 +78,7 @@ int read_bytes(void* user, char* data, int size) {
 }
 
 void skip_bytes(void* user, int n) {
-  Source& s = *static_cast<Source*>(user);
+  Feed& s = *static_cast<Feed*>(user);
   if (n <= 0) return;
   const std::size_t k = static_cast<std::size_t>(n);
   if (k <= s.held - s.at) {
@@ -91,7 +90,7 @@ void skip_bytes(void* user, int n) {
 }
 
 int at_end(void* user) {
-  const Source& s = *static_cast<const Source*>(user);
+  const Feed& s = *static_cast<const Feed*>(user);
   return s.ended && s.at == s.held;
 }
 
@@ -125,9 +124,9 @@ bool byte_mask(std::uint32_t m) {
 // A BMP of another depth than 8: the uncompressed 24- and 32-bit ones are
 // decoded, and 32-bit ones with a mask of a whole byte for each colour. The
 // decoder holds its pixels alone.
-std::string check_bmp(int fd, const unsigned char* head, std::int64_t& bytes) {
+std::string check_bmp(Source& source, const unsigned char* head, std::int64_t& bytes) {
   unsigned char h[70] = {};
-  const long got = read_at(fd, 0, h, sizeof h);
+  const long got = source.read_at(0, h, sizeof h);
   if (got < 54) return "is cut short" + again;
   const std::uint32_t header = le32(h + 14), compression = le32(h + 30);
   const unsigned bpp = le16(head + 28);
@@ -155,16 +154,17 @@ std::string check_bmp(int fd, const unsigned char* head, std::int64_t& bytes) {
   if (!large.empty()) return large;
   // The decoder would take missing pixels for black ones.
   const std::int64_t line = (width * bpp + 31) / 32 * 4;
-  if (file_size(fd) < static_cast<std::int64_t>(le32(h + 10)) + line * height)
+  if (source.size() < static_cast<std::int64_t>(le32(h + 10)) + line * height)
     return "is cut short" + again;
   return {};
 }
 
 // A PNG: its chunks must hold together, and hold no more data than its
 // pixels need, which a decompression bomb does.
-std::string check_png(int fd, const unsigned char* head, std::size_t got, std::int64_t& bytes) {
+std::string check_png(Source& source, const unsigned char* head, std::size_t got,
+                      std::int64_t& bytes) {
   PngLayout png;
-  const std::string broken = read_png_layout(fd, head, got, png);
+  const std::string broken = read_png_layout(source, head, got, png);
   if (!broken.empty()) return broken + again;
   const std::string large =
       check_size(png.width, png.height, png_kind(png), bytes = png_decoding_bytes(png));
@@ -176,32 +176,20 @@ std::string check_png(int fd, const unsigned char* head, std::size_t got, std::i
   return {};
 }
 
-}  // namespace
-
-std::string decode(int fd, Format format, const unsigned char* head, std::size_t got,
-                   Decoded& picture) {
-  std::int64_t bytes = 0;
-  std::string problem;
-  if (format == Format::png)
-    problem = check_png(fd, head, got, bytes);
-  else if (format == Format::bmp)
-    problem = check_bmp(fd, head, bytes);
-  else
-    return "is not a PNG or a BMP";
-  if (!problem.empty()) return problem;
-
-  // A well-formed file takes no more than its header says; a file made to
-  // burst takes more, and is stopped soon after.
+// Decodes what the check found within bounds. A well-formed file takes no
+// more than its header says; a file made to burst takes more, and is
+// stopped soon after.
+std::string run_decoder(Source& source, const std::string& kind, std::int64_t bytes,
+                        Decoded& picture) {
   const std::int64_t budget = std::min(decoding_limit, 2 * bytes + (std::int64_t{1} << 20));
-  static Source source;
-  source.start(fd);
+  static Feed feed;
+  feed.start(source);
   const StbReader callbacks{read_bytes, skip_bytes, at_end};
   int w = 0, h = 0, n = 0;
   StbFailure failure = StbFailure::none;
   unsigned char* data =
-      stb_decode(callbacks, &source, static_cast<std::size_t>(budget), &w, &h, &n, &failure);
+      stb_decode(callbacks, &feed, static_cast<std::size_t>(budget), &w, &h, &n, &failure);
   if (!data) {
-    const std::string kind = format == Format::png ? "PNG" : "BMP";
     switch (failure) {
       case StbFailure::out_of_memory:
         return "is too large to decode in the memory there is: save the screenshot at 1024x768";
@@ -216,4 +204,19 @@ std::string decode(int fd, Format format, const unsigned char* head, std::size_t
   picture.channels = n;
   picture.pixels = std::unique_ptr<unsigned char, void (*)(void*)>(data, stb_free);
   return {};
+}
+
+}  // namespace
+
+std::string decode_png(Source& source, const unsigned char* head, std::size_t got,
+                       Decoded& picture) {
+  std::int64_t bytes = 0;
+  const std::string problem = check_png(source, head, got, bytes);
+  return problem.empty() ? run_decoder(source, "PNG", bytes, picture) : problem;
+}
+
+std::string decode_bmp(Source& source, const unsigned char* head, std::size_t, Decoded& picture) {
+  std::int64_t bytes = 0;
+  const std::string problem = check_bmp(source, head, bytes);
+  return problem.empty() ? run_decoder(source, "BMP", bytes, picture) : problem;
 }

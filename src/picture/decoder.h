@@ -8,7 +8,7 @@
 #include <string>
 
 #include "picture/bmp8.h"
-#include "picture/kind.h"
+#include "picture/source.h"
 
 // The largest picture that is decoded: 16384 pixels a side, and 256 MiB of
 // memory for the decoder, which an 8K screenshot in RGBA takes.
@@ -32,8 +32,10 @@ struct Decoded {
 void sample(const Decoded& picture, std::int32_t x0, std::int32_t x, std::int32_t y0,
             std::int32_t y, CellColours& cell);
 
-// Decodes the PNG or BMP of another depth in the open file fd, whose first
-// bytes are head. Empty when it was decoded; otherwise why not, to follow the
-// picture's path in a message: "is a 16-bit BMP, ...".
-std::string decode(int fd, Format format, const unsigned char* head, std::size_t got,
-                   Decoded& picture);
+// Decode the PNG, or the BMP of another depth than 8, whose first bytes are
+// head. Empty when it was decoded; otherwise why not, to follow the
+// picture's name in a message: "is a 16-bit BMP, ...".
+std::string decode_png(Source& source, const unsigned char* head, std::size_t got,
+                       Decoded& picture);
+std::string decode_bmp(Source& source, const unsigned char* head, std::size_t got,
+                       Decoded& picture);

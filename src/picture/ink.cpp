@@ -32,7 +32,7 @@ Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
   std::map<Colour, Candidate> candidates;
   for (int i = 0; i < cell_count; ++i) {
     const CellColours& cell = pixels[static_cast<std::size_t>(i)].at;
-    const std::int32_t w = sub32(cells[i].y, cells[i].y0);
+    const std::int32_t w = sub32(cells[i].columns.y, cells[i].columns.y0);
     for (const Colour colour : colours_of(cell)) {
       if (colour == tried) continue;
       int digits = 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "picture/cells.h"
 #include "picture/digits.h"
-#include "picture/screen.h"
 
 // The pixels of the eighteen cells, in the order of the cell table; in a
 // struct, as a standard container holds no array.

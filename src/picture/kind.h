@@ -16,5 +16,9 @@ enum class Format {
   unknown,
 };
 
+// The first bytes of a file, which tell its kind and hold the whole
+// information header of a BMP.
+constexpr std::size_t head_bytes = 54;
+
 // `head` holds the first `got` bytes of the file.
 Format identify(const unsigned char* head, std::size_t got);

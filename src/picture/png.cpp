@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "picture/bytes.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -59,15 +58,15 @@ const std::string damaged = "is a damaged PNG (";
 
 // The chunks from the header's end on, read in large blocks: a file of tiny
 // chunks, or of zeros, takes a read for each block, not for each chunk.
-std::string walk_chunks(int fd, PngLayout& png) {
-  const std::int64_t size = file_size(fd);
+std::string walk_chunks(Source& source, PngLayout& png) {
+  const std::int64_t size = source.size();
   unsigned char block[65536];
   std::int64_t block_at = 0, block_end = 0;  // the file's bytes held in block
   for (std::int64_t at = header_end, count = 0;; ++count) {
     if (count == most_chunks) return damaged + "it holds more chunks than any picture does)";
     if (at + 8 > size) return "is cut short";
     if (at < block_at || at + 8 > block_end) {
-      const long n = read_at(fd, at, block, sizeof block);
+      const long n = source.read_at(at, block, sizeof block);
       if (n < 8) return "is cut short";
       block_at = at;
       block_end = at + n;
@@ -92,7 +91,8 @@ std::int64_t raw_bytes(const PngLayout& png) {
 
 }  // namespace
 
-std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, PngLayout& png) {
+std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
+                            PngLayout& png) {
   if (got < 29) return "is cut short";
   if (be32(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return damaged + "its first chunk is not its header)";
@@ -105,7 +105,7 @@ std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, 
       png.height > largest_length || !valid_depth(png.colour_type, png.depth) || head[26] != 0 ||
       head[27] != 0 || head[28] > 1)
     return damaged + "its header is broken)";
-  return walk_chunks(fd, png);
+  return walk_chunks(source, png);
 }
 
 std::int64_t png_inflated_bytes(const PngLayout& png) {

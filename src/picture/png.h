@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "picture/source.h"
+
 struct PngLayout {
   std::int64_t width = 0, height = 0;
   int depth = 8;        // bits per channel, or per palette index
@@ -19,7 +21,8 @@ struct PngLayout {
 // chunks a block at a time, stopping at the first that cannot be right.
 // Empty when they hold together; otherwise why not, to follow the picture's
 // name: "is cut short", "is a damaged PNG (...)".
-std::string read_png_layout(int fd, const unsigned char* head, std::size_t got, PngLayout& png);
+std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
+                            PngLayout& png);
 
 // The most bytes that stb_image holds at once to decode it.
 std::int64_t png_decoding_bytes(const PngLayout& png);

@@ -1,9 +1,9 @@
-// Reading the statistics screen. The game's own 8-bit BMP is read as it is
-// stored, in palette index 0x33; a PNG or a true-colour BMP is decoded
-// first. Where the game's ink finds no digit in some cell, or there is no
-// palette at all, the ink is the colour in which the most cells show a
-// number (ink.h). A picture in which no cell shows a number at all is not
-// the statistics screen, and is not read.
+// Reading the statistics screen. The kind of a picture is told once, by its
+// first bytes, and a table says what reads each kind. The game's own 8-bit
+// BMP is read as it is stored, in palette index 0x33; a PNG or a
+// true-colour BMP is decoded first. Where the game's ink finds no digit in some cell, or there is
+// no palette at all, the ink is the colour in which the most cells show a number (ink.h). A picture
+// in which no cell shows a number at all is not the statistics screen, and is not read.
 #include "picture/screen.h"
 
 #include <algorithm>
@@ -15,23 +15,13 @@
 #include "picture/bytes.h"
 #include "picture/decoder.h"
 #include "picture/ink.h"
-
-const Cell cells[cell_count] = {
-    {670, 681, 532, 602, "gathered wood"},  {670, 681, 612, 682, "gathered gold"},
-    {670, 681, 692, 762, "gathered stone"}, {670, 681, 772, 842, "gathered food"},
-    {670, 681, 852, 922, "gathered iron"},  {670, 681, 932, 1002, "gathered coal"},
-    {514, 525, 532, 602, "bought wood"},    {514, 525, 612, 682, "bought gold"},
-    {514, 525, 692, 762, "bought stone"},   {514, 525, 772, 842, "bought food"},
-    {514, 525, 852, 922, "bought iron"},    {514, 525, 932, 1002, "bought coal"},
-    {488, 499, 532, 602, "sold wood"},      {488, 499, 612, 682, "sold gold"},
-    {488, 499, 692, 762, "sold stone"},     {488, 499, 772, 842, "sold food"},
-    {488, 499, 852, 922, "sold iron"},      {488, 499, 932, 1002, "sold coal"},
-};
+#include "picture/kind.h"
 
 namespace {
 
-constexpr std::int64_t screen_width = 1002, screen_height = 681;  // what the cells cover
-constexpr std::int64_t game_width = 1024, game_height = 768;      // the game's screen
+// What the cells cover.
+const std::int64_t screen_width = cell_columns().y, screen_height = cell_rows().x;
+constexpr std::int64_t game_width = 1024, game_height = 768;  // the game's screen
 // Fewer cells than this showing a number in one colour may be chance.
 constexpr int most_cells = cell_count / 2 + 1;
 const std::string cut_short_words = " is cut short: save the screenshot again";
@@ -99,7 +89,8 @@ CellPixels sample_cells(AnyPicture& picture) {
   CellPixels pixels(cell_count);
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
-    sample(picture, c.x0, c.x, c.y0, c.y, pixels[static_cast<std::size_t>(i)].at);
+    sample(picture, c.rows.x0, c.rows.x, c.columns.y0, c.columns.y,
+           pixels[static_cast<std::size_t>(i)].at);
   }
   return pixels;
 }
@@ -174,11 +165,8 @@ bool cut_short(Picture& picture, bool flipped) {
   const std::int64_t size = picture.size;
   const std::int64_t lines = std::abs(std::int64_t{to_int32(picture.info.height)});
   const std::int64_t stride = (picture.info.width + 3u) & ~3u;
-  std::int64_t first = cells[0].x0, last = cells[0].x - 1;  // the storage rows the cells cover
-  for (const Cell& c : cells) {
-    first = std::min<std::int64_t>(first, c.x0);
-    last = std::max<std::int64_t>(last, c.x - 1);
-  }
+  const Rows rows = cell_rows();
+  std::int64_t first = rows.x0, last = rows.x - 1;
   if (flipped) last = lines - 1 - first;
   last = std::min(last, lines - 1);
   if (size < 0 || last < 0) return false;
@@ -195,7 +183,7 @@ std::uint32_t compression(const Picture& picture) {
 void draw_cells(Picture& picture, ScreenReading& s) {
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
-    s.readings[i] = draw(c.x0, c.x, c.y0, c.y, picture, &s.digits[i]);
+    s.readings[i] = draw(c.rows.x0, c.rows.x, c.columns.y0, c.columns.y, picture, &s.digits[i]);
   }
 }
 
@@ -239,51 +227,97 @@ ScreenReading read_screen(const Decoded& picture, const std::string& path) {
   return s;
 }
 
-ScreenReading read_screen(const std::string& path) {
+namespace {
+
+// ---- What reads each kind ----------------------------------------------------
+
+void read_decoded(Picture& picture, const std::string& path, ScreenReading& s,
+                  std::string (*decode)(Source&, const unsigned char*, std::size_t, Decoded&)) {
+  Decoded decoded;
+  const std::string problem = decode(picture.source(), picture.head, picture.got, decoded);
+  if (!problem.empty())
+    s.messages.push_back("zaq: " + path + " " + problem);
+  else
+    s = read_screen(decoded, path);
+}
+
+void read_png(Picture& picture, const std::string& path, ScreenReading& s) {
+  read_decoded(picture, path, s, decode_png);
+}
+
+void read_bmp(Picture& picture, const std::string& path, ScreenReading& s) {
+  read_decoded(picture, path, s, decode_bmp);
+}
+
+// What reads a picture of each kind, or why none does.
+struct Kind {
+  Format format;
+  void (*read)(Picture&, const std::string&, ScreenReading&);
+  const char* refusal;  // after the picture's name, where nothing reads it
+};
+
+const Kind kinds[] = {
+    {Format::empty, nullptr, " is empty"},
+    {Format::png, read_png, nullptr},
+    {Format::gif, nullptr, " is a GIF, which ZAQ does not read: save the screenshot as BMP or PNG"},
+    {Format::jpeg, nullptr,
+     " is a JPEG, whose colours are not the game's: save the screenshot as BMP or PNG"},
+    {Format::bmp8, read_8bit, nullptr},
+    {Format::short_bmp, nullptr, " is cut short: save the screenshot again"},
+    {Format::bmp, read_bmp, nullptr},
+    {Format::unknown, nullptr, " is not a BMP or PNG picture"},
+};
+
+ScreenReading read_picture(Picture& picture, const std::string& path) {
   ScreenReading s;
-  Picture picture(path);
   if (picture.fault == Fault::cannot_open || picture.fault == Fault::cannot_read ||
       picture.fault == Fault::not_regular) {
     s.opened = picture.fault != Fault::cannot_open;
     s.messages.push_back(fault_message(picture, path));
     return s;
   }
-  const std::string zaq = "zaq: " + path;
   const Format format = identify(picture.head, picture.got);
-  switch (format) {
-    case Format::empty:
-      s.messages.push_back(zaq + " is empty");
-      break;
-    case Format::bmp8:
-      read_8bit(picture, path, s);
-      break;
-    case Format::short_bmp:
-      s.messages.push_back(zaq + cut_short_words);
-      break;
-    case Format::png:
-    case Format::bmp: {
-      Decoded decoded;
-      const std::string problem =
-          decode(picture.descriptor(), format, picture.head, picture.got, decoded);
-      if (!problem.empty())
-        s.messages.push_back(zaq + " " + problem);
-      else
-        s = read_screen(decoded, path);
-      break;
-    }
-    case Format::jpeg:
-      s.messages.push_back(zaq +
-                           " is a JPEG, whose colours are not the game's: save the screenshot as "
-                           "BMP or PNG");
-      break;
-    case Format::gif:
-      s.messages.push_back(zaq +
-                           " is a GIF, which ZAQ does not read: save the screenshot as "
-                           "BMP or PNG");
-      break;
-    case Format::unknown:
-      s.messages.push_back(zaq + " is not a BMP or PNG picture");
-      break;
+  for (const Kind& kind : kinds) {
+    if (kind.format != format) continue;
+    if (kind.read)
+      kind.read(picture, path, s);
+    else
+      s.messages.push_back("zaq: " + path + kind.refusal);
   }
   return s;
+}
+
+}  // namespace
+
+ScreenReading read_screen(const std::string& path) {
+  Picture picture(path);
+  return read_picture(picture, path);
+}
+
+ScreenReading read_screen(Source& source, const std::string& name) {
+  Picture picture(source);
+  return read_picture(picture, name);
+}
+
+std::vector<Range> bytes_to_read(const unsigned char* head, std::size_t got, std::int64_t size) {
+  const std::vector<Range> whole{{0, size}};
+  unsigned char fields[bmpinfo_size];
+  if (got < Picture::head_size || identify(head, got) != Format::bmp8) return whole;
+  std::copy(head, head + bmpinfo_size, fields);
+  const bmpinfo info = parse_bmpinfo(fields);
+  // One stored top down may be read in either order, and its lines flipped.
+  if (to_int32(info.height) < 0) return whole;
+  const bool compressed = head[0] == 'B' && head[1] == 'M' && info.b >= 40 && le32(head + 30);
+  if (compressed) return {{0, std::min(std::int64_t{Picture::head_size}, size)}};
+  const std::int64_t stride = (info.width + 3u) & ~3u;
+  const Rows rows = cell_rows();
+  const std::int64_t first = std::int64_t{info.offset} + rows.x0 * stride + cell_columns().y0;
+  const std::int64_t last = std::int64_t{info.offset} + (rows.x - 1) * stride + cell_columns().y0 +
+                            std::int64_t{Picture::line_span};
+  // Offsets near 2^32 wrap to before the start of the file, where the
+  // reader finds no pixels: any file may hold them.
+  if (first < std::int64_t{Picture::head_size} || last > std::int64_t{0x7fffffff}) return whole;
+  const Range header{0, std::min(std::int64_t{Picture::head_size}, size)};
+  if (first >= size) return {header};  // cut short before its cells: the header tells
+  return {header, {first, std::min(last, size)}};
 }

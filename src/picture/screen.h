@@ -1,23 +1,15 @@
-// The statistics screen: where its eighteen cells lie, and reading them from
-// a picture of any kind ZAQ reads, in the colour its digits are drawn in.
+// The statistics screen read from a picture of any kind ZAQ reads, in the
+// colour its digits are drawn in.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "picture/cells.h"
+#include "picture/kind.h"
 #include "picture/reading.h"
-
-struct Cell {
-  std::int32_t x0, x, y0, y;  // storage rows [x0, x), pixel columns [y0, y)
-  const char* what;           // its row and resource, for messages
-};
-
-// In the order they are read: the rows gathered, bought and sold, each from
-// the left: wood, gold, stone, food, iron, coal. Storage rows count up from
-// the bottom of the picture.
-constexpr int cell_count = 18;
-extern const Cell cells[cell_count];
+#include "picture/source.h"
 
 struct ScreenReading {
   // Lines for standard error, "zaq: ...", in the order they are to be shown,
@@ -37,6 +29,18 @@ struct ScreenReading {
 // Reads the eighteen cells of the picture at path.
 ScreenReading read_screen(const std::string& path);
 
+// The same from a source of the picture's bytes, called `name` in messages.
+ScreenReading read_screen(Source& source, const std::string& name);
+
 struct Decoded;
 // The same for a picture decoded already, whose ink is found by its colour.
-ScreenReading read_screen(const Decoded& picture, const std::string& path);
+ScreenReading read_screen(const Decoded& picture, const std::string& name);
+
+// The parts of a file that reading it takes, [from, to), given its first
+// head_bytes: the header and, of the game's own BMP, the stretches of the lines
+// that its cells lie in; of any other picture, the whole file. Bytes left
+// out may read as 0 and the readings stay the same.
+struct Range {
+  std::int64_t from, to;
+};
+std::vector<Range> bytes_to_read(const unsigned char* head, std::size_t got, std::int64_t size);

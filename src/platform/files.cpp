@@ -1,5 +1,5 @@
 // The operating system's side of files: the wide-character interfaces on
-// Windows, POSIX elsewhere, and the one file the page holds in memory.
+// Windows, POSIX elsewhere.
 #include "platform/files.h"
 
 #include <algorithm>
@@ -153,71 +153,26 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
 
 #endif
 
-// ---- Files, and the one held in memory ---------------------------------------
-
-namespace {
-
-struct Held {
-  std::string name;
-  const unsigned char* bytes = nullptr;
-  std::size_t size = 0;
-  bool held = false;
-  std::size_t at = 0;  // where read_some goes on
-};
-Held memory;
-constexpr int held_descriptor = 0x7ffffff0;  // far above any the system gives
-
-long read_held(std::int64_t pos, unsigned char* buffer, std::size_t n) {
-  if (pos < 0 || static_cast<std::uint64_t>(pos) >= memory.size) return 0;
-  const std::size_t from = static_cast<std::size_t>(pos);
-  const std::size_t k = n < memory.size - from ? n : memory.size - from;
-  std::copy(memory.bytes + from, memory.bytes + from + k, buffer);
-  return static_cast<long>(k);
-}
-
-}  // namespace
-
-void hold_file(const std::string& name, const unsigned char* bytes, std::size_t size) {
-  memory = Held{name, bytes, size, true, 0};
-}
-
-void release_file() {
-  memory = Held{};
-}
-
-const unsigned char* held_bytes(int fd, std::size_t& size) {
-  if (fd != held_descriptor) return nullptr;
-  size = memory.size;
-  return memory.bytes;
-}
+// ---- Files -------------------------------------------------------------------
 
 int open_descriptor(const std::string& path) {
-  if (memory.held && path == memory.name) {
-    memory.at = 0;
-    return held_descriptor;
-  }
   return os_open(path);
 }
 
 long read_some(int fd, unsigned char* buffer, std::size_t n) {
-  if (fd != held_descriptor) return os_read_some(fd, buffer, n);
-  const long got = read_held(static_cast<std::int64_t>(memory.at), buffer, n);
-  memory.at += static_cast<std::size_t>(got);
-  return got;
+  return os_read_some(fd, buffer, n);
 }
 
 void close_descriptor(int fd) {
-  if (fd != held_descriptor) os_close(fd);
+  os_close(fd);
 }
 
 std::int64_t file_size(int fd) {
-  return fd == held_descriptor ? static_cast<std::int64_t>(memory.size) : os_file_size(fd);
+  return os_file_size(fd);
 }
 
 FileKind file_kind(int fd, std::int64_t* size) {
-  if (fd != held_descriptor) return os_file_kind(fd, size);
-  if (size) *size = static_cast<std::int64_t>(memory.size);
-  return FileKind::regular;
+  return os_file_kind(fd, size);
 }
 
 bool list_files(const std::string& folder, std::vector<std::string>& names) {
@@ -228,12 +183,11 @@ bool list_files(const std::string& folder, std::vector<std::string>& names) {
 }
 
 PathKind path_kind(const std::string& path) {
-  return memory.held && path == memory.name ? PathKind::file : os_path_kind(path);
+  return os_path_kind(path);
 }
 
 // A read may stop short of what the file holds; only the end stops it here.
 long read_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_t n) {
-  if (fd == held_descriptor) return read_held(pos, buffer, n);
   std::size_t got = 0;
   while (got < n) {
     const long r = os_read_once_at(fd, pos + static_cast<std::int64_t>(got), buffer + got, n - got);

@@ -1,6 +1,5 @@
 // Files opened by name and read at a position, as the operating system gives
-// them, and a file held in memory. Names are UTF-8 on Windows and bytes
-// elsewhere (utf.h).
+// them. Names are UTF-8 on Windows and bytes elsewhere (utf.h).
 #pragma once
 
 #include <cstddef>
@@ -44,11 +43,3 @@ bool list_files(const std::string& folder, std::vector<std::string>& names);
 // matching is no failure.
 bool find_files(const std::string& pattern, std::vector<std::string>& names);
 #endif
-
-// Bytes in memory that open_descriptor opens by `name` as a regular file,
-// until they are released: the page's pictures, which it holds already.
-void hold_file(const std::string& name, const unsigned char* bytes, std::size_t size);
-void release_file();
-// The bytes of the open held file, which need no reading; nullptr for any
-// other descriptor.
-const unsigned char* held_bytes(int fd, std::size_t& size);
