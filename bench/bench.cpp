@@ -95,8 +95,7 @@ void DecodePng(benchmark::State& state) {
   for (auto _ : state) {
     Picture picture(path);
     Decoded decoded;
-    benchmark::DoNotOptimize(
-        decode(picture.descriptor(), Format::png, picture.head, picture.got, decoded));
+    benchmark::DoNotOptimize(decode_png(picture.source(), picture.head, picture.got, decoded));
   }
 }
 
@@ -107,7 +106,7 @@ void FindInkInPng(benchmark::State& state) {
                                        static_cast<std::int32_t>(state.range(1)), true);
   Picture picture(path);
   Decoded decoded;
-  if (!decode(picture.descriptor(), Format::png, picture.head, picture.got, decoded).empty()) {
+  if (!decode_png(picture.source(), picture.head, picture.got, decoded).empty()) {
     state.SkipWithError("cannot decode the screenshot");
     return;
   }
@@ -118,24 +117,21 @@ void FindInkInPng(benchmark::State& state) {
 BENCHMARK(DecodePng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(FindInkInPng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 
-extern "C" const char* zaq_read(const char* name, const unsigned char* bytes, int size,
+extern "C" const char* zaq_read(const char* name, double size, const double* pieces, int count,
                                 const char* config);
 
-// What the page does for a picture, natively: the bytes written to a file,
+// What the page does for a picture, natively: the bytes, held in memory,
 // read, valued and reported as JSON. bench/run times the same in
 // WebAssembly under Node.
 void ReadAndValueAsThePageDoes(benchmark::State& state) {
   const std::string bytes =
       read_file(state.range(0) ? screenshot(1024, 768, true) : screenshot(1024, 768));
-  static TempDir dir;
-  if (chdir(dir.path().c_str()) != 0) {
-    state.SkipWithError("cannot work in a scratch folder");
-    return;
-  }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const double size = static_cast<double>(bytes.size());
+  const double piece[] = {0, static_cast<double>(reinterpret_cast<std::uintptr_t>(bytes.data())),
+                          size};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(zaq_read(state.range(0) ? "shot.png" : "shot.bmp", data,
-                                      static_cast<int>(bytes.size()), "./ 1.3 2.5 4"));
+    benchmark::DoNotOptimize(
+        zaq_read(state.range(0) ? "shot.png" : "shot.bmp", size, piece, 1, "./ 1.3 2.5 4"));
   }
 }
 BENCHMARK(ReadAndValueAsThePageDoes)->ArgName("png")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,10 @@ const bytes = fs.readFileSync(picture);
 const at = place(bytes);
 const name = place(Buffer.from(path.basename(picture)));
 const config = place(Buffer.from('./ 1.3 2.5 4'));
-const read = () => zaq._zaq_read(name, at, bytes.length, config);
+// The file as one piece: its place, its address and its length.
+const piece = zaq._malloc(3 * 8);
+zaq.HEAPF64.set([0, at, bytes.length], piece / 8);
+const read = () => zaq._zaq_read(name, bytes.length, piece, 1, config);
 
 const first = JSON.parse(zaq.UTF8ToString(read()));
 if (!first.read) throw new Error(`cannot read ${picture}: ${first.messages.join('; ')}`);

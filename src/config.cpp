@@ -256,6 +256,7 @@ Config parse_fields(Text& in, const std::string& file) {
                   coefficients_from(i));
     }
     *fields[i] = v;
+    config.written[i] = number;
     if (in.peek() == ',' && is_digit(in.peek(1)) && is_whole(number))
       return fail(file + ": " + decimal_comma(i, number, in));
   }
@@ -303,6 +304,18 @@ Typed check_coefficient(const std::string& text) {
     return Typed::not_a_number;
   Extended v;
   return refusal(number, true, v) ? Typed::out_of_range : Typed::number;
+}
+
+std::string coefficient_problem(const std::string& text) {
+  switch (check_coefficient(text)) {
+    case Typed::number:
+      break;
+    case Typed::not_a_number:
+      return "write a number with a point, like 1.3";
+    case Typed::out_of_range:
+      return "write a number between 2.2e-308 and 1.8e308";  // normal doubles
+  }
+  return {};
 }
 
 Config parse_config(const std::string& text, const std::string& file) {

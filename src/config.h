@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "valuation.h"
 
 using Warnings = std::vector<std::string>;
 
@@ -13,8 +13,11 @@ using Warnings = std::vector<std::string>;
 constexpr std::size_t longest_name = std::size_t{1} << 20;
 
 struct Config {
-  std::string name;   // the path prefix
-  Coefficients k{};   // what is missing or cannot be read is 0
+  std::string name;  // the path prefix
+  Coefficients k{};  // what is missing or cannot be read is 0
+  // Each coefficient as it was read: its number as written, "0" where none
+  // was taken.
+  std::string written[3] = {"0", "0", "0"};
   Warnings warnings;  // lines for standard error; none when complete and valid
   // A prefix longer than longest_name, which no path can start with; it is
   // not read to its end, and nothing else is read.
@@ -29,6 +32,9 @@ Config parse_config(const std::string& text, const std::string& file = "config.t
 // decimal number, with a point if any, within the range of normal doubles.
 enum class Typed { number, not_a_number, out_of_range };
 Typed check_coefficient(const std::string& text);
+// What to write instead, for a coefficient typed where the page asks for
+// one; empty when it is one.
+std::string coefficient_problem(const std::string& text);
 
 // Reads the file at path as far as its four fields; a file that cannot be
 // read gives the same values as an empty one.

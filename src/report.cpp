@@ -1,55 +1,12 @@
-// Valuation and report.
+// The report as the console shows it.
 #include "report.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
-#include "platform/utf.h"
-
-// ---- Valuation -------------------------------------------------------------
-
-Extended food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,
-                    const Coefficients& k) {
-  Extended v = Extended(E) + Extended(S) * k.ks;
-  v = v + Extended(I) * k.ki;
-  return v + Extended(A) * k.kg;
-}
-
-namespace {
-
-// Wood and stone are summed as integers before they are weighted, and so are
-// iron and coal.
-Extended row_value(const Row& row, const Coefficients& k) {
-  return food_value(row.eat, add32(row.wood, row.stone), add32(row.iron, row.coal), row.gold, k);
-}
-
-// Subtracting before weighting keeps the balance exact where the difference
-// of two rounded values would not be.
-Extended balance_value(const Row& bought, const Row& sold, const Coefficients& k) {
-  return food_value(sub32(sold.eat, bought.eat),
-                    sub32(add32(sold.wood, sold.stone), add32(bought.wood, bought.stone)),
-                    sub32(add32(sold.iron, sold.coal), add32(bought.iron, bought.coal)),
-                    sub32(sold.gold, bought.gold), k);
-}
-
-}  // namespace
-
-std::int32_t to_count(Extended value) {
-  return truncate_low32(value);
-}
-
-std::int32_t gathered_total(const Row& gathered, const Coefficients& k) {
-  return to_count(row_value(gathered, k));
-}
-
-bool value_market(const Row& bought, const Row& sold, const Coefficients& k, Extended& ZAQ,
-                  std::int32_t& Raznica) {
-  const Extended sold_value = row_value(sold, k);
-  if (sold_value == Extended(0)) return false;  // exactly: any value at all makes a market
-  ZAQ = row_value(bought, k) / sold_value;
-  Raznica = to_count(balance_value(bought, sold, k));
-  return true;
-}
+#include "platform/console.h"
+#include "writer.h"
 
 // ---- Report ----------------------------------------------------------------
 
@@ -88,14 +45,11 @@ std::string market_lines(Extended ZAQ, std::int32_t Raznica) {
   return out + " of eat\n\n\n";
 }
 
+std::string result_lines(const Results& r) {
+  return gathered_lines(r.g) + (r.market ? market_lines(r.ZAQ, r.Raznica) : no_market_line());
+}
+
 // ---- Tables ----------------------------------------------------------------
-
-namespace {
-
-const char* const screen_rows[] = {"gathered", "bought", "sold"};
-const char* const screen_columns[] = {"wood", "gold", "stone", "food", "iron", "coal"};
-
-}  // namespace
 
 std::string readings_table(const Reading (&screen)[18], const int (&digits)[18]) {
   std::string text[4][7];  // the header line and the rows, each with its label first
@@ -125,14 +79,13 @@ std::string readings_table(const Reading (&screen)[18], const int (&digits)[18])
   return table;
 }
 
-GameLine game_line(const std::string& picture, std::int32_t g, bool market, Extended ZAQ,
-                   std::int32_t Raznica) {
+GameLine game_line(const std::string& picture, const Results& r) {
   GameLine line{picture, "", "no market", "-"};
-  myout(g, line.gathered);
-  if (market) {
-    line.ratio = ratio_text(ZAQ * Extended(100)) + "%";
+  myout(r.g, line.gathered);
+  if (r.market) {
+    line.ratio = ratio_text(r.ZAQ * Extended(100)) + "%";
     line.balance.clear();
-    myout(Raznica, line.balance);
+    myout(r.Raznica, line.balance);
   }
   return line;
 }
@@ -158,16 +111,41 @@ std::string summary_table(const std::vector<GameLine>& games) {
   return table;
 }
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) quoted += c == '"' ? "\"\"" : std::string(1, c);
-  return quoted + "\"";
+std::string count_line(int read, int passed) {
+  return std::to_string(read) + (read == 1 ? " statistics screen" : " statistics screens") +
+         " read, " + std::to_string(passed) +
+         (passed == 1 ? " other file passed over" : " other files passed over") + "\n\n";
 }
 
-std::string csv_text(const std::string& text) {
-  std::string shown = utf8_from_utf16(utf16_from_utf8(text));
-  if (!shown.empty() && std::string("=+-@\t\r").find(shown[0]) != std::string::npos)
-    shown = "'" + shown;
-  return csv_field(shown);
+// ---- The console's writer -------------------------------------------------------
+
+namespace {
+
+class ConsoleWriter : public Writer {
+ public:
+  explicit ConsoleWriter(bool show_readings) : show_readings_(show_readings) {}
+
+  void picture(const std::string& path, const Valued& picture) override {
+    say("parsing " + path + "...\n\n");
+    for (const std::string& m : picture.screen.messages) warn(m);
+    if (!picture.screen.read) return;
+    say(result_lines(picture.results));
+    if (show_readings_) say(readings_table(picture.screen.readings, picture.screen.digits) + "\n");
+    games_.push_back(game_line(path, picture.results));
+  }
+
+  void end(const Tally& tally) override {
+    if (games_.size() >= 2) say(summary_table(games_) + "\n");
+    if (tally.folders) say(count_line(tally.screens, tally.passed));
+  }
+
+ private:
+  bool show_readings_;
+  std::vector<GameLine> games_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> console_writer(bool show_readings) {
+  return std::make_unique<ConsoleWriter>(show_readings);
 }

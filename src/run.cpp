@@ -1,6 +1,6 @@
 // The run itself: config.txt, then the pictures named on the command line,
-// or the dialogue that asks for one, each read, valued and reported; or a
-// line of comma-separated values for each picture.
+// or the dialogue that asks for one, each read, valued and shown by the
+// writer the command line chose.
 #include "run.h"
 
 #include <cstdint>
@@ -12,79 +12,7 @@
 #include "platform/files.h"
 #include "platform/program.h"
 #include "season.h"
-
-namespace {
-
-std::string name;   // the prefix from config.txt; then the picture's path
-std::string name2;  // the base name the user typed
-Coefficients k;     // ks, ki, kg
-
-Reading wood_g, gold_g, stone_g, eat_g, iron_g, coal_g;  // gathered
-Reading wood_k, gold_k, stone_k, eat_k, iron_k, coal_k;  // bought at the market
-Reading wood_p, gold_p, stone_p, eat_p, iron_p, coal_p;  // sold to the market
-
-std::int32_t g;
-Extended ZAQ;
-std::int32_t Raznica;
-
-// Where each cell's reading is kept, in the order of the cell table.
-Reading* const stored_in[cell_count] = {
-    &wood_g, &gold_g, &stone_g, &eat_g, &iron_g, &coal_g,  //
-    &wood_k, &gold_k, &stone_k, &eat_k, &iron_k, &coal_k,  //
-    &wood_p, &gold_p, &stone_p, &eat_p, &iron_p, &coal_p,
-};
-
-}  // namespace
-
-// Reads the picture and values it. One that cannot be read is said so, and
-// no result is made from it: -1 and -2 are also numbers a cell can show.
-PictureReport value_screen(const ScreenReading& screen, const Coefficients& coefficients) {
-  PictureReport report;
-  report.screen = screen;
-  if (!report.screen.read) return report;
-  for (int i = 0; i < cell_count; ++i) *stored_in[i] = report.screen.readings[i];
-  g = gathered_total({eat_g, wood_g, stone_g, iron_g, coal_g, gold_g}, coefficients);
-  const Row bought{eat_k, wood_k, stone_k, iron_k, coal_k, gold_k};
-  const Row sold{eat_p, wood_p, stone_p, iron_p, coal_p, gold_p};
-  report.market = value_market(bought, sold, coefficients, ZAQ, Raznica);
-  report.g = g;
-  report.lines = gathered_lines(g);
-  if (report.market) {
-    report.ZAQ = ZAQ;
-    report.Raznica = Raznica;
-    report.lines += market_lines(ZAQ, Raznica);
-  } else {
-    report.lines += no_market_line();
-  }
-  return report;
-}
-
-PictureReport report_picture(const std::string& path, const Coefficients& coefficients) {
-  return value_screen(read_screen(path), coefficients);
-}
-
-// ---- Comma-separated values ----------------------------------------------
-
-std::string csv_header() {
-  std::string line = "picture";
-  for (const Cell& c : cells) line += std::string(",") + c.what;
-  return line + ",gathered total,ZAQ,market balance,message\n";
-}
-
-std::string csv_line(const std::string& path, const PictureReport& report) {
-  std::string line = csv_text(path);
-  const ScreenReading& s = report.screen;
-  for (int i = 0; i < cell_count; ++i) line += "," + (s.read ? std::to_string(s.readings[i]) : "");
-  line += "," + (s.read ? std::to_string(report.g) : "");
-  const bool market = s.read && report.market;
-  line += "," + (market ? ratio_text(report.ZAQ * Extended(100)) : "");
-  line += "," + (market ? std::to_string(report.Raznica) : "");
-  std::string message;
-  for (const std::string& m : s.messages) {
-    message += (message.empty() ? "" : "; ") + (m.compare(0, 5, "zaq: ") == 0 ? m.substr(5) : m);
-  }
-  return line + "," + csv_text(message) + "\n";
-}
+#include "writer.h"
 
 namespace {
 
@@ -143,19 +71,6 @@ Command read_command(const std::vector<std::string>& args) {
 
 }  // namespace
 
-bool say_picture(const std::string& path, PictureReport& report, bool show_readings,
-                 bool more_words) {
-  say("parsing " + path + "...\n\n");
-  std::vector<std::string>& messages = report.screen.messages;
-  if (more_words && !report.screen.opened && !messages.empty())
-    messages.back() += "; only the first word of the line is used";
-  for (const std::string& m : messages) warn(m);
-  if (!report.screen.read) return false;
-  say(report.lines);
-  if (show_readings) say(readings_table(report.screen.readings, report.screen.digits) + "\n");
-  return true;
-}
-
 namespace {
 
 // The path of the name typed at the prompt, after the prefix: with ".bmp",
@@ -172,18 +87,39 @@ std::string typed_path(const std::string& base) {
 
 // The dialogue without pictures on the command line: the name typed at the
 // prompt, completed by the prefix and ".bmp".
-bool ask_and_report(const std::string& prefix) {
-  name = prefix;
-  say("Enter name of bmp-file " + name);
+bool ask_and_report(const std::string& prefix, const Coefficients& k) {
+  say("Enter name of bmp-file " + prefix);
+  std::string name2;  // the base name the user typed
   bool more_words = false;
   if (!read_word(name2, longest_name, &more_words)) {
     warn("zaq: the typed name is longer than " + std::to_string(longest_name) + " bytes");
     return false;
   }
-  name += name2.substr(0, name2.find('\0'));  // the path ends there for the file system too
-  name = typed_path(name);
-  PictureReport report = report_picture(name, k);
-  return say_picture(name, report, false, more_words);
+  // The path ends at a NUL for the file system too.
+  const std::string name = typed_path(prefix + name2.substr(0, name2.find('\0')));
+  Valued picture = value_screen(read_screen(name), k);
+  std::vector<std::string>& messages = picture.screen.messages;
+  if (more_words && !picture.screen.opened && !messages.empty())
+    messages.back() += "; only the first word of the line is used";
+  console_writer(false)->picture(name, picture);
+  return picture.screen.read;
+}
+
+// The pictures the names stand for, each handed to the writer. False when a
+// picture named could not be read, or a folder could not be read or held
+// no statistics screen.
+bool write_season(const std::vector<std::string>& names, const Coefficients& k, Writer& writer) {
+  writer.begin();
+  Season season(names);
+  for (const std::string& m : season.problems()) warn(m);
+  bool succeeded = true;
+  const Tally tally = season.read(k, [&](const std::string& path, const Valued& picture) {
+    writer.picture(path, picture);
+    succeeded = picture.screen.read && succeeded;
+  });
+  writer.end(tally);
+  for (const std::string& m : tally.messages) warn(m);
+  return season.folders_sound() && succeeded;
 }
 
 }  // namespace
@@ -207,14 +143,14 @@ int run(const std::vector<std::string>& args) {
   if (!command.csv) say("--ZAQ--\nStart of program\nparsing config...\n");
   const Config config = load_config();
   for (const std::string& w : config.warnings) warn(w);
-  k = config.k;
 
   bool succeeded = !config.prefix_too_long;
-  if (command.csv) return succeeded && write_csv(command.pictures, k) ? 0 : 1;
+  if (command.csv)
+    return succeeded && write_season(command.pictures, config.k, *csv_writer()) ? 0 : 1;
   if (succeeded && command.pictures.empty())
-    succeeded = ask_and_report(name_from_bytes(config.name));
+    succeeded = ask_and_report(name_from_bytes(config.name), config.k);
   else if (succeeded)
-    succeeded = report_pictures(command.pictures, k);
+    succeeded = write_season(command.pictures, config.k, *console_writer(true));
 
   const std::string margin(29, ' ');
   say(margin + "Thank you for using ZAQ.\n" + margin + "Good luck in your next game!\n\n\n");

@@ -1,19 +1,43 @@
-// Many games at once: the pictures named on the command line, where a
-// folder stands for the statistics screens in it, each reported in turn,
-// then a summary of the games.
+// A season's pictures: the names given, a folder standing for the files in
+// it. The season reads and values them, and counts what it passes over; it
+// writes nothing.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "tally.h"
+#include "valuation.h"
 
-// Each picture's block, then the summary of two games or more, and, where
-// folders were named, how many statistics screens were read and how many
-// other files passed over. False when a picture named could not be read or
-// a folder held no statistics screen.
-bool report_pictures(const std::vector<std::string>& names, const Coefficients& k);
+class Season {
+ public:
+  // Lists the folders among the names.
+  explicit Season(const std::vector<std::string>& names);
 
-// The same as comma-separated values: the header and a line for each
-// picture named and each statistics screen in a folder.
-bool write_csv(const std::vector<std::string>& names, const Coefficients& k);
+  // Messages about the folders that could not be listed, to say before
+  // their pictures.
+  const std::vector<std::string>& problems() const { return problems_; }
+
+  // Reads and values each picture in turn, and hands each one named, and
+  // each statistics screen found in a folder, to show(path, picture).
+  using Show = std::function<void(const std::string& path, const Valued& picture)>;
+  Tally read(const Coefficients& k, const Show& show);
+
+  // Whether every folder could be listed and held a statistics screen.
+  bool folders_sound() const { return sound_; }
+
+ private:
+  struct Folder {
+    std::string path;
+    int files = 0, screens = 0;
+  };
+  struct Entry {
+    std::string path;
+    int folder;  // in folders_, or -1 when named
+  };
+  std::vector<Folder> folders_;
+  std::vector<Entry> entries_;
+  std::vector<std::string> problems_;
+  bool sound_ = true;
+};

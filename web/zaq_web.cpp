@@ -1,11 +1,11 @@
-// The page's entries into ZAQ. A picture's bytes and the text of a config.txt
-// go in, and what the console would print for that picture comes out, as
-// JSON, with its readings, which the page keeps instead of the bytes; later
-// the same readings are valued again with other coefficients. The picture
-// goes through the program's own reader and valuation, which open it by its
-// name as they would open its file.
-#include <algorithm>
-#include <cstdio>
+// The page's entries into ZAQ. The pieces of a picture's file go in, with
+// the text of a config.txt, and what the console would print for that
+// picture comes out, as JSON, with its readings, which the page keeps
+// instead of the bytes; later the same readings are valued again with other
+// coefficients. The page also asks here for what the program knows: where
+// the cells lie, which bytes of a file reading it takes, the limits, the
+// count line and how a coefficient or a config.txt reads.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,116 +16,54 @@
 #endif
 
 #include "config.h"
-#include "platform/files.h"
+#include "csv.h"
+#include "json.h"
+#include "picture/decoder.h"
+#include "picture/source.h"
 #include "platform/names.h"
-#include "run.h"
+#include "report.h"
 
 namespace {
 
-// A JSON string, added to out: quotes, backslashes and control characters
-// escaped; the rest, UTF-8 included, as it is.
-void put_json(std::string& out, const std::string& text) {
-  out += '"';
-  for (const char c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", u);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+// A larger file is refused before it is read: the decoder holds no more.
+constexpr std::int64_t largest_file = decoding_limit;
 
-void put_json(std::string& out, const std::vector<std::string>& lines) {
-  out += '[';
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += ',';
-    put_json(out, lines[i]);
-  }
-  out += ']';
-}
-
-void put_number(std::string& out, std::int64_t v) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
-  out += text;
-}
-
-// The results of a picture, its fields of --csv among them.
-void put_results(std::string& out, const std::string& name, const PictureReport& report) {
-  out += "\"results\":";
-  put_json(out, report.lines);
-  out += ",\"g\":";
-  put_number(out, report.g);
-  out += report.market ? ",\"market\":true,\"ratio\":" : ",\"market\":false,\"ratio\":";
-  put_json(out, report.market ? ratio_text(report.ZAQ * Extended(100)) : "");
-  out += ",\"balance\":";
-  put_number(out, report.Raznica);
-  out += ",\"csv\":";
-  put_json(out, csv_line(name, report));
-  // As the console's summary writes them.
-  const GameLine line = game_line(name, report.g, report.market, report.ZAQ, report.Raznica);
-  out += ",\"line\":{\"gathered\":";
-  put_json(out, line.gathered);
-  out += ",\"ratio\":";
-  put_json(out, line.ratio);
-  out += ",\"balance\":";
-  put_json(out, line.balance);
-  out += '}';
-}
-
-std::string& answer() {
+const char* answer(std::string text) {
   static std::string out;  // lasts until the next call
-  out.clear();
-  return out;
+  out = std::move(text);
+  return out.c_str();
 }
 
 }  // namespace
 
 extern "C" {
 
-// Reads the picture `name`, of `size` bytes at `bytes`, with the
-// coefficients of `config`, whose warnings zaq_config gives.
-EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, const unsigned char* bytes, int size,
-                                          const char* config) {
-  const std::string path = name;
-  hold_file(path, bytes, size > 0 ? static_cast<std::size_t>(size) : 0);
-  const PictureReport report = report_picture(path, parse_config(config).k);
-  release_file();
-  const ScreenReading& s = report.screen;
-  std::string& out = answer();
-  out += "{\"messages\":";
-  put_json(out, s.messages);
-  out += s.read ? ",\"read\":true," : ",\"read\":false,";
-  put_results(out, path, report);
-  out += ",\"width\":";
-  put_number(out, s.width);
-  out += ",\"height\":";
-  put_number(out, s.height);
-  out += s.bottom_up ? ",\"bottomUp\":true,\"cells\":[" : ",\"bottomUp\":false,\"cells\":[";
-  for (int i = 0; i < cell_count; ++i) {
-    const Cell& cell = cells[i];
-    out += i ? "," : "";
-    const std::int64_t bounds[] = {cell.x0, cell.x, cell.y0, cell.y};
-    const char* const labels[] = {"{\"rows\":[", ",", "],\"columns\":[", ","};
-    for (int b = 0; b < 4; ++b) {
-      out += labels[b];
-      put_number(out, bounds[b]);
-    }
-    out += "],\"reading\":";
-    put_number(out, s.readings[i]);
-    out += ",\"digits\":";
-    put_number(out, s.digits[i]);
-    out += '}';
+EMSCRIPTEN_KEEPALIVE const char* zaq_layout() {
+  return answer(layout_json(largest_file));
+}
+
+// The parts of a file of `size` bytes that reading it takes, from its first
+// `got` bytes at `head`.
+EMSCRIPTEN_KEEPALIVE const char* zaq_ranges(const unsigned char* head, int got, double size) {
+  return answer(ranges_json(bytes_to_read(head, got > 0 ? static_cast<std::size_t>(got) : 0,
+                                          static_cast<std::int64_t>(size))));
+}
+
+// Reads the picture `name`, a file of `size` bytes of which the page holds
+// `count` pieces, each three numbers at `pieces`: its place in the file, its
+// address and its length. The coefficients are those of `config`.
+EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const double* pieces,
+                                          int count, const char* config) {
+  std::vector<Piece> held;
+  for (int i = 0; i < count; ++i) {
+    const double* p = pieces + 3 * i;
+    held.push_back({static_cast<std::int64_t>(p[0]),
+                    reinterpret_cast<const unsigned char*>(static_cast<std::uintptr_t>(p[1])),
+                    static_cast<std::size_t>(p[2])});
   }
-  out += "]}";
-  return out.c_str();
+  MemorySource source(static_cast<std::int64_t>(size), held);
+  return answer(
+      picture_json(name, value_screen(read_screen(source, name), parse_config(config).k)));
 }
 
 // Values again what zaq_read gave for the picture `name`: whether it was
@@ -145,33 +83,30 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* name, const int* readings
     s.messages.push_back(lines.substr(at, end - at));
     at = end + 1;
   }
-  const PictureReport report = value_screen(s, parse_config(config).k);
-  std::string& out = answer();
-  out += '{';
-  put_results(out, name, report);
-  out += '}';
-  return out.c_str();
+  return answer(results_json(name, value_screen(s, parse_config(config).k)));
 }
 
-// 0 when the text is a coefficient as config.txt takes it, 1 when it is no
-// number, 2 when it is one beyond the range of ordinary numbers.
-EMSCRIPTEN_KEEPALIVE int zaq_coefficient(const char* text) {
-  switch (check_coefficient(text)) {
-    case Typed::number:
-      return 0;
-    case Typed::not_a_number:
-      return 1;
-    case Typed::out_of_range:
-      break;
-  }
-  return 2;
+// Why a file of `size` bytes is not read; empty when it is.
+EMSCRIPTEN_KEEPALIVE const char* zaq_refusal(const char* name, double size) {
+  if (size <= static_cast<double>(largest_file)) return answer("");
+  const auto mib = [](double bytes) {
+    return std::to_string(static_cast<std::int64_t>((bytes + 1048575) / 1048576));
+  };
+  return answer(std::string("zaq: ") + name + " is " + mib(size) +
+                " MiB, more than the page reads (" + mib(static_cast<double>(largest_file)) +
+                " MiB)");
 }
 
-// The warnings about a config.txt that the player dropped on the page.
+// What to write instead of a typed coefficient; empty when config.txt
+// would take it.
+EMSCRIPTEN_KEEPALIVE const char* zaq_coefficient(const char* text) {
+  return answer(coefficient_problem(text));
+}
+
+// The warnings about a config.txt that the player dropped on the page, and
+// the coefficients as the console reads them.
 EMSCRIPTEN_KEEPALIVE const char* zaq_config(const char* text) {
-  std::string& out = answer();
-  put_json(out, parse_config(text).warnings);
-  return out.c_str();
+  return answer(config_json(parse_config(text)));
 }
 
 // Whether the name a comes before b as Explorer lists them.
@@ -180,8 +115,13 @@ EMSCRIPTEN_KEEPALIVE int zaq_before(const char* a, const char* b) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zaq_csv_header() {
-  std::string& out = answer();
-  out = csv_header();
-  return out.c_str();
+  return answer(csv_header());
+}
+
+// The line after a season's folders.
+EMSCRIPTEN_KEEPALIVE const char* zaq_count_line(int read, int passed) {
+  std::string line = count_line(read, passed);
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  return answer(line);
 }
 }

@@ -1,0 +1,151 @@
+// The page's JSON.
+#include "json.h"
+
+#include <cstdio>
+
+#include "csv.h"
+#include "picture/kind.h"
+#include "report.h"
+
+void put_json(std::string& out, const std::string& text) {
+  out += '"';
+  for (const char c : text) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (u < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", u);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+void put_json(std::string& out, const std::vector<std::string>& lines) {
+  out += '[';
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += ',';
+    put_json(out, lines[i]);
+  }
+  out += ']';
+}
+
+namespace {
+
+void put_number(std::string& out, std::int64_t v) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(v));
+  out += text;
+}
+
+// The results of a picture, as its card, its summary line and its CSV line
+// show them.
+void put_results(std::string& out, const std::string& name, const Valued& picture) {
+  const Results& r = picture.results;
+  const bool read = picture.screen.read;
+  out += "\"results\":";
+  put_json(out, read ? result_lines(r) : "");
+  out += ",\"g\":";
+  put_number(out, r.g);
+  out += r.market ? ",\"market\":true,\"ratio\":" : ",\"market\":false,\"ratio\":";
+  put_json(out, r.market ? ratio_text(r.ZAQ * Extended(100)) : "");
+  out += ",\"balance\":";
+  put_number(out, r.Raznica);
+  out += ",\"csv\":";
+  put_json(out, csv_line(name, picture));
+  // As the console's summary writes them.
+  const GameLine line = game_line(name, r);
+  out += ",\"line\":{\"gathered\":";
+  put_json(out, line.gathered);
+  out += ",\"ratio\":";
+  put_json(out, line.ratio);
+  out += ",\"balance\":";
+  put_json(out, line.balance);
+  out += '}';
+}
+
+}  // namespace
+
+std::string picture_json(const std::string& name, const Valued& picture) {
+  const ScreenReading& s = picture.screen;
+  std::string out = "{\"messages\":";
+  put_json(out, s.messages);
+  out += s.read ? ",\"read\":true," : ",\"read\":false,";
+  put_results(out, name, picture);
+  out += ",\"width\":";
+  put_number(out, s.width);
+  out += ",\"height\":";
+  put_number(out, s.height);
+  out += s.bottom_up ? ",\"bottomUp\":true" : ",\"bottomUp\":false";
+  for (const auto& list : {std::make_pair(",\"readings\":[", s.readings),
+                           std::make_pair("],\"digits\":[", s.digits)}) {
+    out += list.first;
+    for (int i = 0; i < cell_count; ++i) {
+      if (i) out += ',';
+      put_number(out, list.second[i]);
+    }
+  }
+  return out + "]}";
+}
+
+std::string results_json(const std::string& name, const Valued& picture) {
+  std::string out = "{";
+  put_results(out, name, picture);
+  return out + "}";
+}
+
+std::string layout_json(std::int64_t largest_file) {
+  std::string out = "{\"cells\":[";
+  for (int i = 0; i < cell_count; ++i) {
+    const Cell& c = cells[i];
+    out += i ? ",{\"rows\":[" : "{\"rows\":[";
+    put_number(out, c.rows.x0);
+    out += ',';
+    put_number(out, c.rows.x);
+    out += "],\"columns\":[";
+    put_number(out, c.columns.y0);
+    out += ',';
+    put_number(out, c.columns.y);
+    out += "],\"what\":";
+    put_json(out, c.what);
+    out += '}';
+  }
+  out += "],\"rows\":";
+  put_json(out, std::vector<std::string>(std::begin(screen_rows), std::end(screen_rows)));
+  out += ",\"columns\":";
+  put_json(out, std::vector<std::string>(std::begin(screen_columns), std::end(screen_columns)));
+  out += ",\"head\":";
+  put_number(out, static_cast<std::int64_t>(head_bytes));
+  out += ",\"largest\":";
+  put_number(out, largest_file);
+  return out + "}";
+}
+
+std::string ranges_json(const std::vector<Range>& ranges) {
+  std::string out = "[";
+  for (const Range& r : ranges) {
+    out += out.size() > 1 ? ",[" : "[";
+    put_number(out, r.from);
+    out += ',';
+    put_number(out, r.to);
+    out += ']';
+  }
+  return out + "]";
+}
+
+std::string config_json(const Config& config) {
+  std::string out = "{\"warnings\":";
+  put_json(out, config.warnings);
+  const char* const names[] = {"ks", "ki", "kg"};
+  for (int i = 0; i < 3; ++i) {
+    out += ",\"";
+    out += names[i];
+    out += "\":";
+    put_json(out, config.written[i]);
+  }
+  return out + "}";
+}

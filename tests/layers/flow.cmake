@@ -1,0 +1,62 @@
+# The flow's arrows, checked in its sources: cmake -DSOURCES=<src> -P flow.cmake.
+# The run sits on top; the season reads and values; the writers show what
+# was valued; the valuation and config.txt stand beneath them all. An
+# include that points back up, or a header that includes one that includes
+# it back, fails.
+cmake_minimum_required(VERSION 3.16)
+file(GLOB files RELATIVE ${SOURCES} ${SOURCES}/*.h ${SOURCES}/*.cpp)
+
+# What each unit of the flow may not reach.
+set(writers report csv json writer)
+set(above_season run ${writers})
+set(forbidden_season ${above_season})
+set(forbidden_valuation run season tally config ${writers})
+set(forbidden_config run season ${writers})
+set(forbidden_report run season json csv)
+set(forbidden_csv run season json)
+set(forbidden_json run season)
+set(forbidden_writer run season)
+set(forbidden_tally run season valuation config ${writers})
+
+set(failures "")
+foreach(file IN LISTS files)
+  get_filename_component(unit ${file} NAME_WE)
+  file(STRINGS ${SOURCES}/${file} lines REGEX "^#include \"[a-z_]+\\.h\"")
+  set(includes "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^#include \"([a-z_]+)\\.h\".*" "\\1" header "${line}")
+    list(APPEND includes ${header})
+    if(DEFINED forbidden_${unit} AND header IN_LIST forbidden_${unit})
+      list(APPEND failures "${file} includes ${header}.h, which stands above it")
+    endif()
+  endforeach()
+  if(file MATCHES "\\.h$")
+    set(header_includes_${unit} ${includes})
+    list(APPEND headers ${unit})
+  endif()
+endforeach()
+
+# No header reaches itself through the headers it includes.
+foreach(start IN LISTS headers)
+  set(reached "")
+  set(todo ${header_includes_${start}})
+  while(todo)
+    list(POP_FRONT todo next)
+    if(next STREQUAL start)
+      list(APPEND failures "${start}.h includes a header that includes it back")
+      break()
+    endif()
+    if(NOT next IN_LIST reached)
+      list(APPEND reached ${next})
+      list(APPEND todo ${header_includes_${next}})
+    endif()
+  endwhile()
+endforeach()
+
+if(NOT headers)
+  message(FATAL_ERROR "no headers found in ${SOURCES}")
+endif()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()

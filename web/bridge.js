@@ -1,0 +1,67 @@
+// The page's bridge to ZAQ's WebAssembly: each of the module's entries as a
+// function of plain values, its memory handled here alone. Whatever the
+// program knows (where the cells lie, which bytes of a file reading it
+// takes, the limits, its texts) the page asks here, and never writes again.
+function zaqBridge(Module) {
+  'use strict';
+
+  const text = (name, types, args) => Module.ccall(name, 'string', types, args);
+  const json = (name, types, args) => JSON.parse(text(name, types, args));
+  const layout = json('zaq_layout', [], []);
+  const readings = layout.cells.length;
+
+  // Numbers copied into the module's memory for one call, and freed after it.
+  function withMemory(bytes, use) {
+    const at = Module._malloc(Math.max(bytes, 1));
+    try {
+      return use(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  return {
+    layout,
+
+    // The parts of a file that reading it takes, from its first bytes.
+    ranges(head, size) {
+      return withMemory(head.length, (at) => {
+        Module.HEAPU8.set(head, at);
+        return json('zaq_ranges', ['number', 'number', 'number'], [at, head.length, size]);
+      });
+    },
+
+    // Reads a picture from the pieces of its file held, each {at, bytes}.
+    read(name, size, pieces, config) {
+      const total = pieces.reduce((n, p) => n + p.bytes.length, 0);
+      return withMemory(total, (bytes) => withMemory(pieces.length * 3 * 8, (table) => {
+        let next = bytes;
+        pieces.forEach((p, i) => {
+          Module.HEAPU8.set(p.bytes, next);
+          Module.HEAPF64.set([p.at, next, p.bytes.length], table / 8 + 3 * i);
+          next += p.bytes.length;
+        });
+        return json('zaq_read', ['string', 'number', 'number', 'number', 'string'],
+                    [name, size, table, pieces.length, config]);
+      }));
+    },
+
+    // Values again an entry's readings with other coefficients.
+    value(entry, config) {
+      return withMemory(2 * readings * 4, (at) => {
+        Module.HEAP32.set(entry.readings, at / 4);
+        Module.HEAP32.set(entry.digits, at / 4 + readings);
+        return json('zaq_value', ['string', 'number', 'number', 'number', 'string', 'string'],
+                    [entry.name, at, at + readings * 4, entry.read ? 1 : 0,
+                     entry.messages.join('\n'), config]);
+      });
+    },
+
+    refusal: (name, size) => text('zaq_refusal', ['string', 'number'], [name, size]),
+    coefficientProblem: (typed) => text('zaq_coefficient', ['string'], [typed]),
+    config: (contents) => json('zaq_config', ['string'], [contents]),
+    before: (a, b) => Module.ccall('zaq_before', 'number', ['string', 'string'], [a, b]) === 1,
+    csvHeader: () => text('zaq_csv_header', [], []),
+    countLine: (read, passed) => text('zaq_count_line', ['number', 'number'], [read, passed]),
+  };
+}

@@ -1,0 +1,83 @@
+// A picture's card: its name, its messages, the result lines as the console
+// prints them and the same in plain words, the numbers read, and the
+// drawing of its statistics rows when it comes into view.
+function zaqCards(byId, element, layout, drawing) {
+  'use strict';
+
+  // 1913460 as "1 913 460".
+  const grouped = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+
+  // The results in plain words, for someone who has never seen the console.
+  function meaning(v) {
+    const gathered = `You gathered ${grouped(v.g)} food's worth.`;
+    if (!v.market) return gathered + ' You sold nothing at the market.';
+    const balance = v.balance > 0 ? `the market gained you ${grouped(v.balance)} food`
+        : v.balance < 0 ? `the market cost you ${grouped(-v.balance)} food`
+        : 'the market neither gained nor cost you food';
+    return `${gathered} At the market you bought for ${v.ratio}% of what you sold, and ${balance}.`;
+  }
+
+  function make(name) {
+    const card = element('article');
+    card.dataset.picture = name;
+    card.append(element('h2', '', name), element('p', 'message'), element('pre', 'results'),
+                element('p', 'meaning'), element('p', 'fix'), element('table', 'readings'),
+                element('div', 'drawing'));
+    for (const part of card.children) part.hidden = part.tagName !== 'H2';
+    byId('cards').append(card);
+    return card;
+  }
+
+  // A cell without a digit was not read: its 0 is no reading.
+  const shownReading = (entry, i) => (entry.digits[i] ? String(entry.readings[i]) : '?');
+
+  function fillTable(table, entry) {
+    const head = table.createTHead().insertRow();
+    head.append(element('th'));
+    for (const column of layout.columns) {
+      const th = element('th', '', column);
+      th.scope = 'col';
+      head.append(th);
+    }
+    const body = table.createTBody();
+    layout.rows.forEach((row, r) => {
+      const tr = body.insertRow();
+      const th = element('th', '', row);
+      th.scope = 'row';
+      tr.append(th);
+      layout.columns.forEach((column, c) => {
+        const td = tr.insertCell();
+        td.dataset.label = column;
+        td.textContent = shownReading(entry, r * layout.columns.length + c);
+      });
+    });
+  }
+
+  // Shows what the entry's card says now, with the coefficients as they are.
+  function show(entry, valid) {
+    const card = entry.card;
+    const [message, results, meaningText, fix, table, picture] =
+        ['.message', 'pre.results', '.meaning', '.fix', 'table.readings', '.drawing']
+            .map((s) => card.querySelector(s));
+    message.textContent = entry.messages.join('\n');
+    message.hidden = !entry.messages.length;
+    const shown = entry.read && valid;
+    results.textContent = shown ? entry.value.results : '';
+    meaningText.textContent = shown ? meaning(entry.value) : '';
+    fix.textContent = entry.read && !valid
+        ? 'The coefficients above must be fixed before this game can be valued.' : '';
+    results.hidden = meaningText.hidden = !shown;
+    fix.hidden = !(entry.read && !valid);
+    table.hidden = picture.hidden = !entry.read;
+    if (entry.read && !picture.dataset.drawn) drawing.observe(entry);
+  }
+
+  // A card's readings table and drawing are made when it comes into view: of
+  // a season's thousand cards, few are ever seen.
+  drawing.onSight((entry) => {
+    fillTable(entry.card.querySelector('table.readings'), entry);
+    drawing.draw(entry, entry.card.querySelector('.drawing'), shownReading);
+  });
+
+  return {make, show, grouped};
+}

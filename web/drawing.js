@@ -1,0 +1,95 @@
+// A card's drawing: each statistics row cut from the picture, its cells
+// outlined and labelled with the numbers read below them. The picture is
+// decoded again from its file when the card comes into view, and not kept.
+function zaqDrawing(byId, element, layout) {
+  'use strict';
+
+  const margin = 14;  // pixels of the picture around the cells
+  const columns = layout.columns.length;
+  let seen = () => {};
+  const watched = new Map();  // card to entry, until it is seen
+
+  const panels = new IntersectionObserver((sights) => {
+    for (const sight of sights) {
+      if (!sight.isIntersecting) continue;
+      panels.unobserve(sight.target);
+      const entry = watched.get(sight.target);
+      watched.delete(sight.target);
+      if (entry) seen(entry);
+    }
+  }, {rootMargin: '400px'});
+
+  async function draw(entry, drawing, shownReading) {
+    drawing.dataset.drawn = 'true';
+    let image = null;
+    try {
+      image = await createImageBitmap(entry.file);
+    } catch (e) {
+      image = null;  // the browser cannot show it; the card still holds the numbers
+    }
+    const cells = layout.cells;
+    const left = Math.min(...cells.map((c) => c.columns[0])) - margin;
+    const right = Math.max(...cells.map((c) => c.columns[1])) + margin;
+    const width = right - left;
+    const stride = cells[1].columns[0] - cells[0].columns[0];  // from one cell of a row to the next
+    // A cell's storage rows count from the bottom line of a picture stored
+    // bottom up, as the game's is.
+    const lines = (cell) => (entry.bottomUp
+        ? [entry.height - cell.rows[1], entry.height - cell.rows[0]] : [cell.rows[0], cell.rows[1]]);
+    drawing.replaceChildren();
+    layout.rows.forEach((row, r) => {
+      const strip = element('div', 'strip');
+      const canvas = element('canvas');
+      const [top, bottom] = lines(cells[r * columns]);
+      const y0 = top - margin / 2, height = bottom - top + margin;
+      const scale = 2;
+      canvas.width = width * scale;
+      canvas.height = height * scale;
+      const g = canvas.getContext('2d');
+      g.imageSmoothingEnabled = false;
+      if (image) g.drawImage(image, left, y0, width, height, 0, 0, canvas.width, canvas.height);
+      const band = element('div', 'band');
+      band.dataset.stride = String(stride / width);  // of the cells, as a share of the width
+      for (let c = 0; c < columns; ++c) {
+        const cell = cells[r * columns + c];
+        g.strokeStyle = '#3fd0ff';
+        g.lineWidth = 2;
+        g.strokeRect((cell.columns[0] - left) * scale, (top - y0) * scale,
+                     (cell.columns[1] - cell.columns[0]) * scale, (bottom - top) * scale);
+        const reading = element('span', 'reading', shownReading(entry, r * columns + c));
+        reading.style.left = `${((cell.columns[0] - left) / width) * 100}%`;
+        band.append(reading);
+      }
+      strip.append(element('span', 'row-label', row), canvas, band);
+      drawing.append(strip);
+    });
+    if (image) image.close();
+    fit(drawing);
+  }
+
+  // Readings too long for the space of their cell take turns on two lines.
+  function fit(drawing) {
+    for (const band of drawing.querySelectorAll('.band')) {
+      band.classList.remove('two');
+      const room = band.clientWidth * Number(band.dataset.stride);
+      band.classList.toggle('two', [...band.children].some((s) => s.offsetWidth > room - 4));
+    }
+  }
+  new ResizeObserver(() => document.querySelectorAll('.drawing[data-drawn]').forEach(fit))
+      .observe(byId('cards'));
+
+  return {
+    draw,
+    observe(entry) {
+      watched.set(entry.card, entry);
+      panels.observe(entry.card);
+    },
+    forget(entry) {
+      watched.delete(entry.card);
+      panels.unobserve(entry.card);
+    },
+    onSight(use) {
+      seen = use;
+    },
+  };
+}

@@ -1,0 +1,314 @@
+// The page's script. It runs inside the script that holds ZAQ's WebAssembly,
+// after Module is made and after the parts it joins: the module's bridge
+// (bridge.js), the files (files.js), the cards (cards.js) and their drawing
+// (drawing.js), and the season's summary, chart and CSV (season.js). Of each
+// picture it keeps the readings and the file's handle for its drawing, never
+// its bytes; a changed coefficient values the readings again. Nothing is
+// sent anywhere.
+(() => {
+  'use strict';
+
+  const names = ['ks', 'ki', 'kg'];
+  const defaults = {ks: '1.3', ki: '2.5', kg: '4'};  // the example's config.txt
+  const stored = 'zaq.coefficients';
+
+  const byId = (id) => document.getElementById(id);
+  const element = (tag, className, text) => {
+    const e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  };
+
+  // Made once the module runs: the page's parts, which ask it.
+  let bridge, files, cards, drawing, season;
+  const folders = zaqFolders();
+
+  // Every card's picture, in the cards' order: {name, read, readings, digits,
+  // messages, width, height, bottomUp, file, card, value}.
+  const entries = [];
+  const counted = {passed: 0, folders: 0};  // for the folders' count line
+  let pasted = 0;
+  let running = false, taking = Promise.resolve();
+  const waiting = [];
+  const games = () => entries.filter((e) => e.read);
+
+  // ---- The coefficients -------------------------------------------------
+
+  function loadCoefficients() {
+    let saved = {};
+    try {
+      saved = JSON.parse(localStorage.getItem(stored) || '{}') || {};
+    } catch (e) {
+      saved = {};
+    }
+    for (const n of names) byId(n).value = typeof saved[n] === 'string' ? saved[n] : defaults[n];
+  }
+
+  function saveCoefficients() {
+    const values = {};
+    for (const n of names) values[n] = byId(n).value;
+    try {
+      localStorage.setItem(stored, JSON.stringify(values));
+    } catch (e) {
+      // A page opened from disk may have no storage; the fields still work.
+    }
+  }
+
+  // Marks each field that holds no coefficient ZAQ takes; true when all do.
+  function checkFields() {
+    let valid = true;
+    for (const n of names) {
+      const field = byId(n);
+      const problem = bridge.coefficientProblem(field.value.trim());
+      field.setAttribute('aria-invalid', problem ? 'true' : 'false');
+      byId(n + '-problem').textContent = problem;
+      valid = valid && !problem;
+    }
+    return valid;
+  }
+
+  // The config.txt the fields stand for. The prefix means nothing here.
+  function configText() {
+    return './ ' + names.map((n) => byId(n).value.trim()).join(' ');
+  }
+
+  // A dropped config.txt: the fields show the coefficients as ZAQ reads them.
+  function takeConfig(text) {
+    const config = bridge.config(text);
+    for (const n of names) byId(n).value = config[n];
+    saveCoefficients();
+    byId('config-message').textContent = config.warnings.length ? config.warnings.join('\n')
+        : 'coefficients from config.txt: ' + names.map((n) => n + ' ' + config[n]).join(', ');
+  }
+
+  // ---- Reading and valuing ----------------------------------------------
+
+  // What a game's card, summary line and CSV line show of its valuation.
+  const valuation = (v) => ({results: v.results, g: v.g, market: v.market, ratio: v.ratio,
+                             balance: v.balance, csv: v.csv, line: v.line});
+
+  // Reads the picture from the pieces of its file.
+  function read(name, size, pieces) {
+    const result = bridge.read(name, size, pieces, configText());
+    return {
+      name,
+      read: result.read,
+      readings: Int32Array.from(result.readings),
+      digits: Int32Array.from(result.digits),
+      messages: result.messages,
+      width: result.width,
+      height: result.height,
+      bottomUp: result.bottomUp,
+      value: valuation(result),
+    };
+  }
+
+  // The entry's results with the coefficients in the fields.
+  function value(entry) {
+    entry.value = valuation(bridge.value(entry, configText()));
+  }
+
+  // ---- The season -------------------------------------------------------
+
+  // The season's parts: the summary, the chart, the count and the buttons.
+  // As on the console, the count line counts every statistics screen read.
+  function showSeason(valid, changes) {
+    const read = games();
+    season.update(read, valid, changes);
+    byId('season').hidden = !entries.length;
+    byId('count').textContent = counted.folders ? bridge.countLine(read.length, counted.passed) : '';
+  }
+
+  function showAll() {
+    const valid = checkFields();
+    for (const entry of entries) {
+      if (valid) value(entry);
+      cards.show(entry, valid);
+    }
+    showSeason(valid, {values: true});
+  }
+
+  function clear() {
+    for (const entry of entries) drawing.forget(entry);
+    entries.length = 0;
+    Object.assign(counted, {passed: 0, folders: 0});
+    pasted = 0;
+    byId('cards').replaceChildren();
+    season.clear();
+    showSeason(checkFields());
+  }
+
+  function download() {
+    const blob = new Blob([season.csv(bridge.csvHeader(), entries)], {type: 'text/csv'});
+    const link = element('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = 'zaq.csv';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  // Gives the browser back its events between steps of work.
+  const pause = () => (window.scheduler && scheduler.yield ? scheduler.yield()
+      : new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = resolve;
+        channel.port2.postMessage(0);
+      }));
+
+  function progress(done, total) {
+    const bar = byId('progress');
+    bar.max = total;
+    bar.value = done;
+    byId('progress-text').textContent = `read ${done} of ${total}`;
+    byId('reading').hidden = done === total;
+  }
+
+  // Reads the files in turn, in steps that keep the page responsive. A file
+  // from a folder that is no statistics screen is passed over; one chosen on
+  // its own gets a card whatever it is.
+  async function readAll(list) {
+    const valid = checkFields();
+    const {results, done} = files.fetchAll(list);
+    let step = performance.now();
+    for (let i = 0; i < list.length; ++i) {
+      const {file, name, folder} = list[i];
+      const got = await results[i];
+      results[i] = null;  // its bytes go once it is read
+      let entry;
+      if (got.problem) {
+        const none = bridge.layout.cells.length;
+        entry = {name, read: false, readings: new Int32Array(none), digits: new Int32Array(none),
+                 messages: [got.problem]};
+        value(entry);
+      } else {
+        entry = read(name, file.size, got.pieces);
+      }
+      if (folder && !entry.read) {
+        ++counted.passed;
+        progress(i + 1, list.length);
+        continue;
+      }
+      entry.file = file;
+      entry.card = cards.make(name);
+      entries.push(entry);
+      if (entry.read) season.add(entry);
+      cards.show(entry, valid);
+      progress(i + 1, list.length);
+      if (performance.now() - step > 30) {
+        showSeason(valid, {reading: true});
+        await pause();
+        step = performance.now();
+      }
+    }
+    done();
+    showSeason(valid);
+  }
+
+  // Files chosen, dropped or pasted, a config.txt among them perhaps; and
+  // the files of folders, in Explorer's order.
+  async function take(chosen, chosenFolders) {
+    const config = chosen.find((f) => f.name.toLowerCase() === 'config.txt');
+    if (config) {
+      takeConfig(await config.text());
+      showAll();
+    }
+    const list = chosen.filter((f) => f !== config).map((file) => ({file, name: file.name}));
+    for (const folder of chosenFolders) {
+      ++counted.folders;
+      folder.sort((a, b) => (bridge.before(a.name, b.name) ? -1 : bridge.before(b.name, a.name) ? 1 : 0));
+      list.push(...folder.map((file) => ({file, name: file.name, folder: true})));
+    }
+    progress(0, list.length);
+    await readAll(list);
+  }
+
+  // One at a time, in the order they came; those that come before the
+  // module runs wait for it.
+  function whenRunning(chosen, chosenFolders = []) {
+    const task = () => {
+      taking = taking.then(() => take(chosen, chosenFolders));
+    };
+    if (running) task();
+    else waiting.push(task);
+  }
+
+  function start() {
+    loadCoefficients();
+    const input = byId('files');
+    input.addEventListener('change', () => {
+      const chosen = Array.from(input.files);
+      input.value = '';  // the same file may be chosen again
+      whenRunning(chosen);
+    });
+    const folder = byId('folder');
+    folder.addEventListener('change', () => {
+      const chosen = Array.from(folder.files);
+      folder.value = '';
+      whenRunning([], [folders.folderOf(chosen)]);
+    });
+    const drop = byId('drop');
+    for (const type of ['dragenter', 'dragover']) {
+      window.addEventListener(type, (e) => {
+        e.preventDefault();
+        drop.classList.add('over');
+      });
+    }
+    for (const type of ['dragleave', 'drop']) {
+      window.addEventListener(type, () => drop.classList.remove('over'));
+    }
+    window.addEventListener('drop', (e) => {
+      e.preventDefault();  // the browser would open the file instead
+      folders.dropped(Array.from(e.dataTransfer.items)).then((got) => whenRunning(got.files, got.folders));
+    });
+    // A screenshot on the clipboard, as the game's key or the system's put it.
+    window.addEventListener('paste', (e) => {
+      const shots = Array.from(e.clipboardData ? e.clipboardData.items : [])
+          .filter((item) => item.kind === 'file' && item.type.startsWith('image/'))
+          .map((item) => item.getAsFile())
+          .filter((file) => file)
+          .map((file) => new File([file], `pasted ${++pasted}`, {type: file.type}));
+      if (!shots.length) return;
+      e.preventDefault();
+      whenRunning(shots);
+    });
+    byId('coefficients').addEventListener('input', () => {
+      saveCoefficients();
+      byId('config-message').textContent = '';
+      if (running) showAll();
+    });
+    byId('coefficients').addEventListener('submit', (e) => e.preventDefault());
+    byId('download-csv').addEventListener('click', download);
+    byId('clear').addEventListener('click', () => {
+      taking = taking.then(clear);
+    });
+  }
+
+  function ready() {
+    bridge = zaqBridge(Module);
+    files = zaqFiles(bridge);
+    drawing = zaqDrawing(byId, element, bridge.layout);
+    cards = zaqCards(byId, element, bridge.layout, drawing);
+    season = zaqSeason(byId, element, bridge.before);
+    running = true;
+    checkFields();
+    document.body.dataset.ready = 'true';
+    waiting.splice(0).forEach((task) => task());
+  }
+
+  // Made ready once both the page and the module are.
+  let parts = 0;
+  const onePart = () => {
+    if (++parts === 2) ready();
+  };
+  const onPage = () => {
+    start();
+    onePart();
+  };
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', onPage);
+  else onPage();
+  // The WebAssembly is compiled as the script runs, from the text it is
+  // embedded in, so the program may be running already.
+  if (Module.calledRun) onePart();
+  else Module.onRuntimeInitialized = onePart;
+})();
