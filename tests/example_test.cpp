@@ -53,7 +53,7 @@ std::string seen(const std::string& file, std::int64_t row, std::int64_t column)
       for (int y = 0; y < legible_height && same; ++y) {
         for (int x = 0; x < legible_width && same; ++x) {
           same =
-              stroke(row + legible_height - 1 - y, c + x) == (legible_glyphs[d].rows[y][x] == '#');
+              stroke(row + legible_height - 1 - y, c + x) == (legible_glyphs[d].rows[y][x] != ' ');
         }
       }
       if (same) digit = static_cast<char>('0' + d);
@@ -89,7 +89,7 @@ TEST(Example, LegibleDigitsDifferFromEachOther) {
       int differ = 0;
       for (int y = 0; y < legible_height; ++y) {
         for (int x = 0; x < legible_width; ++x) {
-          differ += legible_glyphs[a].rows[y][x] != legible_glyphs[b].rows[y][x];
+          differ += (legible_glyphs[a].rows[y][x] != ' ') != (legible_glyphs[b].rows[y][x] != ' ');
         }
       }
       EXPECT_GE(differ, 3) << a << " and " << b;

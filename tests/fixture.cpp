@@ -1,7 +1,8 @@
-// The tight glyphs are built from the reader's own templates: each digit's
-// first column is its template, so the pictures test the sampler and the scan,
-// while the templates themselves are pinned by the recognizer's tests. The
-// legible glyphs are drawn for a person, with the template inside them.
+// The pictures' digits come from the fonts written here: the tight glyphs,
+// a digit's telling column and the blank columns after it, and the legible
+// glyphs, drawn for a person with that column's telling rows in the ink.
+// Nothing of the reader's templates is used, so that the pictures test the
+// templates as well as the sampler and the scan.
 #include "fixture.h"
 
 #include <array>
@@ -9,8 +10,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <utility>
-
-#include "picture/bmp8.h"
 
 Bitmap::Bitmap(std::int32_t w, std::int32_t h, std::uint8_t background)
     : width(w), height(h), pixels(static_cast<std::size_t>(stride() * rows()), background) {}
@@ -30,28 +29,23 @@ void Bitmap::put(std::int64_t row, std::int64_t column, std::uint8_t index) {
 
 namespace {
 
-const Template& glyph_of(char digit) {
-  for (const Template& t : templates) {
-    if (t.digit == digit - '0') return t;
-  }
-  throw std::invalid_argument(std::string("not a digit: ") + digit);
+int digit_of(char d) {
+  if (d < '0' || d > '9') throw std::invalid_argument(std::string("not a digit: ") + d);
+  return d - '0';
 }
 
 // Five columns by ten rows with a two-column gap: ten digits fill the 70
 // columns of a cell. After a digit the reader resumes at most six columns on
-// from its template column, never past the next digit's.
+// from its telling column, never past the next digit's.
 std::int64_t paint_legible(Bitmap& bmp, std::int64_t row, std::int64_t column,
                            const std::string& digits, const Font& font) {
   for (char d : digits) {
-    const Template& t = glyph_of(d);
-    const Glyph& glyph = legible_glyphs[t.digit];
+    const Glyph& glyph = legible_glyphs[digit_of(d)];
     for (int c = 0; c < legible_width; ++c) {
       for (int r = 0; r < 11; ++r) {
-        const bool stroke = r < legible_height && glyph.rows[legible_height - 1 - r][c] == '#';
-        const bool seen = c == glyph.template_column && t.column[r] == '#';
-        if (seen && !stroke) throw std::logic_error(std::string("ink outside the glyph of ") + d);
-        if (stroke)
-          bmp.put(row + r, column + c, seen ? font.ink : font.shade);
+        const char stroke = r < legible_height ? glyph.rows[legible_height - 1 - r][c] : ' ';
+        if (stroke != ' ')
+          bmp.put(row + r, column + c, stroke == '#' ? font.ink : font.shade);
         else if (font.halo)
           bmp.put(row + r, column + c, font.halo);
       }
@@ -64,17 +58,30 @@ std::int64_t paint_legible(Bitmap& bmp, std::int64_t row, std::int64_t column,
 }  // namespace
 
 // clang-format off
+const TightGlyph tight_glyphs[10] = {
+    {"..#.....#..", 6},  // 0
+    {"#..........", 2},  // 1: its second column blank
+    {"#......##..", 1},  // 2
+    {"..###......", 1},  // 3
+    {".#########.", 2},  // 4
+    {"..####...#.", 1},  // 5
+    {"..#####....", 5},  // 6
+    {"##.......#.", 4},  // 7
+    {"..##....#..", 5},  // 8
+    {".....####..", 5},  // 9
+};
+
 const Glyph legible_glyphs[10] = {
-    {{" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}, 0},
-    {{"  #  ", " ##  ", "# #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "#####"}, 2},
-    {{" ### ", "#   #", "#   #", "    #", "   # ", "  #  ", " #   ", "#    ", "#    ", "#####"}, 0},
-    {{" ### ", "#   #", "    #", "    #", "  ## ", "    #", "    #", "    #", "#   #", " ### "}, 4},
-    {{"   # ", "  ## ", " # # ", "#  # ", "#  # ", "#####", "   # ", "   # ", "   # ", "   # "}, 3},
-    {{"#####", "#    ", "#    ", "#### ", "    #", "    #", "    #", "    #", "#   #", " ### "}, 4},
-    {{"  ## ", " #   ", "#    ", "#    ", "#### ", "#   #", "#   #", "#   #", "#   #", " ### "}, 0},
-    {{"#####", "    #", "    #", "   # ", "   # ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}, 2},
-    {{" ### ", "#   #", "#   #", "#   #", " ### ", "#   #", "#   #", "#   #", "#   #", " ### "}, 0},
-    {{" ### ", "#   #", "#   #", "#   #", "#   #", " ####", "    #", "    #", "   # ", " ##  "}, 0},
+    {{" +++ ", "#   +", "+   +", "+   +", "+   +", "+   +", "+   +", "#   +", "+   +", " +++ "}},
+    {{"  +  ", " ++  ", "+ +  ", "  +  ", "  +  ", "  +  ", "  +  ", "  +  ", "  +  ", "++#++"}},
+    {{" +++ ", "#   +", "#   +", "    +", "   + ", "  +  ", " +   ", "+    ", "+    ", "#++++"}},
+    {{" +++ ", "+   +", "    +", "    +", "  ++ ", "    #", "    #", "    #", "+   +", " +++ "}},
+    {{"   # ", "  +# ", " + # ", "+  # ", "+  # ", "+++#+", "   # ", "   # ", "   # ", "   + "}},
+    {{"++++#", "+    ", "+    ", "++++ ", "    #", "    #", "    #", "    #", "+   +", " +++ "}},
+    {{"  ++ ", " +   ", "+    ", "#    ", "#+++ ", "#   +", "#   +", "#   +", "+   +", " +++ "}},
+    {{"++#++", "    +", "    +", "   + ", "   + ", "  +  ", "  +  ", "  +  ", "  #  ", "  #  "}},
+    {{" +++ ", "#   +", "+   +", "+   +", " +++ ", "+   +", "#   +", "#   +", "+   +", " +++ "}},
+    {{" +++ ", "#   +", "#   +", "#   +", "#   +", " ++++", "    +", "    +", "   + ", " ++  "}},
 };
 // clang-format on
 
@@ -82,14 +89,16 @@ std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::str
                            const Font& font) {
   if (font.legible) return paint_legible(*this, row, column, digits, font);
   for (char d : digits) {
-    const Template& t = glyph_of(d);
-    for (int c = 0; c < t.advance; ++c) {
-      // Column 0 is the template; the 1's second column must stay blank.
+    const int digit = digit_of(d);
+    const TightGlyph& glyph = tight_glyphs[digit];
+    const bool next_blank = digit == 1;
+    for (int c = 0; c < glyph.width; ++c) {
+      // Column 0 tells the digit; the 1's second column must stay blank.
       const char* pattern = nullptr;
       if (c == 0)
-        pattern = t.column;
-      else if (font.decoys && !t.next_blank)
-        pattern = templates[(c + t.digit) % template_count].column;
+        pattern = glyph.column;
+      else if (font.decoys && !next_blank)
+        pattern = tight_glyphs[(c + digit + 1) % 10].column;
       for (int r = 0; r < 11; ++r) {
         if (pattern && pattern[r] == '#')
           put(row + r, column + c, font.ink);
@@ -97,7 +106,7 @@ std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::str
           put(row + r, column + c, font.halo);
       }
     }
-    column += t.advance + font.gap;
+    column += glyph.width + font.gap;
   }
   return column;
 }
@@ -115,7 +124,7 @@ void put_le32(std::string& bytes, std::size_t at, std::uint32_t value) {
 // A dark panel's palette: index i is a grey of brightness i, except the ink
 // and the legible font's shade, a gold and a gold a shade darker.
 std::array<std::uint8_t, 3> palette_colour(std::uint32_t i) {
-  if (i == ink) return {0xf0, 0xc8, 0x30};
+  if (i == legible_font.ink) return {0xf0, 0xc8, 0x30};
   if (i == legible_font.shade) return {0xe6, 0xbe, 0x2e};
   const auto grey = static_cast<std::uint8_t>(i);
   return {grey, grey, grey};

@@ -27,13 +27,25 @@ struct Font {
 // The font of the end-to-end pictures and the bundled example.
 constexpr Font legible_font{false, 2, 0, 0x33, true, 0x34};
 
+// The game's font as these tests draw it, written here from the glyphs
+// themselves and never taken from the reader's templates, so that a wrong
+// template reads these pictures wrongly and fails its tests.
+//
+// A tight glyph is the one column by which the game's digits are told
+// apart, rows from the foot (row 0) up, '#' ink; the columns after it, up
+// to where the next digit may start, are blank.
+struct TightGlyph {
+  const char* column;
+  int width;  // columns from its start to where the next digit may start
+};
+extern const TightGlyph tight_glyphs[10];  // by digit
+
 // A digit of the legible font: five columns, rows from the top (row 9) down
-// to the foot (row 0), '#' a stroke; the template column is the one whose
-// strokes hold the digit's template.
+// to the foot (row 0), '#' a stroke in the ink, '+' a stroke in the shade,
+// ' ' blank. Only the strokes that tell the digit apart are ink.
 constexpr int legible_width = 5, legible_height = 10;
 struct Glyph {
   const char* rows[legible_height];
-  int template_column;
 };
 extern const Glyph legible_glyphs[10];  // by digit
 

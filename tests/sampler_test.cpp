@@ -242,4 +242,23 @@ TEST(Draw, CellsOfOneOpenPictureReadAsFromFreshOnes) {
   }
 }
 
+// The reader's templates read the digits as these tests draw them, in
+// each font, each digit after each other: a template that differs from the
+// game's font fails here.
+TEST(Font, ReaderReadsEveryPairOfDigitsInEachFont) {
+  const Font fonts[] = {Font{}, Font{true, 1, 0x43}, legible_font};
+  for (const Font& font : fonts) {
+    for (int pair = 0; pair < 100; ++pair) {
+      const std::string digits = std::to_string(pair / 10) + std::to_string(pair % 10);
+      SCOPED_TRACE((font.legible ? "legible " : font.decoys ? "decoys " : "tight ") + digits);
+      const std::string file = painted(100, 20, digits, font);
+      MemorySource bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+      Picture picture(bytes);
+      int found = 0;
+      EXPECT_EQ(draw(cell.x0, cell.x, cell.y0, cell.y, picture, &found), pair);
+      EXPECT_EQ(found, 2);
+    }
+  }
+}
+
 }  // namespace
