@@ -169,6 +169,22 @@ describe('the page', () => {
     });
   }
 
+  // The fields hold what the console values with: a decimal comma ends ks,
+  // and the coefficients after it are 0.
+  test('fills the fields with a dropped config.txt as the console reads it', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-config-'));
+    const config = './ 1,5 2 4\n';
+    fs.writeFileSync(path.join(dir, 'config.txt'), config);
+    const page = await open_page();
+    await page.setInputFiles('#files', [file('sample.bmp'), path.join(dir, 'config.txt')]);
+    await page.waitForFunction(() => document.querySelector('article pre.results')?.textContent);
+    assert.deepEqual([await page.inputValue('#ks'), await page.inputValue('#ki'),
+                      await page.inputValue('#kg')], ['1', '0', '0']);
+    await expect_console(page, ['sample.bmp'], config);
+    await close_page(page);
+    fs.rmSync(dir, {recursive: true});
+  });
+
   test('shows a card that could not be read as its message alone', async () => {
     const page = await open_page();
     await choose(page, ['notes.txt', 'blank.png', 'damaged.png']);
