@@ -85,9 +85,20 @@ const Glyph legible_glyphs[10] = {
 };
 // clang-format on
 
+namespace {
+
+// A small generator of the tests' own, the same on every platform.
+std::uint32_t next_random(std::uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  return seed >> 8;
+}
+
+}  // namespace
+
 std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::string& digits,
                            const Font& font) {
   if (font.legible) return paint_legible(*this, row, column, digits, font);
+  std::uint32_t seed = static_cast<std::uint32_t>(row * 7919 + column);
   for (char d : digits) {
     const int digit = digit_of(d);
     const TightGlyph& glyph = tight_glyphs[digit];
@@ -100,7 +111,8 @@ std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::str
       else if (font.decoys && !next_blank)
         pattern = tight_glyphs[(c + digit + 1) % 10].column;
       for (int r = 0; r < 11; ++r) {
-        if (pattern && pattern[r] == '#')
+        const bool busy = font.busy && c > 0 && !next_blank && next_random(seed) % 3 == 0;
+        if ((pattern && pattern[r] == '#') || busy)
           put(row + r, column + c, font.ink);
         else if (font.halo)
           put(row + r, column + c, font.halo);
@@ -109,6 +121,14 @@ std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::str
     column += glyph.width + font.gap;
   }
   return column;
+}
+
+std::int64_t painted_width(const std::string& digits, const Font& font) {
+  std::int64_t width = 0;
+  for (char d : digits) {
+    width += (font.legible ? legible_width : tight_glyphs[digit_of(d)].width) + font.gap;
+  }
+  return digits.empty() ? 0 : width - font.gap;
 }
 
 void put_le16(std::string& bytes, std::size_t at, std::uint16_t value) {
@@ -191,6 +211,51 @@ void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font) {
     for (std::size_t i = 0; i < numbers->size(); ++i) {
       bmp.paint(row, first_column + column_step * static_cast<std::int64_t>(i), (*numbers)[i],
                 font);
+    }
+  }
+}
+
+void paint_screen_anywhere(Bitmap& bmp, const Screen& screen, const Font& font,
+                           std::uint32_t seed) {
+  const std::pair<const ScreenRow*, std::int64_t> rows[] = {
+      {&screen.gathered, gathered_row}, {&screen.bought, bought_row}, {&screen.sold, sold_row}};
+  for (const auto& [numbers, row] : rows) {
+    for (std::size_t i = 0; i < numbers->size(); ++i) {
+      const std::string& number = (*numbers)[i];
+      // The last column of a 1 needs a blank one after it, which the cell's
+      // edge gives.
+      const std::int64_t room = 70 - painted_width(number, font);
+      const std::int64_t at = room > 0 ? next_random(seed) % (room + 1) : 0;
+      bmp.paint(row, first_column + column_step * static_cast<std::int64_t>(i) + at, number, font);
+    }
+  }
+}
+
+void speckle(Bitmap& bmp, int per_mille, std::uint8_t index, std::uint32_t seed) {
+  for (std::int64_t r = sold_row; r < gathered_row + 11; ++r) {
+    for (std::int64_t c = first_column; c < first_column + 5 * column_step + 70; ++c) {
+      if (next_random(seed) % 1000 < static_cast<std::uint32_t>(per_mille)) bmp.put(r, c, index);
+    }
+  }
+}
+
+Bitmap moved(const Bitmap& bmp, int rows, std::uint8_t background) {
+  Bitmap out(bmp.width, bmp.height, background);
+  for (std::int64_t r = 0; r < out.rows(); ++r) {
+    const std::int64_t from = r - rows;
+    if (from < 0 || from >= bmp.rows()) continue;
+    for (std::int64_t c = 0; c < out.width; ++c)
+      out.put(r, c, bmp.pixels[static_cast<std::size_t>(from * bmp.stride() + c)]);
+  }
+  return out;
+}
+
+void blob(Bitmap& bmp, std::int64_t row, std::int64_t column, std::int64_t radius,
+          std::uint8_t index) {
+  for (std::int64_t r = row - radius; r <= row + radius; ++r) {
+    for (std::int64_t c = column - radius; c <= column + radius; ++c) {
+      if ((r - row) * (r - row) + (c - column) * (c - column) <= radius * radius)
+        bmp.put(r, c, index);
     }
   }
 }

@@ -22,6 +22,9 @@ struct Font {
   // alone, which the reader's tests need.
   bool legible = false;
   std::uint8_t shade = 0x34;
+  // Tight glyphs whose columns that an advance passes over hold ink at
+  // random, as a font may: the reader never looks at them.
+  bool busy = false;
 };
 
 // The font of the end-to-end pictures and the bundled example.
@@ -99,6 +102,27 @@ constexpr std::int64_t gathered_row = 670, bought_row = 514, sold_row = 488;
 constexpr std::int64_t first_column = 532, column_step = 80;
 
 void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font = {});
+
+// The columns that painting the digits takes.
+std::int64_t painted_width(const std::string& digits, const Font& font);
+
+// Paints each number at a place of its own in its cell, chosen at random
+// from `seed` among those where the whole number fits.
+void paint_screen_anywhere(Bitmap& bmp, const Screen& screen, const Font& font, std::uint32_t seed);
+
+// Sets a share of the pixels of the cells' area (the rows and columns all
+// the cells span) to `index` at random, as terrain or another screen in the
+// game's palette would: `per_mille` of every thousand.
+void speckle(Bitmap& bmp, int per_mille, std::uint8_t index, std::uint32_t seed);
+
+// The picture with every line moved `rows` storage rows, the lines left
+// empty the background's, as a screen cut or grabbed a row off.
+Bitmap moved(const Bitmap& bmp, int rows, std::uint8_t background = 0x10);
+
+// Paints a solid disc of `index`, its centre at storage row `row` and
+// column `column`, as a blot or an icon would stand there.
+void blob(Bitmap& bmp, std::int64_t row, std::int64_t column, std::int64_t radius,
+          std::uint8_t index);
 
 // Paints the cell whose digits' foot is on storage row `row` and whose first
 // column is `column` all in one palette index, as an editor paints one out.

@@ -60,7 +60,11 @@ struct Session {
 
   Session() {
     write_file(dir / "config.txt", "./ 1.5 2 4\n");
-    write_file(dir / "p.bmp", statistics_screen({{"10"}, {"3"}, {"4"}}).file());
+    // A statistics screen: a number in every cell, wood alone not 0.
+    write_file(dir / "p.bmp", statistics_screen({{"10", "0", "0", "0", "0", "0"},
+                                                 {"3", "0", "0", "0", "0", "0"},
+                                                 {"4", "0", "0", "0", "0", "0"}})
+                                  .file());
     pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
       if (chdir(dir.path().c_str()) == 0) execl(ZAQ_PROGRAM, ZAQ_PROGRAM, nullptr);

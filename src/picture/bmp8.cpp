@@ -197,8 +197,9 @@ std::string fault_message(const Picture& picture, const std::string& path) {
 // ---- The cell, read --------------------------------------------------------
 
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
-             int* digits) {
+             int* digits, bool* doubtful) {
   if (digits) *digits = 0;
+  if (doubtful) *doubtful = false;
   if (picture.fault != Fault::none) return failed(picture.fault);
   // The columns' codes straight from the lines, as the recognizer makes them
   // from a grid: bit r for ink in row r. Any other byte, and the bytes past
@@ -208,5 +209,5 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
              [&](int r, const unsigned char* line, std::size_t n, std::size_t) {
                mark_ink(line, n, 1 << r, column);
              });
-  return scan_columns(column, sub32(y, y0), digits);
+  return scan_columns(column, sub32(y, y0), digits, doubtful);
 }

@@ -94,9 +94,10 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
 // Reads the number in the cell of storage rows [x0, x) and pixel columns
 // [y0, y) of the picture, in the game's ink: -1 or -2 when it cannot be read
 // (its fault says why), otherwise the number, with the count of its digits
-// in *digits.
+// in *digits and whether ink stands beside them that no digit explains in
+// *doubtful.
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
-             int* digits = nullptr);
+             int* digits = nullptr, bool* doubtful = nullptr);
 
 // One line for standard error, "zaq: ...", saying why the picture cannot be read.
 std::string fault_message(const Picture& picture, const std::string& path);

@@ -51,9 +51,21 @@ int scan_end(std::int32_t w) {
   return w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
 }
 
+// Whether ink stands where no digit read explains it: before the first
+// digit or after the last one's advance by more than a digit's width, or
+// between two digits further apart than two digits' widths.
+bool unexplained(const int* column, int end, int first, int last_end, int widest_gap) {
+  if (widest_gap > 2 * widest_digit) return true;
+  for (int c = 0; c < end; ++c) {
+    if (column[c] != 0 && (c < first - widest_digit || c > last_end - 1 + widest_digit))
+      return true;
+  }
+  return false;
+}
+
 // Reads the number from the columns' codes, column[end] being the blank one
 // after the last sampled.
-Reading scan(const int* column, int end, int* digits) {
+Reading scan(const int* column, int end, int* digits, bool* doubtful) {
   static const auto codes = [] {
     std::array<int, template_count> c{};
     for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
@@ -61,6 +73,7 @@ Reading scan(const int* column, int end, int* digits) {
   }();
   std::uint32_t rez = 0;
   int count = 0;
+  int first = 0, last = 0, last_end = 0, widest_gap = 0;  // where the digits stand
   for (int ii = 0; ii < end;) {
     if (column[ii] == 0) {  // blank, as most columns are: no template matches
       ++ii;
@@ -73,6 +86,10 @@ Reading scan(const int* column, int end, int* digits) {
     }
     if (found) {
       rez = rez * 10u + static_cast<std::uint32_t>(found->digit);
+      if (count == 0) first = ii;
+      widest_gap = count == 0 ? 0 : std::max(widest_gap, ii - last);
+      last = ii;
+      last_end = ii + found->advance;
       ii += found->advance;
       ++count;
     } else {
@@ -80,32 +97,34 @@ Reading scan(const int* column, int end, int* digits) {
     }
   }
   if (digits) *digits = count;
+  if (doubtful) *doubtful = count > 0 && unexplained(column, end, first, last_end, widest_gap);
   return to_int32(rez);
 }
 
 }  // namespace
 
-Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits) {
+Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits,
+                  bool* doubtful) {
   const int end = scan_end(w);
   int column[grid_size + 1] = {};
   for (int r = 0; r < glyph_rows; ++r) {
     for (int c = 0; c < end; ++c) column[c] |= (cell[r][c] == ink_colour ? 1 : 0) << r;
   }
-  return scan(column, end, digits);
+  return scan(column, end, digits, doubtful);
 }
 
-Reading recognize(const Grid& a, std::int32_t w, int* digits) {
+Reading recognize(const Grid& a, std::int32_t w, int* digits, bool* doubtful) {
   const int end = scan_end(w);
   int column[grid_size + 1];
   column_codes(a, column);
   // The columns from the scan width on read blank, the one after the last
   // sampled column among them.
   std::fill(column + end, column + grid_size + 1, 0);
-  return scan(column, end, digits);
+  return scan(column, end, digits, doubtful);
 }
 
-Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits) {
+Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits, bool* doubtful) {
   const int end = scan_end(w);
   std::fill(column + end, column + grid_size + 1, 0);
-  return scan(column, end, digits);
+  return scan(column, end, digits, doubtful);
 }

@@ -36,13 +36,24 @@ struct Template {
 constexpr int template_count = 10;
 extern const Template templates[template_count];
 
+// What the templates tell of the game's font: a digit is told by one column
+// (the 1 by two), its advance passes over the rest of it, and ten digits fill
+// a 70-column cell, so none is wider than this. The ink of a number of the
+// game lies close to its digits: none more than a digit's width before the
+// first or after the last one's advance, and no two digits further apart
+// than two digits' widths, the rest of one and the start of the next.
+constexpr int widest_digit = 7;
+
 // Reads the number in the first w columns of the grid, and counts the digits
-// found in *digits: a lone 0 is a digit, an empty cell has none.
-Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr);
+// found in *digits: a lone 0 is a digit, an empty cell has none. *doubtful
+// tells whether the cell holds ink that the digits read cannot explain.
+Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr, bool* doubtful = nullptr);
 
 // The same in a cell's pixels, the digits being drawn in `ink`.
-Reading recognize(const CellColours& cell, std::int32_t w, Colour ink, int* digits = nullptr);
+Reading recognize(const CellColours& cell, std::int32_t w, Colour ink, int* digits = nullptr,
+                  bool* doubtful = nullptr);
 
 // Reads the number from the codes of the first w columns of a cell, bit r of
 // column[c] set for ink in row r; the columns from w on are blanked first.
-Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits);
+Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits,
+                     bool* doubtful = nullptr);

@@ -1,7 +1,9 @@
 // Finding the ink: every colour that stands in a cell is tried there, and
-// the cells in which it shows a number are counted. The game writes a
-// number, 0 at least, in every cell, so its ink shows one in each; a cell or
-// two may be painted out, and the ink still shows in the others.
+// the cells in which it shows a number of the game's font are counted. The
+// game writes a number, 0 at least, in every cell, so its ink shows one in
+// each; a cell or two may be painted out, and the ink still shows in the
+// others. A shade beside the ink, or a colour scattered over a map, may
+// match a template here and there, but leaves ink that no digit explains.
 #include "picture/ink.h"
 
 #include <algorithm>
@@ -12,9 +14,10 @@
 namespace {
 
 struct Candidate {
-  int cells = 0;
+  int cells = 0;  // read: a number, and no ink beside it that its digits cannot explain
   Reading readings[cell_count] = {};
   int digits[cell_count] = {};
+  bool doubtful[cell_count] = {};
 };
 
 // The colours that stand in the cell's pixels, each once.
@@ -36,17 +39,20 @@ Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
     for (const Colour colour : colours_of(cell)) {
       if (colour == tried) continue;
       int digits = 0;
-      const Reading r = recognize(cell, w, colour, &digits);
+      bool doubtful = false;
+      const Reading r = recognize(cell, w, colour, &digits, &doubtful);
       if (digits == 0) continue;
       Candidate& c = candidates[colour];
       c.readings[i] = r;
       c.digits[i] = digits;
-      ++c.cells;
+      c.doubtful[i] = doubtful;
+      if (!doubtful) ++c.cells;
     }
   }
   int most = 0;
   for (const auto& entry : candidates) most = std::max(most, entry.second.cells);
   Inks inks;
+  inks.best = most;
   if (most < at_least) return inks;
   inks.cells = most;
   for (const auto& entry : candidates) {
@@ -55,6 +61,7 @@ Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
     if (inks.found.empty()) {
       std::copy(std::begin(c.readings), std::end(c.readings), inks.readings);
       std::copy(std::begin(c.digits), std::end(c.digits), inks.digits);
+      std::copy(std::begin(c.doubtful), std::end(c.doubtful), inks.doubtful);
     } else if (!std::equal(std::begin(c.readings), std::end(c.readings), inks.readings)) {
       inks.agree = false;
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "picture/bytes.h"
+#include "picture/reading.h"
 
 namespace {
 
@@ -25,4 +26,24 @@ Format identify(const unsigned char* head, std::size_t got) {
   if (got >= 30 && le16(head + 28) == 8) return Format::bmp8;
   if (starts_with(head, got, "BM")) return got < 30 ? Format::short_bmp : Format::bmp;
   return Format::unknown;
+}
+
+bool header_size(const unsigned char* head, std::size_t got, std::int64_t& width,
+                 std::int64_t& height) {
+  switch (identify(head, got)) {
+    case Format::png:
+      if (got < 24) return false;
+      width = be32(head + 16);  // of the header chunk, which comes first
+      height = be32(head + 20);
+      return true;
+    case Format::bmp8:
+    case Format::bmp: {
+      width = le32(head + 18);
+      const std::int64_t h = to_int32(le32(head + 22));
+      height = h < 0 ? -h : h;  // negative when stored top down
+      return true;
+    }
+    default:
+      return false;
+  }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // In the order they are tried: a signature decides before the field that
 // the game's BMP is known by, which any file may hold by chance.
@@ -22,3 +23,8 @@ constexpr std::size_t head_bytes = 54;
 
 // `head` holds the first `got` bytes of the file.
 Format identify(const unsigned char* head, std::size_t got);
+
+// The size in pixels that the header of a PNG or a BMP gives; false when
+// the first bytes hold no such header.
+bool header_size(const unsigned char* head, std::size_t got, std::int64_t& width,
+                 std::int64_t& height);

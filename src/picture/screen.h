@@ -11,6 +11,17 @@
 #include "picture/reading.h"
 #include "picture/source.h"
 
+// What a picture is: the statistics screen, read; or, not read, a
+// statistics screen damaged (cut short, compressed, broken, locked, or
+// partly read), another picture, a picture of a kind that cannot be, or no
+// picture at all.
+enum class Found { screen, damaged, other_picture, jpeg, gif, other_file };
+
+// A picture is the statistics screen when this many of its cells are read,
+// a number with no ink beside it that its digits cannot explain: two of its
+// three rows' worth, so that a row painted out or blank still leaves one.
+constexpr int screen_cells = 12;
+
 struct ScreenReading {
   // Lines for standard error, "zaq: ...", in the order they are to be shown,
   // all before the picture's results.
@@ -18,16 +29,29 @@ struct ScreenReading {
   // False when the picture cannot be read; the last message says why.
   bool read = false;
   bool opened = true;  // false when not even its file could be opened
+  Found found = Found::other_file;
   Reading readings[cell_count] = {};
   int digits[cell_count] = {};  // found in each cell
+  // Whether a cell holds ink beside its digits that is no digit of the
+  // game's font: its reading is kept, and doubted.
+  bool doubtful[cell_count] = {};
   // The picture's size, and whether its storage row 0 is its bottom line,
   // to show where the cells lie on it.
   std::int64_t width = 0, height = 0;
   bool bottom_up = true;
 };
 
-// Reads the eighteen cells of the picture at path.
-ScreenReading read_screen(const std::string& path);
+// Whether a cell was read: a number, and no ink beside it unexplained.
+inline bool cell_read(const ScreenReading& s, int i) {
+  return s.digits[i] > 0 && !s.doubtful[i];
+}
+
+// A picture read with a cell not read or doubtful: its results may be off.
+bool unsure(const ScreenReading& s);
+
+// Reads the eighteen cells of the picture at path, which messages call
+// `name` (the path by default).
+ScreenReading read_screen(const std::string& path, const std::string& name = "");
 
 // The same from a source of the picture's bytes, called `name` in messages.
 ScreenReading read_screen(Source& source, const std::string& name);

@@ -28,9 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A picture that cannot be read says why; one that can has its size.
   require(s.read || !s.messages.empty());
   require(s.width >= 0 && s.height >= 0);
+  // A game is the statistics screen, and a statistics screen is a game.
+  require(s.read == (s.found == Found::screen));
+  int read = 0;
   for (int i = 0; i < cell_count; ++i) {
     require(s.digits[i] >= 0 && s.digits[i] <= 100);
     require(s.readings[i] == 0 || s.digits[i] > 0);
+    require(!s.doubtful[i] || s.digits[i] > 0);  // only a number read can be doubted
+    read += cell_read(s, i) ? 1 : 0;
   }
+  require(!s.read || read >= screen_cells);
   return 0;
 }
