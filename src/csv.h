@@ -15,7 +15,8 @@ std::vector<std::string> csv_columns();
 std::string csv_header();
 std::string csv_line(const std::string& path, const Valued& picture);
 
-// The picture's warnings or error without "zaq: ", joined by "; ".
+// The picture's warnings or error without "zaq: ", joined by "; ", after
+// "unsure" for a game with a cell not read or doubtful.
 std::string message_field(const ScreenReading& screen);
 
 // A field of a CSV line, quoted when it holds a comma, a quote or a line end.

@@ -2,6 +2,7 @@
 #include "json.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "csv.h"
 #include "picture/kind.h"
@@ -57,6 +58,7 @@ void put_results(std::string& out, const std::string& name, const Valued& pictur
   put_number(out, r.Raznica);
   out += ",\"csv\":";
   put_json(out, csv_line(name, picture));
+  out += unsure(picture.screen) ? ",\"unsure\":true" : ",\"unsure\":false";
   // As the console's summary writes them.
   const GameLine line = game_line(name, r);
   out += ",\"line\":{\"gathered\":";
@@ -81,6 +83,8 @@ std::string picture_json(const std::string& name, const Valued& picture) {
   out += ",\"height\":";
   put_number(out, s.height);
   out += s.bottom_up ? ",\"bottomUp\":true" : ",\"bottomUp\":false";
+  out += ",\"found\":";
+  put_number(out, static_cast<int>(s.found));
   for (const auto& list : {std::make_pair(",\"readings\":[", s.readings),
                            std::make_pair("],\"digits\":[", s.digits)}) {
     out += list.first;
@@ -89,6 +93,9 @@ std::string picture_json(const std::string& name, const Valued& picture) {
       put_number(out, list.second[i]);
     }
   }
+  out += "],\"doubtful\":[";
+  for (int i = 0; i < cell_count; ++i)
+    out += i ? (s.doubtful[i] ? ",1" : ",0") : (s.doubtful[i] ? "1" : "0");
   return out + "]}";
 }
 
@@ -120,8 +127,31 @@ std::string layout_json(std::int64_t largest_file) {
   put_json(out, std::vector<std::string>(std::begin(screen_columns), std::end(screen_columns)));
   out += ",\"head\":";
   put_number(out, static_cast<std::int64_t>(head_bytes));
+  // What zaq_read's "found" says of a picture, by name.
+  const std::pair<const char*, Found> found[] = {{"screen", Found::screen},
+                                                 {"damaged", Found::damaged},
+                                                 {"otherPicture", Found::other_picture},
+                                                 {"jpeg", Found::jpeg},
+                                                 {"gif", Found::gif},
+                                                 {"otherFile", Found::other_file}};
+  out += ",\"found\":{";
+  for (const auto& f : found) {
+    if (f.second != Found::screen) out += ',';
+    put_json(out, f.first);
+    out += ':';
+    put_number(out, static_cast<int>(f.second));
+  }
+  out += '}';
   out += ",\"largest\":";
   put_number(out, largest_file);
+  return out + "}";
+}
+
+std::string count_json(const Tally& tally) {
+  std::string out = "{\"count\":";
+  put_json(out, count_line(tally));
+  out += ",\"passed\":";
+  put_json(out, passed_line(tally));
   return out + "}";
 }
 

@@ -10,6 +10,7 @@
 
 #include "config.h"
 #include "picture/screen.h"
+#include "tally.h"
 #include "valuation.h"
 
 // A JSON string or list of strings, added to out: quotes, backslashes and
@@ -26,6 +27,10 @@ std::string results_json(const std::string& name, const Valued& picture);
 // The cells, the statistics rows and columns as the readings table names
 // them, the first bytes that tell a file's kind, and the largest file read.
 std::string layout_json(std::int64_t largest_file);
+
+// The count line of a season's folders, and the line of the files passed
+// over.
+std::string count_json(const Tally& tally);
 
 // The parts of a file that reading it takes, as a list of [from, to].
 std::string ranges_json(const std::vector<Range>& ranges);

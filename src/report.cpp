@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/utf.h"
 #include "writer.h"
 
 // ---- Report ----------------------------------------------------------------
@@ -51,14 +52,15 @@ std::string result_lines(const Results& r) {
 
 // ---- Tables ----------------------------------------------------------------
 
-std::string readings_table(const Reading (&screen)[18], const int (&digits)[18]) {
+std::string readings_table(const ScreenReading& s) {
   std::string text[4][7];  // the header line and the rows, each with its label first
   for (int c = 0; c < 6; ++c) text[0][c + 1] = screen_columns[c];
   for (int r = 0; r < 3; ++r) {
     text[r + 1][0] = screen_rows[r];
     for (int c = 0; c < 6; ++c) {
       const int i = 6 * r + c;
-      text[r + 1][c + 1] = digits[i] ? std::to_string(screen[i]) : "?";
+      text[r + 1][c + 1] =
+          s.digits[i] ? std::to_string(s.readings[i]) + (s.doubtful[i] ? "?" : "") : "?";
     }
   }
   std::size_t label = 0, width[7] = {};
@@ -79,8 +81,8 @@ std::string readings_table(const Reading (&screen)[18], const int (&digits)[18])
   return table;
 }
 
-GameLine game_line(const std::string& picture, const Results& r) {
-  GameLine line{picture, "", "no market", "-"};
+GameLine game_line(const std::string& picture, const Results& r, bool unsure) {
+  GameLine line{picture, "", "no market", "-", unsure};
   myout(r.g, line.gathered);
   if (r.market) {
     line.ratio = ratio_text(r.ZAQ * Extended(100)) + "%";
@@ -93,10 +95,13 @@ GameLine game_line(const std::string& picture, const Results& r) {
 std::string summary_table(const std::vector<GameLine>& games) {
   std::vector<GameLine> rows{{"picture", "gathered total", "ZAQ", "market balance"}};
   rows.insert(rows.end(), games.begin(), games.end());
+  // Names are padded by the columns a terminal gives them, not their bytes.
+  for (GameLine& r : rows) r.picture = printable(r.picture);
   std::size_t width[4] = {};
   for (const GameLine& r : rows) {
-    const std::string* const cells[] = {&r.picture, &r.gathered, &r.ratio, &r.balance};
-    for (int c = 0; c < 4; ++c) width[c] = std::max(width[c], cells[c]->size());
+    width[0] = std::max(width[0], text_width(r.picture));
+    const std::string* const cells[] = {&r.gathered, &r.ratio, &r.balance};
+    for (int c = 1; c < 4; ++c) width[c] = std::max(width[c], cells[c - 1]->size());
   }
   const auto right = [](const std::string& text, std::size_t w) {
     return std::string(w - text.size(), ' ') + text;
@@ -104,17 +109,68 @@ std::string summary_table(const std::vector<GameLine>& games) {
   // The names stand apart from the numbers, which stand closer together.
   std::string table;
   for (const GameLine& r : rows) {
-    table += r.picture + std::string(width[0] - r.picture.size() + 6, ' ') +
+    table += r.picture + std::string(width[0] - text_width(r.picture) + 6, ' ') +
              right(r.gathered, width[1]) + "   " + right(r.ratio, width[2]) + "   " +
-             right(r.balance, width[3]) + "\n";
+             right(r.balance, width[3]) + (r.unsure ? "   unsure" : "") + "\n";
   }
   return table;
 }
 
-std::string count_line(int read, int passed) {
-  return std::to_string(read) + (read == 1 ? " statistics screen" : " statistics screens") +
-         " read, " + std::to_string(passed) +
-         (passed == 1 ? " other file passed over" : " other files passed over") + "\n\n";
+namespace {
+
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A group of files passed over: how many, the first few names, and what to
+// do where there is something to do.
+std::string passed_group(const std::vector<std::string>& names, const char* one, const char* many,
+                         bool named, const char* fix) {
+  const int n = static_cast<int>(names.size());
+  std::string text = counted(n, one, many);
+  if (!named) return text;
+  constexpr int shown = 3;
+  std::string list;
+  for (int i = 0; i < n && (i < shown || n == shown + 1); ++i)
+    list += (i ? ", " : "") + printable(names[static_cast<std::size_t>(i)]);
+  if (n > shown + 1) list += " and " + std::to_string(n - shown) + " more";
+  if (fix) list += std::string(": ") + (n == 1 ? "save it" : "save them") + fix;
+  return text + " (" + list + ")";
+}
+
+}  // namespace
+
+std::string count_line(const Tally& t) {
+  return counted(t.screens, "statistics screen", "statistics screens") + " read, " +
+         (t.damaged ? std::to_string(t.damaged) + " damaged, " : "") +
+         counted(passed_count(t), "other file", "other files") + " passed over";
+}
+
+std::string passed_line(const Tally& t) {
+  struct Group {
+    Passed why;
+    const char *one, *many;
+    bool named;
+    const char* fix;
+  };
+  // Pictures by their names, which a player may look for; other files by
+  // their number.
+  const Group groups[] = {
+      {Passed::other_picture, "other picture", "other pictures", true, nullptr},
+      {Passed::jpeg, "JPEG", "JPEGs", true, " as BMP or PNG"},
+      {Passed::gif, "GIF", "GIFs", true, " as BMP or PNG"},
+      {Passed::other_file, "other file", "other files", false, nullptr},
+  };
+  std::string line;
+  bool named = false;  // other files alone would say again what the count line says
+  for (const Group& g : groups) {
+    const std::vector<std::string>& names = t.passed[static_cast<int>(g.why)];
+    if (names.empty()) continue;
+    named = named || g.named;
+    line += (line.empty() ? "passed over: " : ", ") +
+            passed_group(names, g.one, g.many, g.named, g.fix);
+  }
+  return named ? line : "";
 }
 
 // ---- The console's writer -------------------------------------------------------
@@ -126,17 +182,19 @@ class ConsoleWriter : public Writer {
   explicit ConsoleWriter(bool show_readings) : show_readings_(show_readings) {}
 
   void picture(const std::string& path, const Valued& picture) override {
-    say("parsing " + path + "...\n\n");
+    say("parsing " + printable(path) + "...\n\n");
     for (const std::string& m : picture.screen.messages) warn(m);
     if (!picture.screen.read) return;
     say(result_lines(picture.results));
-    if (show_readings_) say(readings_table(picture.screen.readings, picture.screen.digits) + "\n");
-    games_.push_back(game_line(path, picture.results));
+    if (show_readings_) say(readings_table(picture.screen) + "\n");
+    games_.push_back(game_line(path, picture.results, unsure(picture.screen)));
   }
 
   void end(const Tally& tally) override {
     if (games_.size() >= 2) say(summary_table(games_) + "\n");
-    if (tally.folders) say(count_line(tally.screens, tally.passed));
+    if (!tally.folders) return;
+    const std::string passed = passed_line(tally);
+    say(count_line(tally) + "\n" + (passed.empty() ? "" : passed + "\n") + "\n");
   }
 
  private:

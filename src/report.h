@@ -8,6 +8,7 @@
 
 #include "extended/extended.h"
 #include "picture/reading.h"
+#include "tally.h"
 #include "valuation.h"
 
 // Writes a count with a "." after the millions to the end of out.
@@ -26,22 +27,29 @@ std::string result_lines(const Results& results);
 
 // The eighteen readings as the statistics screen shows them, a line for
 // each of the rows gathered, bought and sold under a line of the resources;
-// `screen` holds them row by row, each row from the left: wood, gold,
+// the readings stand row by row, each row from the left: wood, gold,
 // stone, food, iron, coal. A cell in which no digit was found shows "?":
 // its 0 was not read.
-std::string readings_table(const Reading (&screen)[18], const int (&digits)[18]);
+// A cell whose number has ink beside it that is no digit of the game's
+// font shows it with a "?" after it: "565?".
+std::string readings_table(const ScreenReading& screen);
 
 // A game's line in the summary of a season: its picture, and its results as
-// the result lines write them; "no market" and "-" without a market.
+// the result lines write them; "no market" and "-" without a market; and
+// whether it is unsure, a cell not read or doubtful.
 struct GameLine {
   std::string picture, gathered, ratio, balance;
+  bool unsure = false;
 };
-GameLine game_line(const std::string& picture, const Results& results);
+GameLine game_line(const std::string& picture, const Results& results, bool unsure = false);
 
 // The summary of two games or more: a header and a line for each, the
-// picture's name to the left and the results to the right of their columns.
+// picture's name to the left and the results to the right of their columns,
+// "unsure" after those of an unsure game.
 std::string summary_table(const std::vector<GameLine>& games);
 
-// After a season's folders: how many statistics screens were read and how
-// many other files passed over, with the empty line after it.
-std::string count_line(int read, int passed);
+// After a season's folders: how many statistics screens were read, how many
+// were damaged and how many other files passed over; and the files passed
+// over, grouped by why, with their names (empty when there are none).
+std::string count_line(const Tally& tally);
+std::string passed_line(const Tally& tally);

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/program.h"
+#include "platform/utf.h"
 #include "season.h"
 #include "writer.h"
 
@@ -88,7 +89,7 @@ std::string typed_path(const std::string& base) {
 // The dialogue without pictures on the command line: the name typed at the
 // prompt, completed by the prefix and ".bmp".
 bool ask_and_report(const std::string& prefix, const Coefficients& k) {
-  say("Enter name of bmp-file " + prefix);
+  say("Enter name of bmp-file " + printable(prefix));
   std::string name2;  // the base name the user typed
   bool more_words = false;
   if (!read_word(name2, longest_name, &more_words)) {
@@ -97,7 +98,7 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
   }
   // The path ends at a NUL for the file system too.
   const std::string name = typed_path(prefix + name2.substr(0, name2.find('\0')));
-  Valued picture = value_screen(read_screen(name), k);
+  Valued picture = value_screen(read_screen(name, printable(name)), k);
   std::vector<std::string>& messages = picture.screen.messages;
   if (more_words && !picture.screen.opened && !messages.empty())
     messages.back() += "; only the first word of the line is used";

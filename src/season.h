@@ -10,6 +10,11 @@
 #include "tally.h"
 #include "valuation.h"
 
+// Counts a picture read, named or found in a folder (`name` is its name
+// there); true when it is to be shown: a statistics screen, a damaged one
+// found in a folder, or any picture named.
+bool tally_picture(Tally& tally, const std::string& name, Found found, bool in_folder);
+
 class Season {
  public:
   // Lists the folders among the names.
@@ -33,8 +38,8 @@ class Season {
     int files = 0, screens = 0;
   };
   struct Entry {
-    std::string path;
-    int folder;  // in folders_, or -1 when named
+    std::string path, name;  // the name in its folder
+    int folder;              // in folders_, or -1 when named
   };
   std::vector<Folder> folders_;
   std::vector<Entry> entries_;

@@ -1,7 +1,10 @@
 #include "e2e.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +51,23 @@ std::string from_crlf(const std::string& text) {
     plain += text[i];
   }
   return plain;
+}
+
+// Takes from this process, and every program it starts, root's power to
+// read and search what its permissions forbid; false when it cannot.
+bool drop_root_access() {
+  if (geteuid() != 0) return true;
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+    if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) return false;
+  }
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  const std::uint32_t mask = ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+  data[0].effective &= mask;
+  data[0].permitted &= mask;
+  data[0].inheritable &= mask;
+  return syscall(SYS_capset, &header, data) == 0;
 }
 
 }  // namespace
@@ -154,7 +174,7 @@ const std::string food_alone = market("1.234567", "0", "500");
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args, const std::string& program_folder,
                    const std::string& input_file, bool measure, bool merged, long address_space_mib,
-                   bool through_cmd) {
+                   bool through_cmd, bool without_root) {
   std::vector<std::string> argv = command();
   if (!program_folder.empty()) {
     // The program is the command's last word, after "wine" for instance.
@@ -194,6 +214,7 @@ Result run_program(const std::string& folder, const std::string& input,
     const int err =
         merged ? dup(out) : open((io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(126);
+    if (without_root && !drop_root_access()) _exit(125);
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
     execvp(args[0], args.data());
     _exit(127);
@@ -231,9 +252,12 @@ void check_run(const RunCase& c) {
       if (f.size) std::filesystem::resize_file(path, f.size);
     }
   }
+  for (const File& f : c.files) {
+    if (f.mode) chmod((folder + "/" + f.path).c_str(), *f.mode);
+  }
   const Result r =
       run_program(folder, c.input, c.args, c.program_folder, c.input_file, c.memory_limit_mib != 0,
-                  c.merged, c.address_space_mib, c.through_cmd);
+                  c.merged, c.address_space_mib, c.through_cmd, c.without_root);
   EXPECT_EQ(r.out, windows_run() && c.windows_out ? *c.windows_out : c.out);
   EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
   EXPECT_EQ(r.status, windows_run() && c.windows_status ? *c.windows_status : c.status);

@@ -35,7 +35,14 @@ struct File {
   // Makes the content when the case runs, for pictures that are costly to
   // make: every case of the program's tables is made as it starts.
   std::function<std::string()> make = nullptr;
+  std::optional<unsigned> mode = std::nullopt;  // its permissions, when not the usual ones
 };
+
+// A file or folder with these permissions, set once everything is made.
+inline File with_mode(File f, unsigned mode) {
+  f.mode = mode;
+  return f;
+}
 
 inline File made(const std::string& path, std::function<std::string()> make) {
   File f{path, ""};
@@ -69,6 +76,9 @@ struct RunCase {
   // with wildcards left to the program; elsewhere nothing expands them.
   bool through_cmd = false;
   std::optional<int> windows_status = std::nullopt;  // where it differs on Windows
+  // Runs as a player does, for whom file permissions hold: when the tests
+  // run as root, the program runs without root's power to read anything.
+  bool without_root = false;
 };
 
 // The case with pictures on the command line.
@@ -127,7 +137,7 @@ Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args = {},
                    const std::string& program_folder = "", const std::string& input_file = "",
                    bool measure = false, bool merged = false, long address_space_mib = 0,
-                   bool through_cmd = false);
+                   bool through_cmd = false, bool without_root = false);
 bool windows_run();
 
 void check_run(const RunCase& c);

@@ -183,25 +183,20 @@ const RunCase hostile_cases[] = {
      "zaq: cannot open ./" + long_name + ".bmp: No such file or directory\n"},
     // A program saved as config.txt: no white space, so all of it is the
     // prefix, up to its first NUL byte.
+    // The prefix's control characters reach the terminal escaped.
     {"BinaryConfig",
      elf,
      {},
      "p\n",
-     dialogue("\x7f"
-              "ELF\x02\x01\x01",
-              "\x7f"
-              "ELF\x02\x01\x01p.bmp",
-              ""),
+     dialogue("\\x7fELF\\x02\\x01\\x01", "\\x7fELF\\x02\\x01\\x01p.bmp", ""),
      "zaq: config.txt: the prefix holds a NUL byte; using \"\\x7fELF\\x02\\x01\\x01\" before it\n"
      "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
-     "zaq: cannot open \x7f"
-     "ELF\x02\x01\x01p.bmp: No such file or directory\n",
+     "zaq: cannot open \\x7fELF\\x02\\x01\\x01p.bmp: No such file or directory\n",
      1,
      // Control characters are not allowed in Windows file names.
      "zaq: config.txt: the prefix holds a NUL byte; using \"\\x7fELF\\x02\\x01\\x01\" before it\n"
      "zaq: config.txt has only 1 of its 4 fields (prefix ks ki kg); using 0 for ks, ki and kg\n"
-     "zaq: cannot open \x7f"
-     "ELF\x02\x01\x01p.bmp: Invalid argument\n"},
+     "zaq: cannot open \\x7fELF\\x02\\x01\\x01p.bmp: Invalid argument\n"},
     {"ConfigOfAMegabyte",
      megabyte,
      {{"p.bmp", screenshot()}},

@@ -38,18 +38,25 @@ Bytes map_screen() {
   return screenshot_with_empty_cells({});
 }
 
-// The folder of FolderInExplorersOrder, its files' paths made with sep.
+// The folder of FolderInExplorersOrder, its files' paths made with sep: the
+// damaged screen is named, with its message.
 std::string folder_in_order(const std::string& sep) {
   const std::string first = "shots" + sep + "Game1.bmp", second = "shots" + sep + "game2.bmp",
                     third = "shots" + sep + "game10.bmp";
-  return opening() + shown(first, sample_results, sample_table) +
-         shown(second, sample_results, sample_table) + shown(third, food_results, food_table) +
+  return opening() + parsing("shots" + sep + "cut.bmp", "") +
+         shown(first, sample_results, sample_table) + shown(second, sample_results, sample_table) +
+         shown(third, food_results, food_table) +
          "picture               gathered total          ZAQ   market balance\n" + first +
          "             1.913460   53.219884%            26115\n" + second +
          "             1.913460   53.219884%            26115\n" + third +
          "               98750    no market                -\n\n"
-         "3 statistics screens read, 3 other files passed over\n\n" +
+         "3 statistics screens read, 1 damaged, 2 other files passed over\n"
+         "passed over: 1 other picture (map.bmp), 1 other file\n\n" +
          closing();
+}
+
+std::string cut_short(const std::string& sep) {
+  return "zaq: shots" + sep + "cut.bmp is cut short: save the screenshot again\n";
 }
 
 RunCase through_cmd(RunCase c) {
@@ -103,9 +110,9 @@ const RunCase season_cases[] = {
                 sample_at("shots/old/game3.bmp")},
                "",
                folder_in_order("/"),
-               "",
-               0,
-               std::nullopt,
+               cut_short("/"),
+               1,
+               cut_short("\\"),
                {},
                // Windows separates the folder and the name with its own separator.
                folder_in_order("\\")},
@@ -193,7 +200,8 @@ const RunCase season_cases[] = {
                    1},
                   {"--csv", "shots\\*.png"}),
         header + "shots\\a.png," + sample_csv + "shots\\b.png," + sample_csv),
-    // A pattern that matches nothing stays as it is, and cannot be opened.
+    // A pattern that matches nothing is said so on Windows; elsewhere the
+    // shell left it as it is, a name that cannot be opened.
     through_cmd(with_args({"WildcardThatMatchesNothing",
                            config,
                            {sample_at("game.bmp")},
@@ -201,7 +209,9 @@ const RunCase season_cases[] = {
                            opening() + parsing("none*.bmp", "") + closing(),
                            "zaq: cannot open none*.bmp: No such file or directory\n",
                            1,
-                           "zaq: cannot open none*.bmp: Invalid argument\n"},
+                           "zaq: no file matches none*.bmp\n",
+                           {},
+                           opening() + closing()},
                           {"none*.bmp"})),
 };
 

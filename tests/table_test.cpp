@@ -95,9 +95,10 @@ const RunCase table_cases[] = {
                {{"p.bmp", screenshot_with_empty_cells(
                               {game.gathered, game.bought, {"0", "", "300", "500", "", "0"}})}},
                "",
+               // An unsure game: its results stand, and are marked.
                header + "p.bmp," + game_numbers +
-                   ",1279956,67.368421,310,\"p.bmp: no digit in 2 of the 18 cells (sold gold, "
-                   "sold iron); is it the statistics screen, saved at 1024x768?\"\n",
+                   ",1279956,67.368421,310,\"unsure; p.bmp: no digit in 2 of the 18 cells (sold "
+                   "gold, sold iron); is it the statistics screen, saved at 1024x768?\"\n",
                "zaq: p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); is it the "
                "statistics screen, saved at 1024x768?\n",
                0},
@@ -167,7 +168,7 @@ TEST(Csv, NameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
                             {game.gathered, game.bought, {"0", "", "300", "500", "0", "0"}})}},
        "",
        header + "caf\xef\xbf\xbd.bmp," + game_numbers + ",1279956,67.368421,310," +
-           "\"caf\xef\xbf\xbd.bmp: no digit in 1 of the 18 cells (sold gold); is it "
+           "\"unsure; caf\xef\xbf\xbd.bmp: no digit in 1 of the 18 cells (sold gold); is it "
            "the statistics screen, saved at 1024x768?\"\n",
        "zaq: caf\xe9.bmp: no digit in 1 of the 18 cells (sold gold); is it the "
        "statistics screen, saved at 1024x768?\n",

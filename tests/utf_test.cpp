@@ -76,4 +76,40 @@ TEST(Utf16, UnpairedSurrogatesBecomeReplacements) {
   EXPECT_EQ(utf8_from_utf16(u"\xd83c\xd83c\xdfae"), "\xef\xbf\xbd\xf0\x9f\x8e\xae");
 }
 
+struct TextCase {
+  const char* name;
+  std::string text, shown;
+  std::size_t width;  // of what is shown
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const TextCase text_cases[] = {
+    {"Plain", "game 7.bmp", "game 7.bmp", 10},
+    {"EscapeSequence", "\x1b[2Jx", "\\x1b[2Jx", 8},
+    {"CarriageReturnLineFeedTab", "a\rb\nc\td", "a\\rb\\nc\\td", 10},
+    {"Delete", "a\x7f", "a\\x7f", 5},
+    {"ControlAboveAscii", "a\xc2\x9b", "a\\u009b", 7},
+    {"LoneByteAnEightBitTerminalTakesForAControl", "a\x9b", "a\\x9b", 5},
+    {"LatinOneLetterStays", "caf\xe9", "caf\xe9", 4},
+    {"BackslashStays", "C:\\My Games\\", "C:\\My Games\\", 12},
+    {"CyrillicIsALetterAColumn", "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0",
+     "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0", 4},
+    {"EastAsianTakesTwoColumns", "\xe6\xb8\xb8\xe6\x88\x8f", "\xe6\xb8\xb8\xe6\x88\x8f", 4},
+    {"CombiningMarkTakesNone", "e\xcc\x81", "e\xcc\x81", 1},
+};
+
+class Text : public testing::TestWithParam<TextCase> {};
+
+TEST_P(Text, IsShownAsTextAndMeasuredByColumns) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(printable(c.text), c.shown);
+  EXPECT_EQ(text_width(printable(c.text)), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Text, testing::ValuesIn(text_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

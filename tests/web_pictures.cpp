@@ -57,6 +57,18 @@ int main(int argc, char** argv) {
     // 65 bytes that claim 16384x8192 pixels of 16-bit RGBA.
     write_file(folder + "claim16.png", png_claiming(16384, 8192, 6, zlib(""), 16));
     write_file(folder + "notes.txt", "Won the third game; the market was busy.\n");
+    // Close to a statistics screen: speckle in the digits' colour, which is
+    // no game; a stray mark beside the sold stone's 250, which makes the
+    // game unsure; and the sample cut short, a damaged screen.
+    Bitmap speckled(1024, 768, 0x10);
+    speckle(speckled, 80, legible_font.ink, 17);
+    write_file(folder + "speckle.png", png_file(speckled));
+    Bitmap stray = sample;
+    stray.put(sold_row + 3, first_column + 2 * column_step + 40, legible_font.ink);
+    stray.put(sold_row + 4, first_column + 2 * column_step + 40, legible_font.ink);
+    write_file(folder + "stray.bmp", stray.file());
+    write_file(folder + "cut.bmp", sample.file().substr(0, 500000));
+    write_file(folder + "forum.jpg", "\xff\xd8\xff\xe0 a photograph");
     write_file(folder + "config.txt", "shots/ 1.5 2 4\r\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "web_pictures: %s\n", e.what());

@@ -48,12 +48,12 @@ function zaqBridge(Module) {
 
     // Values again an entry's readings with other coefficients.
     value(entry, config) {
-      return withMemory(2 * readings * 4, (at) => {
+      return withMemory(3 * readings * 4, (at) => {
         Module.HEAP32.set(entry.readings, at / 4);
         Module.HEAP32.set(entry.digits, at / 4 + readings);
-        return json('zaq_value', ['string', 'number', 'number', 'number', 'string', 'string'],
-                    [entry.name, at, at + readings * 4, entry.read ? 1 : 0,
-                     entry.messages.join('\n'), config]);
+        Module.HEAP32.set(entry.doubtful, at / 4 + 2 * readings);
+        return json('zaq_value', ['string', 'number', 'number', 'string', 'string'],
+                    [entry.name, at, entry.read ? 1 : 0, entry.messages.join('\n'), config]);
       });
     },
 
@@ -62,6 +62,12 @@ function zaqBridge(Module) {
     config: (contents) => json('zaq_config', ['string'], [contents]),
     before: (a, b) => Module.ccall('zaq_before', 'number', ['string', 'string'], [a, b]) === 1,
     csvHeader: () => text('zaq_csv_header', [], []),
-    countLine: (read, passed) => text('zaq_count_line', ['number', 'number'], [read, passed]),
+    // The season's count, as the console keeps it: each picture counted as it
+    // is read, true when it gets a card; and the lines under the summary.
+    tallyClear: () => Module.ccall('zaq_tally_clear', null, [], []),
+    tallyFolder: () => Module.ccall('zaq_tally_folder', null, [], []),
+    tally: (name, found, inFolder) => Module.ccall('zaq_tally', 'number', ['string', 'number', 'number'],
+                                                   [name, found, inFolder ? 1 : 0]) === 1,
+    countLines: () => json('zaq_count_lines', [], []),
   };
 }

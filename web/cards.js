@@ -20,16 +20,19 @@ function zaqCards(byId, element, layout, drawing) {
   function make(name) {
     const card = element('article');
     card.dataset.picture = name;
-    card.append(element('h2', '', name), element('p', 'message'), element('pre', 'results'),
-                element('p', 'meaning'), element('p', 'fix'), element('table', 'readings'),
-                element('div', 'drawing'));
+    card.append(element('h2', '', name), element('p', 'message'), element('p', 'unsure'),
+                element('pre', 'results'), element('p', 'meaning'), element('p', 'fix'),
+                element('table', 'readings'), element('div', 'drawing'));
     for (const part of card.children) part.hidden = part.tagName !== 'H2';
     byId('cards').append(card);
     return card;
   }
 
-  // A cell without a digit was not read: its 0 is no reading.
-  const shownReading = (entry, i) => (entry.digits[i] ? String(entry.readings[i]) : '?');
+  // A cell without a digit was not read: its 0 is no reading. One with ink
+  // beside its digits that is no digit of the game's font keeps its number,
+  // doubted.
+  const shownReading = (entry, i) => (!entry.digits[i] ? '?'
+      : String(entry.readings[i]) + (entry.doubtful[i] ? '?' : ''));
 
   function fillTable(table, entry) {
     const head = table.createTHead().insertRow();
@@ -56,11 +59,15 @@ function zaqCards(byId, element, layout, drawing) {
   // Shows what the entry's card says now, with the coefficients as they are.
   function show(entry, valid) {
     const card = entry.card;
-    const [message, results, meaningText, fix, table, picture] =
-        ['.message', 'pre.results', '.meaning', '.fix', 'table.readings', '.drawing']
+    const [message, unsure, results, meaningText, fix, table, picture] =
+        ['.message', '.unsure', 'pre.results', '.meaning', '.fix', 'table.readings', '.drawing']
             .map((s) => card.querySelector(s));
     message.textContent = entry.messages.join('\n');
     message.hidden = !entry.messages.length;
+    unsure.textContent = entry.read && entry.value.unsure
+        ? 'Unsure: a number of this screen was not read, or is doubted (?); its results may be '
+          + 'off, and the season leaves them out.' : '';
+    unsure.hidden = !unsure.textContent;
     const shown = entry.read && valid;
     results.textContent = shown ? entry.value.results : '';
     meaningText.textContent = shown ? meaning(entry.value) : '';

@@ -25,9 +25,9 @@
   const folders = zaqFolders();
 
   // Every card's picture, in the cards' order: {name, read, readings, digits,
-  // messages, width, height, bottomUp, file, card, value}.
+  // doubtful, messages, width, height, bottomUp, file, card, value}.
   const entries = [];
-  const counted = {passed: 0, folders: 0};  // for the folders' count line
+  let folderCount = 0;  // folders read, for the count lines
   let pasted = 0;
   let running = false, taking = Promise.resolve();
   const waiting = [];
@@ -86,7 +86,7 @@
 
   // What a game's card, summary line and CSV line show of its valuation.
   const valuation = (v) => ({results: v.results, g: v.g, market: v.market, ratio: v.ratio,
-                             balance: v.balance, csv: v.csv, line: v.line});
+                             balance: v.balance, csv: v.csv, line: v.line, unsure: v.unsure});
 
   // Reads the picture from the pieces of its file.
   function read(name, size, pieces) {
@@ -96,6 +96,8 @@
       read: result.read,
       readings: Int32Array.from(result.readings),
       digits: Int32Array.from(result.digits),
+      doubtful: Int32Array.from(result.doubtful),
+      found: result.found,
       messages: result.messages,
       width: result.width,
       height: result.height,
@@ -112,12 +114,14 @@
   // ---- The season -------------------------------------------------------
 
   // The season's parts: the summary, the chart, the count and the buttons.
-  // As on the console, the count line counts every statistics screen read.
+  // As on the console, the count line counts every statistics screen read,
+  // and the line after it names the files passed over.
   function showSeason(valid, changes) {
-    const read = games();
-    season.update(read, valid, changes);
-    byId('season').hidden = !entries.length;
-    byId('count').textContent = counted.folders ? bridge.countLine(read.length, counted.passed) : '';
+    season.update(games(), valid, changes);
+    byId('season').hidden = !entries.length && !folderCount;
+    const lines = folderCount ? bridge.countLines() : {count: '', passed: ''};
+    byId('count').textContent = lines.count;
+    byId('passed').textContent = lines.passed;
   }
 
   function showAll() {
@@ -132,7 +136,8 @@
   function clear() {
     for (const entry of entries) drawing.forget(entry);
     entries.length = 0;
-    Object.assign(counted, {passed: 0, folders: 0});
+    folderCount = 0;
+    bridge.tallyClear();
     pasted = 0;
     byId('cards').replaceChildren();
     season.clear();
@@ -179,13 +184,12 @@
       if (got.problem) {
         const none = bridge.layout.cells.length;
         entry = {name, read: false, readings: new Int32Array(none), digits: new Int32Array(none),
-                 messages: [got.problem]};
+                 doubtful: new Int32Array(none), messages: [got.problem], found: bridge.layout.found.damaged};
         value(entry);
       } else {
         entry = read(name, file.size, got.pieces);
       }
-      if (folder && !entry.read) {
-        ++counted.passed;
+      if (!bridge.tally(name, entry.found, folder)) {
         progress(i + 1, list.length);
         continue;
       }
@@ -215,7 +219,8 @@
     }
     const list = chosen.filter((f) => f !== config).map((file) => ({file, name: file.name}));
     for (const folder of chosenFolders) {
-      ++counted.folders;
+      ++folderCount;
+      bridge.tallyFolder();
       folder.sort((a, b) => (bridge.before(a.name, b.name) ? -1 : bridge.before(b.name, a.name) ? 1 : 0));
       list.push(...folder.map((file) => ({file, name: file.name, folder: true})));
     }

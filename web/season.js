@@ -57,12 +57,17 @@ function zaqSeason(byId, element, before) {
     body.append(...rows);
   }
 
+  // An unsure game's row ends in a mark, as the console's line does.
   function fill(row, game) {
     const line = game.value.line;
     [game.name, line.gathered, line.ratio, line.balance].forEach((text, i) => {
       row.cells[i].textContent = text;
       row.cells[i].dataset.label = columns[i].label;
     });
+    const marked = row.cells.length > columns.length;
+    if (game.value.unsure && !marked) row.append(element('td', 'unsure', 'unsure'));
+    if (!game.value.unsure && marked) row.lastChild.remove();
+    row.classList.toggle('unsure', Boolean(game.value.unsure));
   }
 
   // ---- The chart --------------------------------------------------------

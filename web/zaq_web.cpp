@@ -21,7 +21,9 @@
 #include "picture/decoder.h"
 #include "picture/source.h"
 #include "platform/names.h"
+#include "platform/utf.h"
 #include "report.h"
+#include "season.h"
 
 namespace {
 
@@ -67,15 +69,17 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const d
 }
 
 // Values again what zaq_read gave for the picture `name`: whether it was
-// read, its 18 readings and their digits at `readings` and `digits`, and its
-// messages, one a line, with the coefficients of `config`.
-EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* name, const int* readings, const int* digits,
-                                           int read, const char* messages, const char* config) {
+// read, its 18 readings, their digits and whether each is doubtful, one
+// after the other at `cells`, and its messages, one a line, with the
+// coefficients of `config`.
+EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* name, const int* cells, int read,
+                                           const char* messages, const char* config) {
   ScreenReading s;
   s.read = read != 0;
   for (int i = 0; i < cell_count; ++i) {
-    s.readings[i] = readings[i];
-    s.digits[i] = digits[i];
+    s.readings[i] = cells[i];
+    s.digits[i] = cells[cell_count + i];
+    s.doubtful[i] = cells[2 * cell_count + i] != 0;
   }
   const std::string lines = messages;
   for (std::size_t at = 0; at < lines.size();) {
@@ -118,10 +122,29 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_csv_header() {
   return answer(csv_header());
 }
 
-// The line after a season's folders.
-EMSCRIPTEN_KEEPALIVE const char* zaq_count_line(int read, int passed) {
-  std::string line = count_line(read, passed);
-  while (!line.empty() && line.back() == '\n') line.pop_back();
-  return answer(line);
+// The page's season, as the console's: each picture counted as it is read.
+Tally& page_tally() {
+  static Tally tally;
+  return tally;
+}
+
+EMSCRIPTEN_KEEPALIVE void zaq_tally_clear() {
+  page_tally() = Tally{};
+}
+
+// A folder is read: its count line is shown, even when it holds nothing.
+EMSCRIPTEN_KEEPALIVE void zaq_tally_folder() {
+  page_tally().folders = true;
+}
+
+// Counts the picture `name`, found to be `found` by zaq_read, named or in a
+// folder; 1 when it gets a card.
+EMSCRIPTEN_KEEPALIVE int zaq_tally(const char* name, int found, int in_folder) {
+  return tally_picture(page_tally(), name, static_cast<Found>(found), in_folder != 0) ? 1 : 0;
+}
+
+// The lines under the summary, when folders were read.
+EMSCRIPTEN_KEEPALIVE const char* zaq_count_lines() {
+  return answer(count_json(page_tally()));
 }
 }

@@ -142,8 +142,17 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
   if (!dir) return false;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name != "." && name != ".." && os_path_kind(path_in(folder, name)) == PathKind::file)
-      names.push_back(name);
+    if (name == "." || name == "..") continue;
+    struct stat status;
+    if (stat(path_in(folder, name).c_str(), &status) != 0) {
+      // A folder that may be listed but not entered holds nothing that can
+      // be read, which is for the player to hear.
+      if (errno != EACCES) continue;
+      closedir(dir);
+      errno = EACCES;
+      return false;
+    }
+    if (S_ISREG(status.st_mode)) names.push_back(name);
   }
   closedir(dir);
   return true;

@@ -49,6 +49,10 @@ std::vector<std::string> program_arguments(int, char**) {
   return args;
 }
 
+bool unmatched_pattern(const std::string& arg) {
+  return arg.find_first_of("*?") != std::string::npos;
+}
+
 std::string program_folder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -80,6 +84,10 @@ std::string name_from_bytes(const std::string& bytes) {
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+bool unmatched_pattern(const std::string&) {
+  return false;
 }
 
 std::string program_folder() {

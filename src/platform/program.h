@@ -9,6 +9,11 @@
 // not, each with * or ? becomes the files it matches.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
+// Whether an argument is a wildcard that matched no file: on Windows, where
+// the program expands them and no file name holds * or ?, one that still
+// holds them; elsewhere never, as the shell expands them.
+bool unmatched_pattern(const std::string& arg);
+
 // The folder the program's file is in, with its separator at the end; empty
 // when the system does not say.
 std::string program_folder();

@@ -102,3 +102,70 @@ std::string utf8_from_utf16(const std::u16string& units) {
   }
   return bytes;
 }
+
+namespace {
+
+bool is_wide(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115f) || (c >= 0x2e80 && c <= 0xa4cf && c != 0x303f) ||
+         (c >= 0xac00 && c <= 0xd7a3) || (c >= 0xf900 && c <= 0xfaff) ||
+         (c >= 0xfe30 && c <= 0xfe4f) || (c >= 0xff00 && c <= 0xff60) ||
+         (c >= 0xffe0 && c <= 0xffe6) || (c >= 0x1f300 && c <= 0x1f64f) ||
+         (c >= 0x1f900 && c <= 0x1f9ff) || (c >= 0x20000 && c <= 0x3fffd);
+}
+
+bool is_combining(char32_t c) {
+  return (c >= 0x0300 && c <= 0x036f) || (c >= 0x200b && c <= 0x200f) || c == 0xfeff;
+}
+
+}  // namespace
+
+std::string printable(const std::string& text) {
+  std::string out;
+  const char* const hex = "0123456789abcdef";
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    char32_t c;
+    const bool whole = decode(text, i, c);
+    if (whole && c >= 0x80 && c <= 0x9f) {
+      out += "\\u00";
+      out += hex[c >> 4 & 0xf];
+      out += hex[c & 0xf];
+      continue;
+    }
+    for (std::size_t k = start; k < i; ++k) {
+      // A byte that is not UTF-8 is shown as it is, as a Latin-1 name's
+      // letters are, unless an 8-bit terminal takes it for a control.
+      const unsigned char b = static_cast<unsigned char>(text[k]);
+      if (b >= 0x20 && b != 0x7f && !(b >= 0x80 && b <= 0x9f && !whole)) {
+        out += static_cast<char>(b);
+        continue;
+      }
+      const char* const short_form = b == '\r'   ? "\\r"
+                                     : b == '\n' ? "\\n"
+                                     : b == '\t' ? "\\t"
+                                                 : nullptr;
+      if (short_form) {
+        out += short_form;
+        continue;
+      }
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 0xf];
+    }
+  }
+  return out;
+}
+
+std::size_t text_width(const std::string& text) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    char32_t c;
+    if (!decode(text, i, c)) {
+      width += i - start;
+    } else if (!is_combining(c)) {
+      width += is_wide(c) ? 2 : 1;
+    }
+  }
+  return width;
+}

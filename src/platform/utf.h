@@ -3,6 +3,7 @@
 // and pass through untouched.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The white space that ends a word, as the C locale knows it: space, tab,
@@ -20,6 +21,17 @@ std::u16string utf16_from_utf8(const std::string& bytes);
 
 // An unpaired surrogate becomes U+FFFD.
 std::string utf8_from_utf16(const std::u16string& units);
+
+// A name as text for a terminal: control characters written escaped (\r,
+// \n and \t, the others as \x1b; \u0085 for those above ASCII, and \x9b for a byte that is not
+// UTF-8 and that an 8-bit terminal takes for one), never raw, so that no name can move the cursor,
+// clear the screen or write over a line; everything else, backslashes included, as it is.
+std::string printable(const std::string& text);
+
+// The columns a terminal gives the text: one for each character, two for
+// the wide ones of East Asian scripts, none for the marks that combine with
+// the one before; one for each byte that is not UTF-8.
+std::size_t text_width(const std::string& text);
 
 #ifdef _WIN32
 // wchar_t is a UTF-16 unit on Windows.

@@ -404,6 +404,52 @@ describe('the page', () => {
     await close_page(page);
   });
 
+  // Only statistics screens become games: speckle gets its message alone,
+  // and the summary leaves it out; a stray mark makes its game unsure on
+  // its card and in its summary row, as on the console.
+  test('never counts a picture that is no statistics screen, and marks an unsure game', async () => {
+    const page = await open_page();
+    const names = ['sample.bmp', 'speckle.png', 'stray.bmp'];
+    await choose(page, names);
+    await expect_console(page, names, example);
+    const shown = await page.locator('article[data-picture="speckle.png"] > *').evaluateAll(
+        (parts) => parts.filter((p) => p.offsetHeight > 0).map((p) => p.tagName + '.' + p.className));
+    assert.deepEqual(shown, ['H2.', 'P.message']);
+    const rows = await page.locator('table.summary tbody tr').evaluateAll(
+        (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
+    assert.deepEqual(rows, console_csv(['sample.bmp', 'stray.bmp']).summary.slice(1)
+                               .map((l) => l.split(/  +/)));
+    assert.equal(rows[1][4], 'unsure');
+    assert.match(await page.locator('article[data-picture="stray.bmp"] p.unsure').textContent(),
+                 /^Unsure: /);
+    assert.equal(await page.locator('article[data-picture="sample.bmp"] p.unsure').isVisible(), false);
+    await close_page(page);
+  });
+
+  // The console's count and passed-over lines for a folder, as the page's.
+  test('names a folder\'s damaged screens and what it passes over, as the console does', async () => {
+    const {dir, shots} = season_folder();
+    fs.copyFileSync(file('cut.bmp'), path.join(shots, 'cut.bmp'));
+    fs.copyFileSync(file('forum.jpg'), path.join(shots, 'forum.jpg'));
+    const page = await open_page();
+    await page.setInputFiles('#folder', shots);
+    await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
+    fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
+    const run = spawnSync(program, ['shots'], {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+    const lines = run.stdout.split('\n');
+    const count = lines.findIndex((l) => / statistics screens? read, /.test(l));
+    assert.equal(await page.locator('#count').textContent(), lines[count]);
+    assert.equal(await page.locator('#passed').textContent(), lines[count + 1]);
+    assert.match(lines[count], /, 1 damaged, /);
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
+                     ['cut.bmp', 'Game1.bmp', 'game2.png', 'game10.bmp']);
+    assert.equal(await page.locator('article[data-picture="cut.bmp"] p.message').textContent(),
+                 run.stderr.split('\n').find((m) => m.includes('cut.bmp')).replace('shots/', ''));
+    assert.equal(await page.locator('table.summary tbody tr').count(), 3);
+    await close_page(page);
+    fs.rmSync(dir, {recursive: true});
+  });
+
   test('downloads zaq.csv with the bytes that zaq --csv writes', async () => {
     const page = await open_page();
     const names = ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp', 'damaged.png'];
