@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <deque>
 
 #include "platform/files.h"
 #include "platform/program.h"
@@ -40,7 +40,7 @@ class Text {
   }
   int get() {
     const int c = peek();
-    ahead_.erase(ahead_.begin());
+    ahead_.pop_front();
     return c;
   }
   int error() const { return error_; }  // errno of a failed read, or 0
@@ -84,7 +84,7 @@ class Text {
   int fd_ = -1;
   unsigned char block_[4096];
   std::size_t at_ = 0, held_ = 0;
-  std::vector<int> ahead_;  // read, and not yet taken
+  std::deque<int> ahead_;  // read, and not yet taken
   int error_ = 0;
   bool ended_ = false;
 };
@@ -161,18 +161,32 @@ std::string coefficients_from(int first) {
 
 constexpr std::size_t shown_length = 20;
 
-// A field as found in the file, short and printable, for a warning.
+// A field as found in the file, short and printable, for a warning: its
+// characters as they were typed, backslashes among them; a control
+// character, an invisible one or a byte that is not UTF-8 as \xNN.
 std::string shown(const std::string& field) {
+  const std::string part = field.substr(0, shown_length);
   std::string word;
-  for (std::size_t i = 0; i < field.size() && i < shown_length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(field[i]);
-    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-      word += static_cast<char>(c);
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      word += hex;
+  for (std::size_t i = 0; i < part.size();) {
+    const unsigned char c = static_cast<unsigned char>(part[i]);
+    std::size_t n = c < 0x80                 ? 1
+                    : c >= 0xc2 && c <= 0xdf ? 2
+                    : c >= 0xe0 && c <= 0xef ? 3
+                    : c >= 0xf0 && c <= 0xf4 ? 4
+                                             : 0;
+    const std::string one = n && i + n <= part.size() ? part.substr(i, n) : std::string();
+    // Zero-width characters and the byte-order mark would not be seen.
+    const bool invisible = one == "\xef\xbb\xbf" || one == "\xe2\x80\x8b" ||
+                           one == "\xe2\x80\x8c" || one == "\xe2\x80\x8d";
+    if (!one.empty() && is_utf8(one) && !invisible && (n > 1 || (c >= 0x20 && c < 0x7f))) {
+      word += one;
+      i += n;
+      continue;
     }
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    word += hex;
+    ++i;
   }
   if (field.size() > shown_length) word += "...";
   return "\"" + word + "\"";
@@ -209,6 +223,25 @@ std::string decimal_comma(int i, const std::string& whole, Text& in) {
 
 const std::string defaults = "; using an empty prefix and 0 for ks, ki and kg";
 
+// A prefix in double quotes may hold spaces, as Windows folders do: it is
+// everything between the quotes, with no escapes, so that a final backslash
+// stays a backslash. The closing quote must stand on the same line, within
+// the bound; otherwise the field is read as a word, as it always was.
+bool quoted_prefix(Text& in, std::size_t limit, std::string& name) {
+  if (in.peek() != '"') return false;
+  std::size_t k = 1;  // where the closing quote stands
+  for (; k <= limit; ++k) {
+    const int c = in.peek(k);
+    if (c == '"') break;
+    if (c == EOF || c == '\n' || c == '\r') return false;
+  }
+  if (k > limit) return false;
+  in.get();
+  for (std::size_t i = 1; i < k; ++i) name += static_cast<char>(in.get());
+  in.get();
+  return true;
+}
+
 Config parse_fields(Text& in, const std::string& file) {
   Config config;
   const auto fail = [&](const std::string& line) {
@@ -220,7 +253,8 @@ Config parse_fields(Text& in, const std::string& file) {
   if (in.peek() == EOF)
     return fail(file + " has none of its 4 fields (prefix ks ki kg)" + defaults);
   std::string& name = config.name;
-  while (spaces > longest_name || (in.peek() != EOF && !is_space(in.peek()))) {
+  const bool quoted = spaces < longest_name && quoted_prefix(in, longest_name - spaces, name);
+  while (!quoted && (spaces > longest_name || (in.peek() != EOF && !is_space(in.peek())))) {
     if (spaces + name.size() >= longest_name) {
       name.clear();
       config.prefix_too_long = true;

@@ -10,6 +10,7 @@
 #include "config.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/names.h"
 #include "platform/program.h"
 #include "platform/utf.h"
 #include "season.h"
@@ -30,9 +31,23 @@ const std::string usage =
     "folder, then beside the program.\n"
     "\n"
     "  --csv        write a line of comma-separated values for each PICTURE\n"
+#ifdef _WIN32
+    "  -h, --help, /?  show this help\n"
+#else
     "  -h, --help   show this help\n"
+#endif
     "  --version    show the version\n"
     "  --           take the arguments after it as pictures, even with a leading -\n";
+
+// "/?" asks a Windows program for its help; elsewhere it is a path.
+bool windows_help(const std::string& arg) {
+#ifdef _WIN32
+  return arg == "/?";
+#else
+  (void)arg;
+  return false;
+#endif
+}
 
 struct Command {
   enum { run, help, version, wrong } what = run;
@@ -47,7 +62,7 @@ Command read_command(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (options && arg == "--") {
       options = false;
-    } else if (options && (arg == "-h" || arg == "--help")) {
+    } else if (options && (arg == "-h" || arg == "--help" || windows_help(arg))) {
       command.what = Command::help;
       return command;
     } else if (options && arg == "--version") {
@@ -86,18 +101,56 @@ std::string typed_path(const std::string& base) {
   return bmp;
 }
 
+bool names_a_file(const std::string& path) {
+  return path_kind(path) != PathKind::none;
+}
+
+// The path of a name typed, when it names a file: after the prefix, or,
+// for a full path, as it is.
+std::string file_named(const std::string& prefix, const std::string& name) {
+  const std::string after_prefix = typed_path(prefix + name);
+  if (names_a_file(after_prefix)) return after_prefix;
+  if (is_full_path(name) && names_a_file(typed_path(name))) return typed_path(name);
+  return {};
+}
+
+// The picture the typed line names. Its first word is read as it always
+// was; where that names no file, the line may name one as a player types
+// it: in quotes as Explorer copies a path, dragged into the window as a
+// full path, or with spaces, as the game and Windows name files.
+std::string typed_picture(const std::string& prefix, const std::string& line, bool cut,
+                          bool* more_words) {
+  const std::string word = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
+  const std::string first = typed_path(prefix + word);
+  const std::size_t end = line.find_last_not_of(" \t\n\v\f\r");
+  const std::string whole = line.substr(0, end == std::string::npos ? 0 : end + 1);
+  *more_words = whole.size() > word.size();
+  if (names_a_file(first)) return first;
+  std::vector<std::string> names;
+  if (whole.size() >= 2 && whole.front() == '"' && whole.back() == '"')
+    names.push_back(whole.substr(1, whole.size() - 2));
+  if (*more_words && !cut) names.push_back(whole);
+  names.push_back(word);
+  for (const std::string& name : names) {
+    const std::string path = file_named(prefix, name);
+    if (!path.empty()) return path;
+  }
+  return first;
+}
+
 // The dialogue without pictures on the command line: the name typed at the
 // prompt, completed by the prefix and ".bmp".
 bool ask_and_report(const std::string& prefix, const Coefficients& k) {
   say("Enter name of bmp-file " + printable(prefix));
-  std::string name2;  // the base name the user typed
-  bool more_words = false;
-  if (!read_word(name2, longest_name, &more_words)) {
+  std::string line;  // typed, from its first word on
+  bool cut = false;
+  if (!read_line(line, longest_name, &cut)) {
     warn("zaq: the typed name is longer than " + std::to_string(longest_name) + " bytes");
     return false;
   }
   // The path ends at a NUL for the file system too.
-  const std::string name = typed_path(prefix + name2.substr(0, name2.find('\0')));
+  bool more_words = false;
+  const std::string name = typed_picture(prefix, line.substr(0, line.find('\0')), cut, &more_words);
   Valued picture = value_screen(read_screen(name, printable(name)), k);
   std::vector<std::string>& messages = picture.screen.messages;
   if (more_words && !picture.screen.opened && !messages.empty())

@@ -124,6 +124,23 @@ TEST(Options, HelpShowsTheUsage) {
   }
 }
 
+// The Windows way to ask for help; elsewhere "/?" is a path like any other.
+TEST(Options, SlashQuestionMarkShowsTheUsageOnWindows) {
+  const Result r = run_with({"/?"});
+  if (windows_run()) {
+    EXPECT_EQ(r.out, run_with({"--help"}).out);
+    EXPECT_NE(r.out.find("/?"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+  } else {
+    EXPECT_EQ(r.out, opening() + parsing("/?", "") + closing());
+    EXPECT_EQ(r.err,
+              "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 "
+              "for ks, ki and kg\nzaq: cannot open /?: No such file or directory\n");
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 TEST(Options, VersionNamesTheProgram) {
   const Result r = run_with({"--version"});
   EXPECT_EQ(r.out, "zaq " ZAQ_VERSION "\n");

@@ -93,9 +93,23 @@ const ConfigCase config_cases[] = {
     {"CtrlZEndsTheText", "p 1 2\x1a 3", "p", 1, 2, 0,
      {"zaq: config.txt has only 3 of its 4 fields (prefix ks ki kg); using 0 for kg"}},
     {"CtrlZAfterTheFields", "p 1 2 3\r\n\x1a\x01\x02", "p", 1, 2, 3, {}},
+    // Control characters and bytes that are not UTF-8 are escaped; a quote
+    // and a backslash are shown as they were typed.
     {"GarbageIsShownEscapedAndShort", "p \x01\xff\"\\abcdefghijklmnopqrstuvwxyz", "p", 0, 0, 0,
-     {"zaq: config.txt: ks is not a number (\"\\x01\\xff\\x22\\x5cabcdefghijklmnop...\"); "
+     {"zaq: config.txt: ks is not a number (\"\\x01\\xff\"\\abcdefghijklmnop...\"); "
       "using 0 for ks, ki and kg"}},
+    {"BackslashIsShownAsTyped", "My Games\\ 1.3 2.5 4", "My", 0, 0, 0,
+     {"zaq: config.txt: ks is not a number (\"Games\\\"); using 0 for ks, ki and kg"}},
+    {"CyrillicIsShownAsTyped", "p \xd0\xb8\xd0\xb3 1 2", "p", 0, 0, 0,
+     {"zaq: config.txt: ks is not a number (\"\xd0\xb8\xd0\xb3\"); using 0 for ks, ki and kg"}},
+    // A prefix in quotes may hold spaces; a final backslash stays one.
+    {"QuotedPrefixHoldsSpaces", "\"C:\\My Games\\Screens\\\" 1.3 2.5 4", "C:\\My Games\\Screens\\",
+     1.3L, 2.5L, 4, {}},
+    {"QuotedPrefixOnFourLines", "\"My Games/\"\r\n1.5\r\n2\r\n4\r\n", "My Games/", 1.5L, 2, 4, {}},
+    {"EmptyQuotedPrefix", "\"\" 1 2 3", "", 1, 2, 3, {}},
+    // Without its closing quote on the line, the field is a word, as ever.
+    {"UnclosedQuoteIsAWord", "\"My Games\\ 1 2 3", "\"My", 0, 0, 0,
+     {"zaq: config.txt: ks is not a number (\"Games\\\"); using 0 for ks, ki and kg"}},
     {"NulInThePrefix", std::string("ab\0cd 1 2 3", 11), "ab", 1, 2, 3,
      {"zaq: config.txt: the prefix holds a NUL byte; using \"ab\" before it"}},
     {"NulInThePrefixAndAFieldMissing", std::string("\xff\0\x01 1 2", 7), "\xff", 1, 2, 0,

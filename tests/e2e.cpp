@@ -233,6 +233,27 @@ Result run_program(const std::string& folder, const std::string& input,
   return r;
 }
 
+namespace {
+
+// "@FULL:shots/p.bmp@" becomes the full path of shots/p.bmp in the run's
+// folder, as the program names it: with Wine's drive Z: and backslashes on
+// Windows.
+std::string with_full_paths(std::string text, const std::string& folder) {
+  const std::string mark = "@FULL:";
+  for (std::size_t at; (at = text.find(mark)) != std::string::npos;) {
+    const std::size_t end = text.find('@', at + mark.size());
+    std::string path = folder + "/" + text.substr(at + mark.size(), end - at - mark.size());
+    if (windows_run()) {
+      std::replace(path.begin(), path.end(), '/', '\\');
+      path = "Z:" + path;
+    }
+    text.replace(at, end + 1 - at, path);
+  }
+  return text;
+}
+
+}  // namespace
+
 void check_run(const RunCase& c) {
   TempDir dir;
   const std::string folder = dir / "run";
@@ -255,11 +276,13 @@ void check_run(const RunCase& c) {
   for (const File& f : c.files) {
     if (f.mode) chmod((folder + "/" + f.path).c_str(), *f.mode);
   }
-  const Result r =
-      run_program(folder, c.input, c.args, c.program_folder, c.input_file, c.memory_limit_mib != 0,
-                  c.merged, c.address_space_mib, c.through_cmd, c.without_root);
-  EXPECT_EQ(r.out, windows_run() && c.windows_out ? *c.windows_out : c.out);
-  EXPECT_EQ(r.err, windows_run() && c.windows_err ? *c.windows_err : c.err);
+  const Result r = run_program(folder, with_full_paths(c.input, folder), c.args, c.program_folder,
+                               c.input_file, c.memory_limit_mib != 0, c.merged, c.address_space_mib,
+                               c.through_cmd, c.without_root);
+  EXPECT_EQ(r.out,
+            with_full_paths(windows_run() && c.windows_out ? *c.windows_out : c.out, folder));
+  EXPECT_EQ(r.err,
+            with_full_paths(windows_run() && c.windows_err ? *c.windows_err : c.err, folder));
   EXPECT_EQ(r.status, windows_run() && c.windows_status ? *c.windows_status : c.status);
   if (c.memory_limit_mib) {
     EXPECT_LT(r.peak_kib, c.memory_limit_mib * 1024) << "KiB at the peak";

@@ -48,14 +48,6 @@ class Typed {
     return units_[at_++];
   }
 
-  // Whether what has arrived of the current line holds another word.
-  bool more_words() const {
-    for (std::size_t i = at_; i < held_ && units_[i] != '\n'; ++i) {
-      if (!is_space(units_[i])) return true;
-    }
-    return false;
-  }
-
  private:
   Fill fill_;
   Unit units_[4096];
@@ -63,12 +55,13 @@ class Typed {
   bool ended_ = false;
 };
 
-// Collects the word; false when it grows past limit units, white space
-// before it included, so that no input, however long, is read to its end.
-// The rest of the line stays unread.
+// Collects the line from its first word on; false when that word grows past
+// limit units, white space before it included, so that no input, however
+// long, is read to its end. The rest of the line is taken as far as the
+// limit, and *cut tells when it went on past it; what follows stays unread.
 template <typename Unit, typename Fill, typename Char>
-bool collect_word(Typed<Unit, Fill>& in, std::basic_string<Char>& word, std::size_t limit,
-                  bool* more_words) {
+bool collect_line(Typed<Unit, Fill>& in, std::basic_string<Char>& line, std::size_t limit,
+                  bool* cut) {
   std::size_t taken = 0;
   int c;
   for (c = in.next(); c != EOF && is_space(c); c = in.next()) {
@@ -76,20 +69,26 @@ bool collect_word(Typed<Unit, Fill>& in, std::basic_string<Char>& word, std::siz
   }
   for (; c != EOF && !is_space(c); c = in.next(), ++taken) {
     if (taken == limit) return false;
-    word += static_cast<Char>(c);
+    line += static_cast<Char>(c);
   }
-  if (more_words) *more_words = c != EOF && c != '\n' && in.more_words();
+  for (; c != EOF && c != '\n'; c = in.next(), ++taken) {
+    if (taken == limit) {
+      *cut = true;
+      break;
+    }
+    line += static_cast<Char>(c);
+  }
   return true;
 }
 
-// Collects the word from standard input when it is a file or a pipe.
-bool collect_bytes(std::string& word, std::size_t limit, bool* more_words) {
+// Collects the line from standard input when it is a file or a pipe.
+bool collect_bytes(std::string& line, std::size_t limit, bool* cut) {
   const auto fill = [](unsigned char* buffer, std::size_t n) -> std::size_t {
     const long got = read_some(0, buffer, n);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
   };
   Typed<unsigned char, decltype(fill)> in(fill);
-  return collect_word(in, word, limit, more_words);
+  return collect_line(in, line, limit, cut);
 }
 
 }  // namespace
@@ -134,14 +133,15 @@ void warn(const std::string& line) {
   }
 }
 
-bool read_word(std::string& word, std::size_t limit, bool* more_words) {
-  word.clear();
+bool read_line(std::string& line, std::size_t limit, bool* cut) {
+  line.clear();
+  *cut = false;
   std::fflush(stdout);
   const HANDLE in = console(STD_INPUT_HANDLE);
   if (!in) {
     std::string bytes;
-    const bool whole = collect_bytes(bytes, limit, more_words);
-    word = name_from_bytes(bytes);
+    const bool whole = collect_bytes(bytes, limit, cut);
+    line = name_from_bytes(bytes);
     return whole;
   }
   // The console hands over whole lines in UTF-16; Ctrl-Z ends the input, as
@@ -156,9 +156,16 @@ bool read_word(std::string& word, std::size_t limit, bool* more_words) {
   };
   Typed<wchar_t, decltype(fill)> typed_in(fill);
   std::wstring typed;
-  const bool whole = collect_word(typed_in, typed, limit, more_words);
-  word = narrow(typed);
-  return whole && word.size() <= limit;
+  const bool whole = collect_line(typed_in, typed, limit, cut);
+  line = narrow(typed);
+  // In UTF-8 the line may grow past the limit: its first word is what must
+  // fit.
+  if (line.size() > limit) {
+    *cut = true;
+    const std::size_t space = line.find_first_of(" \t\n\v\f\r");
+    line.resize(space == std::string::npos ? line.size() : space);
+  }
+  return whole && line.size() <= limit;
 }
 
 void wait_key() {
@@ -193,10 +200,11 @@ void warn(const std::string& line) {
   put(stderr, line + "\n");
 }
 
-bool read_word(std::string& word, std::size_t limit, bool* more_words) {
-  word.clear();
+bool read_line(std::string& line, std::size_t limit, bool* cut) {
+  line.clear();
+  *cut = false;
   std::fflush(stdout);  // the prompt
-  return collect_bytes(word, limit, more_words);
+  return collect_bytes(line, limit, cut);
 }
 
 namespace {

@@ -16,12 +16,12 @@ void say(const std::string& text);
 // Writes one line to standard error.
 void warn(const std::string& line);
 
-// Reads one word from standard input: white space before it, empty lines
-// included, is skipped, and the word ends at the first white space; the
-// rest of the line is never used. Empty at the end of input. False, with
-// the rest unread, when the word and the white space before it are longer
-// than limit bytes. *more_words tells whether the line held another word.
-bool read_word(std::string& word, std::size_t limit, bool* more_words = nullptr);
+// Reads the typed line from its first word on: white space before it, empty
+// lines included, is skipped, and the line ends at its line end. Empty at
+// the end of input. False, with the rest unread, when the first word and the
+// white space before it are longer than limit bytes; a longer line is taken
+// as far as the limit, and *cut is set.
+bool read_line(std::string& line, std::size_t limit, bool* cut);
 
 // Waits for one key on the terminal, without echo, ignoring what was typed
 // before, and then starts a new line there. Returns at once when standard

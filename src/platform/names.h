@@ -11,3 +11,8 @@ bool before_in_explorer(const std::string& a, const std::string& b);
 // The path of `name` in `folder`, with the system's separator between them
 // unless the folder ends in one.
 std::string path_in(const std::string& folder, const std::string& name);
+
+// Whether a path names its file without the working folder: from the root
+// ("/..."), and on Windows from a drive ("C:\...", "C:/...") or a server
+// ("\\server\...") as well.
+bool is_full_path(const std::string& path);
