@@ -43,6 +43,20 @@ void put_number(std::string& out, std::int64_t v) {
   out += text;
 }
 
+void put_line(std::string& out, const GameLine& line) {
+  out += "{\"picture\":";
+  put_json(out, line.picture);
+  out += ",\"gathered\":";
+  put_json(out, line.gathered);
+  out += ",\"ratio\":";
+  put_json(out, line.ratio);
+  out += ",\"balance\":";
+  put_json(out, line.balance);
+  out += ",\"mark\":";
+  put_json(out, line.mark);
+  out += '}';
+}
+
 // The results of a picture, as its card, its summary line and its CSV line
 // show them.
 void put_results(std::string& out, const std::string& name, const Valued& picture) {
@@ -60,14 +74,8 @@ void put_results(std::string& out, const std::string& name, const Valued& pictur
   put_json(out, csv_line(name, picture));
   out += unsure(picture.screen) ? ",\"unsure\":true" : ",\"unsure\":false";
   // As the console's summary writes them.
-  const GameLine line = game_line(name, r);
-  out += ",\"line\":{\"gathered\":";
-  put_json(out, line.gathered);
-  out += ",\"ratio\":";
-  put_json(out, line.ratio);
-  out += ",\"balance\":";
-  put_json(out, line.balance);
-  out += '}';
+  out += ",\"line\":";
+  put_line(out, game_line(name, r, unsure(picture.screen)));
 }
 
 }  // namespace
@@ -144,6 +152,14 @@ std::string layout_json(std::int64_t largest_file) {
   out += '}';
   out += ",\"largest\":";
   put_number(out, largest_file);
+  return out + "}";
+}
+
+std::string season_json(const GameLine& line, bool market, Extended ZAQ) {
+  std::string out = "{\"line\":";
+  put_line(out, line);
+  out += ",\"zaq\":";
+  put_json(out, market ? ratio_text(ZAQ * Extended(100)) : "");
   return out + "}";
 }
 

@@ -10,6 +10,7 @@
 
 #include "config.h"
 #include "picture/screen.h"
+#include "report.h"
 #include "tally.h"
 #include "valuation.h"
 
@@ -27,6 +28,10 @@ std::string results_json(const std::string& name, const Valued& picture);
 // The cells, the statistics rows and columns as the readings table names
 // them, the first bytes that tell a file's kind, and the largest file read.
 std::string layout_json(std::int64_t largest_file);
+
+// The season's line, and its ratio as a percentage without "%" for the
+// page's chart (empty without a market).
+std::string season_json(const GameLine& line, bool market, Extended ZAQ);
 
 // The count line of a season's folders, and the line of the files passed
 // over.

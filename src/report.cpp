@@ -82,19 +82,28 @@ std::string readings_table(const ScreenReading& s) {
 }
 
 GameLine game_line(const std::string& picture, const Results& r, bool unsure) {
-  GameLine line{picture, "", "no market", "-", unsure};
-  myout(r.g, line.gathered);
+  GameLine line{picture, std::to_string(r.g), "no market", "-", unsure ? "unsure" : ""};
   if (r.market) {
     line.ratio = ratio_text(r.ZAQ * Extended(100)) + "%";
-    line.balance.clear();
-    myout(r.Raznica, line.balance);
+    line.balance = std::to_string(r.Raznica);
   }
   return line;
 }
 
-std::string summary_table(const std::vector<GameLine>& games) {
-  std::vector<GameLine> rows{{"picture", "gathered total", "ZAQ", "market balance"}};
+GameLine season_line(const Totals& t, int left_out) {
+  GameLine line{"season", t.games ? std::to_string(t.g) : "-", "no market", "-", ""};
+  Extended ZAQ;
+  if (season_market(t, ZAQ)) line.ratio = ratio_text(ZAQ * Extended(100)) + "%";
+  if (t.with_market) line.balance = std::to_string(t.Raznica);
+  line.mark = std::to_string(t.games) + (t.games == 1 ? " game" : " games");
+  if (left_out) line.mark += ", " + std::to_string(left_out) + " unsure left out";
+  return line;
+}
+
+std::string summary_table(const std::vector<GameLine>& games, const GameLine& season) {
+  std::vector<GameLine> rows{{"picture", "gathered total", "ZAQ", "market balance", ""}};
   rows.insert(rows.end(), games.begin(), games.end());
+  rows.push_back(season);
   // Names are padded by the columns a terminal gives them, not their bytes.
   for (GameLine& r : rows) r.picture = printable(r.picture);
   std::size_t width[4] = {};
@@ -111,7 +120,7 @@ std::string summary_table(const std::vector<GameLine>& games) {
   for (const GameLine& r : rows) {
     table += r.picture + std::string(width[0] - text_width(r.picture) + 6, ' ') +
              right(r.gathered, width[1]) + "   " + right(r.ratio, width[2]) + "   " +
-             right(r.balance, width[3]) + (r.unsure ? "   unsure" : "") + "\n";
+             right(r.balance, width[3]) + (r.mark.empty() ? "" : "   " + r.mark) + "\n";
   }
   return table;
 }
@@ -187,11 +196,17 @@ class ConsoleWriter : public Writer {
     if (!picture.screen.read) return;
     say(result_lines(picture.results));
     if (show_readings_) say(readings_table(picture.screen) + "\n");
-    games_.push_back(game_line(path, picture.results, unsure(picture.screen)));
+    const bool doubted = unsure(picture.screen);
+    games_.push_back(game_line(path, picture.results, doubted));
+    // An unsure game's results may be off: the season leaves them out.
+    if (doubted)
+      ++left_out_;
+    else
+      add_game(totals_, picture.results);
   }
 
   void end(const Tally& tally) override {
-    if (games_.size() >= 2) say(summary_table(games_) + "\n");
+    if (games_.size() >= 2) say(summary_table(games_, season_line(totals_, left_out_)) + "\n");
     if (!tally.folders) return;
     const std::string passed = passed_line(tally);
     say(count_line(tally) + "\n" + (passed.empty() ? "" : passed + "\n") + "\n");
@@ -200,6 +215,8 @@ class ConsoleWriter : public Writer {
  private:
   bool show_readings_;
   std::vector<GameLine> games_;
+  Totals totals_;  // of the games that are not unsure, in the order they were read
+  int left_out_ = 0;
 };
 
 }  // namespace

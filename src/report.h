@@ -34,19 +34,23 @@ std::string result_lines(const Results& results);
 // font shows it with a "?" after it: "565?".
 std::string readings_table(const ScreenReading& screen);
 
-// A game's line in the summary of a season: its picture, and its results as
-// the result lines write them; "no market" and "-" without a market; and
-// whether it is unsure, a cell not read or doubtful.
+// A game's line in the summary of a season: its picture, its results as
+// numbers a column holds (whole counts, the ratio as the ratio line writes
+// it), "no market" and "-" without a market, and a mark after them:
+// "unsure" for a game with a cell not read or doubtful.
 struct GameLine {
-  std::string picture, gathered, ratio, balance;
-  bool unsure = false;
+  std::string picture, gathered, ratio, balance, mark;
 };
 GameLine game_line(const std::string& picture, const Results& results, bool unsure = false);
 
+// The season's line: "season", the totals of the games it counts, and how
+// many it counts and how many unsure ones it leaves out.
+GameLine season_line(const Totals& totals, int left_out);
+
 // The summary of two games or more: a header and a line for each, the
 // picture's name to the left and the results to the right of their columns,
-// "unsure" after those of an unsure game.
-std::string summary_table(const std::vector<GameLine>& games);
+// the marks after them, and the season's line last.
+std::string summary_table(const std::vector<GameLine>& games, const GameLine& season);
 
 // After a season's folders: how many statistics screens were read, how many
 // were damaged and how many other files passed over; and the files passed

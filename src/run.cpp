@@ -15,12 +15,14 @@
 #include "platform/utf.h"
 #include "season.h"
 #include "writer.h"
+#include "xlsx.h"
 
 namespace {
 
 const std::string usage =
     "usage: zaq [PICTURE...]\n"
     "       zaq --csv PICTURE...\n"
+    "       zaq --xlsx FILE PICTURE...\n"
     "Reads the statistics screen of a game with a market from each PICTURE, a\n"
     "BMP or PNG screenshot, and reports the gathered total, the market exchange\n"
     "ratio and the market balance in food units, and the numbers read; two\n"
@@ -31,6 +33,7 @@ const std::string usage =
     "folder, then beside the program.\n"
     "\n"
     "  --csv        write a line of comma-separated values for each PICTURE\n"
+    "  --xlsx FILE  write the same as a workbook to FILE, for any spreadsheet\n"
 #ifdef _WIN32
     "  -h, --help, /?  show this help\n"
 #else
@@ -52,6 +55,7 @@ bool windows_help(const std::string& arg) {
 struct Command {
   enum { run, help, version, wrong } what = run;
   bool csv = false;
+  std::string xlsx;  // the workbook's file, for --xlsx
   std::vector<std::string> pictures;
   std::string problem;  // what is wrong
 };
@@ -59,7 +63,8 @@ struct Command {
 Command read_command(const std::vector<std::string>& args) {
   Command command;
   bool options = true;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (options && arg == "--") {
       options = false;
     } else if (options && (arg == "-h" || arg == "--help" || windows_help(arg))) {
@@ -70,6 +75,13 @@ Command read_command(const std::vector<std::string>& args) {
       return command;
     } else if (options && arg == "--csv") {
       command.csv = true;
+    } else if (options && arg == "--xlsx") {
+      if (++i == args.size() || args[i].empty()) {
+        command.what = Command::wrong;
+        command.problem = "--xlsx needs the name of the workbook to write";
+        return command;
+      }
+      command.xlsx = args[i];
     } else if (options && !arg.empty() && arg[0] == '-') {
       command.what = Command::wrong;
       command.problem = "unknown option " + arg;
@@ -78,9 +90,13 @@ Command read_command(const std::vector<std::string>& args) {
       command.pictures.push_back(arg);
     }
   }
-  if (command.csv && command.pictures.empty()) {
+  if (command.csv && !command.xlsx.empty()) {
     command.what = Command::wrong;
-    command.problem = "--csv needs at least one picture";
+    command.problem = "--csv and --xlsx write one or the other";
+  } else if ((command.csv || !command.xlsx.empty()) && command.pictures.empty()) {
+    command.what = Command::wrong;
+    command.problem =
+        (command.csv ? "--csv" : "--xlsx") + std::string(" needs at least one picture");
   }
   return command;
 }
@@ -194,13 +210,19 @@ int run(const std::vector<std::string>& args) {
     return 2;
   }
 
-  if (!command.csv) say("--ZAQ--\nStart of program\nparsing config...\n");
+  const bool table = command.csv || !command.xlsx.empty();  // no dialogue, no key wait
+  if (!table) say("--ZAQ--\nStart of program\nparsing config...\n");
   const Config config = load_config();
   for (const std::string& w : config.warnings) warn(w);
 
   bool succeeded = !config.prefix_too_long;
   if (command.csv)
     return succeeded && write_season(command.pictures, config.k, *csv_writer()) ? 0 : 1;
+  if (table) {
+    XlsxWriter workbook(command.xlsx);
+    succeeded = succeeded && write_season(command.pictures, config.k, workbook);
+    return succeeded && workbook.written() ? 0 : 1;
+  }
   if (succeeded && command.pictures.empty())
     succeeded = ask_and_report(name_from_bytes(config.name), config.k);
   else if (succeeded)

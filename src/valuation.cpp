@@ -66,7 +66,28 @@ Results value(const Readings& r, const Coefficients& k) {
   const Row bought{r.eat_k, r.wood_k, r.stone_k, r.iron_k, r.coal_k, r.gold_k};
   const Row sold{r.eat_p, r.wood_p, r.stone_p, r.iron_p, r.coal_p, r.gold_p};
   out.market = value_market(bought, sold, k, out.ZAQ, out.Raznica);
+  if (out.market) {
+    out.bought = row_value(bought, k);  // as value_market divides them
+    out.sold = row_value(sold, k);
+  }
   return out;
+}
+
+void add_game(Totals& totals, const Results& game) {
+  ++totals.games;
+  totals.g += game.g;
+  if (!game.market) return;
+  ++totals.with_market;
+  totals.bought = totals.bought + game.bought;
+  totals.sold = totals.sold + game.sold;
+  totals.Raznica += game.Raznica;
+}
+
+bool season_market(const Totals& totals, Extended& ZAQ) {
+  // Sold values of either sign may cancel out: then there is no ratio.
+  if (totals.with_market == 0 || totals.sold == Extended(0)) return false;
+  ZAQ = totals.bought / totals.sold;
+  return true;
 }
 
 Valued value_screen(const ScreenReading& screen, const Coefficients& k) {

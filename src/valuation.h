@@ -38,12 +38,29 @@ struct Results {
   std::int32_t g = 0;   // the gathered total, a count of food
   bool market = false;  // whether anything of value was sold
   // With a market: the exchange ratio, bought value / sold value, and the
-  // balance, sold minus bought, a count of food.
+  // balance, sold minus bought, a count of food; and the two values.
   Extended ZAQ;
   std::int32_t Raznica = 0;
+  Extended bought, sold;
 };
 
 Results value(const Readings& r, const Coefficients& k);
+
+// A season's games as one: the sum of their gathered totals; the ratio of
+// the sum of their bought values to the sum of their sold values, and the
+// sum of their balances, over the games with a market. The sums run in the
+// extended format in the order the games are added, so that the same games
+// give the same season in any order they are shown.
+struct Totals {
+  int games = 0, with_market = 0;
+  std::int64_t g = 0, Raznica = 0;
+  Extended bought, sold;
+};
+
+void add_game(Totals& totals, const Results& game);
+
+// Whether the season had a market, and its ratio then.
+bool season_market(const Totals& totals, Extended& ZAQ);
 
 // ((E + S*ks) + I*ki) + A*kg, each step rounded to extended precision.
 Extended food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,

@@ -28,6 +28,7 @@ stub id '[ "$1" = -u ] && $cat "$state/uid"'
 stub sudo 'echo "sudo" >>"$state/log"; exec "$@"'
 
 program="cmake g++ make libstb-dev"
+tests="libgtest-dev python3-openpyxl"
 ci_extra="libbenchmark-dev g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu qemu-user clang
 libclang-rt-14-dev emscripten chromium"
 have() { for p in "$@"; do echo "$p"; done >>"$work/installed"; }
@@ -56,7 +57,7 @@ installs() {  # what apt-get is asked, after its update
 
 case "$1" in
   NothingMissingSaysNothing)
-    have $program libgtest-dev $ci_extra
+    have $program $tests $ci_extra
     stub npm 'exit 0'
     run --ci
     expect_status 0 && expect_quiet && expect_log ""
@@ -74,19 +75,19 @@ case "$1" in
   TestsAddGoogleTest)
     have cmake g++ make libstb-dev
     run --tests
-    expect_status 0 && expect_log "$(installs libgtest-dev)"
+    expect_status 0 && expect_log "$(installs $tests)"
     ;;
   FreshMachineGetsAllTheTestsNeed)
     run --tests
-    expect_status 0 && expect_log "$(installs $program libgtest-dev)"
+    expect_status 0 && expect_log "$(installs $program $tests)"
     ;;
   CiAddsItsToolsAndNpm)
-    have $program libgtest-dev
+    have $program $tests
     run --ci
     expect_status 0 && expect_log "$(installs $ci_extra npm)"
     ;;
   CiKeepsAnNpmFromElsewhere)
-    have $program libgtest-dev
+    have $program $tests
     stub npm 'exit 0'
     run --ci
     expect_status 0 && expect_log "$(installs $ci_extra)"
@@ -110,7 +111,7 @@ case "$1" in
     rm "$bin/apt-get"
     run --tests
     expect_status 1
-    expect_err "script/bootstrap: no apt-get here; install these packages: make libstb-dev libgtest-dev"
+    expect_err "script/bootstrap: no apt-get here; install these packages: make libstb-dev $tests"
     ;;
   UnknownOptionIsRefused)
     run --everything

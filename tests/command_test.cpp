@@ -47,8 +47,9 @@ const RunCase command_cases[] = {
                opening() + shown("a.bmp", game_results, game_table) +
                    shown("b.bmp", gathered("1.279956") + "No market game\n", no_market_table) +
                    "picture      gathered total          ZAQ   market balance\n"
-                   "a.bmp              1.279956   67.368421%              310\n"
-                   "b.bmp              1.279956    no market                -\n\n" +
+                   "a.bmp               1279956   67.368421%              310\n"
+                   "b.bmp               1279956    no market                -\n"
+                   "season              2559912   67.368421%              310   2 games\n\n" +
                    closing(),
                "",
                0},

@@ -114,8 +114,10 @@ const RunCase picture_cases[] = {
                opening() + shown("game1.bmp", sample_results, sample_table) +
                    shown("stray.bmp", sample_results, stray_table) +
                    "picture        gathered total          ZAQ   market balance\n"
-                   "game1.bmp            1.913460   53.219884%            26115\n"
-                   "stray.bmp            1.913460   53.219884%            26115   unsure\n\n" +
+                   "game1.bmp             1913460   53.219884%            26115\n"
+                   "stray.bmp             1913460   53.219884%            26115   unsure\n"
+                   "season                1913460   53.219884%            26115   1 game, 1 unsure "
+                   "left out\n\n" +
                    closing(),
                stray_warning("stray.bmp"),
                0},
@@ -237,8 +239,9 @@ const RunCase folder_cases[] = {
          opening() + shown("names/\\x1b[2Jgame.bmp", sample_results, sample_table) +
              shown("names/over\\rwrite.bmp", sample_results, sample_table) +
              "picture                    gathered total          ZAQ   market balance\n"
-             "names/\\x1b[2Jgame.bmp            1.913460   53.219884%            26115\n"
-             "names/over\\rwrite.bmp            1.913460   53.219884%            26115\n\n"
+             "names/\\x1b[2Jgame.bmp             1913460   53.219884%            26115\n"
+             "names/over\\rwrite.bmp             1913460   53.219884%            26115\n"
+             "season                            3826920   53.219884%            52230   2 games\n\n"
              "2 statistics screens read, 0 other files passed over\n\n" +
              closing(),
          "",
@@ -276,8 +279,9 @@ const RunCase folder_cases[] = {
         return opening() + shown(first, sample_results, sample_table) +
                shown(second, sample_results, sample_table) +
                "picture             gathered total          ZAQ   market balance\n" + first +
-               "            1.913460   53.219884%            26115\n" + second +
-               "            1.913460   53.219884%            26115\n\n"
+               "             1913460   53.219884%            26115\n" + second +
+               "             1913460   53.219884%            26115\n"
+               "season                     3826920   53.219884%            52230   2 games\n\n"
                "2 statistics screens read, 0 other files passed over\n\n" +
                closing();
       };

@@ -2,11 +2,19 @@
 // stands for the statistics screens in it in Explorer's order, its other
 // files passed over and counted, and on Windows wildcards typed in cmd
 // stand for the files they match.
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "config.h"
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
+#include "picture/screen.h"
+#include "tempdir.h"
+#include "valuation.h"
+#include "xlsx.h"
 
 namespace {
 
@@ -47,9 +55,10 @@ std::string folder_in_order(const std::string& sep) {
          shown(first, sample_results, sample_table) + shown(second, sample_results, sample_table) +
          shown(third, food_results, food_table) +
          "picture               gathered total          ZAQ   market balance\n" + first +
-         "             1.913460   53.219884%            26115\n" + second +
-         "             1.913460   53.219884%            26115\n" + third +
-         "               98750    no market                -\n\n"
+         "              1913460   53.219884%            26115\n" + second +
+         "              1913460   53.219884%            26115\n" + third +
+         "               98750    no market                -\n"
+         "season                       3925670   53.219884%            52230   3 games\n\n"
          "3 statistics screens read, 1 damaged, 2 other files passed over\n"
          "passed over: 1 other picture (map.bmp), 1 other file\n\n" +
          closing();
@@ -91,8 +100,9 @@ const RunCase season_cases[] = {
                opening() + shown("game1.bmp", sample_results, sample_table) +
                    shown("game2.png", food_results, food_table) +
                    "picture        gathered total          ZAQ   market balance\n"
-                   "game1.bmp            1.913460   53.219884%            26115\n"
-                   "game2.png               98750    no market                -\n\n" +
+                   "game1.bmp             1913460   53.219884%            26115\n"
+                   "game2.png               98750    no market                -\n"
+                   "season                2012210   53.219884%            26115   2 games\n\n" +
                    closing(),
                "",
                0},
@@ -217,5 +227,50 @@ const RunCase season_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Season, Run, testing::ValuesIn(season_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The workbook of --xlsx, byte for byte what the program's own writer makes
+// here for the same pictures: the same on Windows and ARM64 as on x86-64.
+TEST(Workbook, IsTheSameBytesOnEveryPlatform) {
+  TempDir dir;
+  const std::string folder = dir / "run";
+  std::filesystem::create_directory(folder);
+  write_file(folder + "/config.txt", config);
+  const std::vector<std::string> names = {"game1.bmp", "=1+1.bmp", "notes.txt"};
+  write_file(folder + "/game1.bmp", sample_screenshot().file());
+  write_file(folder + "/=1+1.bmp", screenshot(food_game).str());
+  write_file(folder + "/notes.txt", "notes\n");
+  std::vector<std::string> args = {"--xlsx", "season.xlsx"};
+  args.insert(args.end(), names.begin(), names.end());
+  const Result r = run_program(folder, "", args);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "zaq: notes.txt is not a BMP or PNG picture\n");
+  EXPECT_EQ(r.status, 1);
+  std::vector<std::pair<std::string, Valued>> pictures;
+  const Coefficients k = parse_config(config).k;
+  for (const std::string& name : names)
+    pictures.emplace_back(name, value_screen(read_screen(folder + "/" + name, name), k));
+  EXPECT_TRUE(read_file(folder + "/season.xlsx") == xlsx_workbook(pictures));
+}
+
+TEST(Workbook, NeedsItsFileAndAPicture) {
+  TempDir dir;
+  const std::string folder = dir / "run";
+  std::filesystem::create_directory(folder);
+  for (const auto& [args, problem] :
+       {std::make_pair(std::vector<std::string>{"--xlsx"},
+                       "--xlsx needs the name of the workbook to write"),
+        std::make_pair(std::vector<std::string>{"--xlsx", "a.xlsx"},
+                       "--xlsx needs at least one picture"),
+        std::make_pair(std::vector<std::string>{"--csv", "--xlsx", "a.xlsx", "p.bmp"},
+                       "--csv and --xlsx write one or the other")}) {
+    const Result r = run_program(folder, "", args);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "zaq: " + std::string(problem));
+    EXPECT_EQ(r.status, 2);
+  }
+}
 
 }  // namespace

@@ -23,6 +23,13 @@ const Screen wraps{
     {"0", "0", "0", "4294967294", "0", "0"},
 };
 
+// Bought as much as sold: ZAQ 100%, a balance of 0.
+const Screen even{
+    {"184500", "31200", "98750", "1204310", "64000", "22450"},
+    {"1200", "0", "500", "20000", "0", "3000"},
+    {"1200", "0", "500", "20000", "0", "3000"},
+};
+
 // With ks = 1.3: 90 wood are worth 117 - 2^-57 food, which counts as 116,
 // and selling 11 wood for 1 bought is worth exactly 13.
 const Screen precision{
@@ -46,6 +53,11 @@ int main(int argc, char** argv) {
     write_file(folder + "no-market.bmp",
                statistics_screen(no_market, 1024, 768, legible_font).file());
     write_file(folder + "wraps.bmp", statistics_screen(wraps, 1024, 768, legible_font).file());
+    write_file(folder + "even.bmp", statistics_screen(even, 1024, 768, legible_font).file());
+    // A game that bought far more than it sold: ZAQ far above the rest.
+    Screen high = sample_screen;
+    high.sold = {"0", "0", "0", "10", "0", "0"};
+    write_file(folder + "high.bmp", statistics_screen(high, 1024, 768, legible_font).file());
     write_file(folder + "precision.png",
                png_file(statistics_screen(precision, 1024, 768, legible_font)));
     const std::string png = png_file(sample);

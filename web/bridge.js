@@ -20,6 +20,16 @@ function zaqBridge(Module) {
     }
   }
 
+  // An entry's readings, their digits and their doubts, one after the other.
+  function withCells(entry, use) {
+    return withMemory(3 * readings * 4, (at) => {
+      Module.HEAP32.set(entry.readings, at / 4);
+      Module.HEAP32.set(entry.digits, at / 4 + readings);
+      Module.HEAP32.set(entry.doubtful, at / 4 + 2 * readings);
+      return use(at);
+    });
+  }
+
   return {
     layout,
 
@@ -48,13 +58,25 @@ function zaqBridge(Module) {
 
     // Values again an entry's readings with other coefficients.
     value(entry, config) {
-      return withMemory(3 * readings * 4, (at) => {
-        Module.HEAP32.set(entry.readings, at / 4);
-        Module.HEAP32.set(entry.digits, at / 4 + readings);
-        Module.HEAP32.set(entry.doubtful, at / 4 + 2 * readings);
-        return json('zaq_value', ['string', 'number', 'number', 'string', 'string'],
-                    [entry.name, at, entry.read ? 1 : 0, entry.messages.join('\n'), config]);
-      });
+      return withCells(entry, (at) => json(
+          'zaq_value', ['string', 'number', 'number', 'string', 'string'],
+          [entry.name, at, entry.read ? 1 : 0, entry.messages.join('\n'), config]));
+    },
+
+    // The season's pictures, in the order read, for its line and workbook.
+    games(entries, config) {
+      Module.ccall('zaq_games_clear', null, [], []);
+      for (const entry of entries) {
+        withCells(entry, (at) => Module.ccall(
+            'zaq_games_add', null, ['string', 'number', 'number', 'string', 'string'],
+            [entry.name, at, entry.read ? 1 : 0, entry.messages.join('\n'), config]));
+      }
+    },
+    season: () => json('zaq_season', [], []),
+    // The bytes that zaq --xlsx writes for the same pictures.
+    workbook() {
+      const at = Module.ccall('zaq_workbook', 'number', [], []);
+      return Module.HEAPU8.slice(at, at + Module.ccall('zaq_workbook_size', 'number', [], []));
     },
 
     refusal: (name, size) => text('zaq_refusal', ['string', 'number'], [name, size]),

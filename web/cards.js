@@ -7,20 +7,23 @@ function zaqCards(byId, element, layout, drawing) {
   // 1913460 as "1 913 460".
   const grouped = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
 
-  // The results in plain words, for someone who has never seen the console.
+  // The results in plain words, for someone who has never seen the console:
+  // the facts of the market, what was sold and what was bought, valued in
+  // food. ZAQ cannot know what the player got for what was sold.
   function meaning(v) {
     const gathered = `You gathered ${grouped(v.g)} food's worth.`;
     if (!v.market) return gathered + ' You sold nothing at the market.';
-    const balance = v.balance > 0 ? `the market gained you ${grouped(v.balance)} food`
-        : v.balance < 0 ? `the market cost you ${grouped(-v.balance)} food`
-        : 'the market neither gained nor cost you food';
-    return `${gathered} At the market you bought for ${v.ratio}% of what you sold, and ${balance}.`;
+    const balance = v.balance > 0 ? `you sold ${grouped(v.balance)} food's worth more than you bought`
+        : v.balance < 0 ? `you bought ${grouped(-v.balance)} food's worth more than you sold`
+        : 'you sold as much as you bought, in food';
+    return `${gathered} At the market you bought for ${v.ratio}% of what you sold: ${balance}.`;
   }
 
   function make(name) {
     const card = element('article');
     card.dataset.picture = name;
     card.append(element('h2', '', name), element('p', 'message'), element('p', 'unsure'),
+                element('p', 'repeat'),
                 element('pre', 'results'), element('p', 'meaning'), element('p', 'fix'),
                 element('table', 'readings'), element('div', 'drawing'));
     for (const part of card.children) part.hidden = part.tagName !== 'H2';
@@ -59,9 +62,12 @@ function zaqCards(byId, element, layout, drawing) {
   // Shows what the entry's card says now, with the coefficients as they are.
   function show(entry, valid) {
     const card = entry.card;
-    const [message, unsure, results, meaningText, fix, table, picture] =
-        ['.message', '.unsure', 'pre.results', '.meaning', '.fix', 'table.readings', '.drawing']
-            .map((s) => card.querySelector(s));
+    const [message, unsure, repeat, results, meaningText, fix, table, picture] =
+        ['.message', '.unsure', '.repeat', 'pre.results', '.meaning', '.fix', 'table.readings',
+         '.drawing'].map((s) => card.querySelector(s));
+    repeat.textContent = entry.repeat
+        ? `The same game as ${entry.repeat}, read before: the season counts it once.` : '';
+    repeat.hidden = !entry.repeat;
     message.textContent = entry.messages.join('\n');
     message.hidden = !entry.messages.length;
     unsure.textContent = entry.read && entry.value.unsure
@@ -75,7 +81,9 @@ function zaqCards(byId, element, layout, drawing) {
         ? 'The coefficients above must be fixed before this game can be valued.' : '';
     results.hidden = meaningText.hidden = !shown;
     fix.hidden = !(entry.read && !valid);
-    table.hidden = picture.hidden = !entry.read;
+    // A season kept from before has the numbers, not the pictures.
+    table.hidden = !entry.read;
+    picture.hidden = !entry.read || !entry.file;
     if (entry.read && !picture.dataset.drawn) drawing.observe(entry);
   }
 

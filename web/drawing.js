@@ -21,6 +21,7 @@ function zaqDrawing(byId, element, layout) {
 
   async function draw(entry, drawing, shownReading) {
     drawing.dataset.drawn = 'true';
+    if (!entry.file) return;
     let image = null;
     try {
       image = await createImageBitmap(entry.file);

@@ -1,10 +1,10 @@
 // The page's script. It runs inside the script that holds ZAQ's WebAssembly,
 // after Module is made and after the parts it joins: the module's bridge
 // (bridge.js), the files (files.js), the cards (cards.js) and their drawing
-// (drawing.js), and the season's summary, chart and CSV (season.js). Of each
-// picture it keeps the readings and the file's handle for its drawing, never
-// its bytes; a changed coefficient values the readings again. Nothing is
-// sent anywhere.
+// (drawing.js), the season's summary, chart and CSV (season.js), and the
+// season kept in the browser (kept.js). Of each picture it keeps the
+// readings and the file's handle for its drawing, never its bytes; a
+// changed coefficient values the readings again. Nothing is sent anywhere.
 (() => {
   'use strict';
 
@@ -23,15 +23,21 @@
   // Made once the module runs: the page's parts, which ask it.
   let bridge, files, cards, drawing, season;
   const folders = zaqFolders();
+  const kept = zaqKept();
 
-  // Every card's picture, in the cards' order: {name, read, readings, digits,
-  // doubtful, messages, width, height, bottomUp, file, card, value}.
+  // Every card's picture, in the order read: {name, read, readings, digits,
+  // doubtful, messages, width, height, bottomUp, found, repeat, pasted,
+  // file, card, value}.
   const entries = [];
+  const counts = [];    // each file counted for the count lines: [name, found, in a folder]
   let folderCount = 0;  // folders read, for the count lines
   let pasted = 0;
+  let undo = null;      // the season as it was before Clear
   let running = false, taking = Promise.resolve();
   const waiting = [];
-  const games = () => entries.filter((e) => e.read);
+  // The season's pictures: each once, a repeat left out; and its games.
+  const counted = () => entries.filter((e) => !e.repeat);
+  const games = () => counted().filter((e) => e.read);
 
   // ---- The coefficients -------------------------------------------------
 
@@ -116,8 +122,13 @@
   // The season's parts: the summary, the chart, the count and the buttons.
   // As on the console, the count line counts every statistics screen read,
   // and the line after it names the files passed over.
-  function showSeason(valid, changes) {
-    season.update(games(), valid, changes);
+  function showSeason(valid, changes = {}) {
+    let line = null;
+    if (!changes.reading && valid) {
+      bridge.games(counted(), configText());
+      line = bridge.season();
+    }
+    season.update(games(), valid, line, changes);
     byId('season').hidden = !entries.length && !folderCount;
     const lines = folderCount ? bridge.countLines() : {count: '', passed: ''};
     byId('count').textContent = lines.count;
@@ -133,24 +144,100 @@
     showSeason(valid, {values: true});
   }
 
-  function clear() {
-    for (const entry of entries) drawing.forget(entry);
-    entries.length = 0;
-    folderCount = 0;
-    bridge.tallyClear();
-    pasted = 0;
-    byId('cards').replaceChildren();
-    season.clear();
-    showSeason(checkFields());
+  function keep() {
+    kept.save(kept.snapshot(entries, counts, folderCount, pasted));
   }
 
-  function download() {
-    const blob = new Blob([season.csv(bridge.csvHeader(), entries)], {type: 'text/csv'});
+  // The cards of a season, as kept, made again.
+  function restore(saved) {
+    const valid = checkFields();
+    for (const stored of saved.entries) {
+      value(stored);
+      stored.card = cards.make(stored.name);
+      entries.push(stored);
+      if (stored.read && !stored.repeat) season.add(stored);
+      cards.show(stored, valid);
+    }
+    // Plain reads: Debian's emscripten drops a destructuring in a loop's head.
+    for (const count of saved.counts) {
+      counts.push(count.slice());
+      bridge.tally(count[0], count[1], count[2]);
+    }
+    for (let i = 0; i < saved.folders; ++i) bridge.tallyFolder();
+    folderCount = saved.folders;
+    pasted = saved.pasted || 0;
+    showSeason(valid, {values: true});
+  }
+
+  function empty() {
+    for (const entry of entries) drawing.forget(entry);
+    entries.length = counts.length = 0;
+    folderCount = pasted = 0;
+    bridge.tallyClear();
+    byId('cards').replaceChildren();
+    season.clear();
+  }
+
+  // Clear empties the page at once, and can be undone until more is read.
+  function clear() {
+    const n = entries.length;
+    if (!n && !folderCount) return;
+    undo = kept.snapshot(entries, counts, folderCount, pasted);
+    empty();
+    keep();
+    showSeason(checkFields());
+    byId('cleared-text').textContent =
+        `The season is cleared: ${n} picture${n === 1 ? '' : 's'} taken off the page.`;
+    byId('cleared').hidden = false;
+  }
+
+  function undoClear() {
+    if (!undo) return;
+    empty();
+    restore(undo);
+    undo = null;
+    keep();
+    byId('cleared').hidden = true;
+  }
+
+  function save(bytes, name, type) {
     const link = element('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = 'zaq.csv';
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  }
+
+  const downloadCsv = () => save(season.csv(bridge.csvHeader(), counted()), 'zaq.csv', 'text/csv');
+  const downloadXlsx = () => save(bridge.workbook(), 'zaq.xlsx',
+                                  'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
+
+  // The summary as tab-separated text, which pastes into a spreadsheet or a
+  // chat as a table.
+  async function copySummary() {
+    const text = season.tsv();
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch (e) {
+      const area = element('textarea');
+      area.value = text;
+      document.body.append(area);
+      area.select();
+      document.execCommand('copy');
+      area.remove();
+    }
+    byId('copied').textContent = 'The summary is copied.';
+  }
+
+  // The earlier game that this one repeats: the same name and readings, or
+  // for a pasted screenshot, whose name is the page's own, the same readings.
+  function repeated(entry) {
+    if (!entry.read) return null;
+    const same = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
+    const earlier = counted().find((e) => e.read && (entry.pasted || e.name === entry.name) &&
+                                          same(e.readings, entry.readings) &&
+                                          same(e.digits, entry.digits));
+    return earlier ? earlier.name : null;
   }
 
   // Gives the browser back its events between steps of work.
@@ -175,9 +262,11 @@
   async function readAll(list) {
     const valid = checkFields();
     const {results, done} = files.fetchAll(list);
+    undo = null;
+    byId('cleared').hidden = true;
     let step = performance.now();
     for (let i = 0; i < list.length; ++i) {
-      const {file, name, folder} = list[i];
+      const {file, name, folder, shot} = list[i];
       const got = await results[i];
       results[i] = null;  // its bytes go once it is read
       let entry;
@@ -189,14 +278,19 @@
       } else {
         entry = read(name, file.size, got.pieces);
       }
-      if (!bridge.tally(name, entry.found, folder)) {
-        progress(i + 1, list.length);
-        continue;
+      entry.pasted = Boolean(shot);
+      entry.repeat = repeated(entry);
+      if (!entry.repeat) {
+        counts.push([name, entry.found, Boolean(folder)]);
+        if (!bridge.tally(name, entry.found, folder)) {
+          progress(i + 1, list.length);
+          continue;
+        }
       }
       entry.file = file;
       entry.card = cards.make(name);
       entries.push(entry);
-      if (entry.read) season.add(entry);
+      if (entry.read && !entry.repeat) season.add(entry);
       cards.show(entry, valid);
       progress(i + 1, list.length);
       if (performance.now() - step > 30) {
@@ -207,6 +301,7 @@
     }
     done();
     showSeason(valid);
+    keep();
   }
 
   // Files chosen, dropped or pasted, a config.txt among them perhaps; and
@@ -217,7 +312,8 @@
       takeConfig(await config.text());
       showAll();
     }
-    const list = chosen.filter((f) => f !== config).map((file) => ({file, name: file.name}));
+    const list = chosen.filter((f) => f !== config)
+        .map((file) => ({file, name: file.name, shot: file.zaqPasted}));
     for (const folder of chosenFolders) {
       ++folderCount;
       bridge.tallyFolder();
@@ -272,7 +368,8 @@
           .filter((item) => item.kind === 'file' && item.type.startsWith('image/'))
           .map((item) => item.getAsFile())
           .filter((file) => file)
-          .map((file) => new File([file], `pasted ${++pasted}`, {type: file.type}));
+          .map((file) => Object.assign(new File([file], `pasted ${++pasted}`, {type: file.type}),
+                                       {zaqPasted: true}));
       if (!shots.length) return;
       e.preventDefault();
       whenRunning(shots);
@@ -283,9 +380,14 @@
       if (running) showAll();
     });
     byId('coefficients').addEventListener('submit', (e) => e.preventDefault());
-    byId('download-csv').addEventListener('click', download);
+    byId('download-csv').addEventListener('click', downloadCsv);
+    byId('download-xlsx').addEventListener('click', downloadXlsx);
+    byId('copy-summary').addEventListener('click', copySummary);
     byId('clear').addEventListener('click', () => {
       taking = taking.then(clear);
+    });
+    byId('undo-clear').addEventListener('click', () => {
+      taking = taking.then(undoClear);
     });
   }
 
@@ -294,9 +396,11 @@
     files = zaqFiles(bridge);
     drawing = zaqDrawing(byId, element, bridge.layout);
     cards = zaqCards(byId, element, bridge.layout, drawing);
-    season = zaqSeason(byId, element, bridge.before);
+    season = zaqSeason(byId, element, bridge.before, cards.grouped);
     running = true;
     checkFields();
+    const before = kept.load();
+    if (before) restore(before);
     document.body.dataset.ready = 'true';
     waiting.splice(0).forEach((task) => task());
   }

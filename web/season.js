@@ -1,19 +1,26 @@
 // The page's season: the summary of the games read, as the console writes
-// it and sorted by any column; a chart of each game's ZAQ and market
-// balance, drawn here with nothing fetched; and zaq.csv, the bytes that
-// zaq --csv writes for the same pictures. zaq.js makes it with the page's
-// helpers and calls it as the games change.
-function zaqSeason(byId, element, before) {
+// it, its numbers grouped by thousands and sorted by any column, ending in
+// the season's line; a chart of each game's ZAQ and market balance in the
+// summary's order, drawn here with nothing fetched; the summary as
+// tab-separated text to copy; and zaq.csv, the bytes that zaq --csv writes
+// for the same pictures. page.js makes it with the page's helpers and calls
+// it as the games change.
+function zaqSeason(byId, element, before, grouped) {
   'use strict';
 
   const svg = 'http://www.w3.org/2000/svg';
+  const balanceOf = (g) => (g.value.market ? g.value.balance : NaN);
   const columns = [
-    {label: 'picture', key: (g) => g.name},
-    {label: 'gathered total', key: (g) => g.value.g},
-    {label: 'ZAQ', key: (g) => (g.value.market ? Number(g.value.ratio) : NaN)},
-    {label: 'market balance', key: (g) => (g.value.market ? g.value.balance : NaN)},
+    {label: 'picture', key: (g) => g.name, text: (g) => g.name},
+    {label: 'gathered total', key: (g) => g.value.g, text: (g) => grouped(g.value.g)},
+    {label: 'ZAQ', key: (g) => (g.value.market ? Number(g.value.ratio) : NaN),
+     text: (g) => g.value.line.ratio},
+    {label: 'market balance', key: balanceOf,
+     text: (g) => (g.value.market ? grouped(g.value.balance) : '-')},
   ];
-  let sorting = null;  // {column, descending}, or the cards' order
+  let sorting = null;  // {column, descending}, or the order read
+  let shown = [];      // the games in the table's order
+  let season = null;   // the season's line, from the module
 
   // ---- The summary ------------------------------------------------------
 
@@ -30,6 +37,7 @@ function zaqSeason(byId, element, before) {
         for (const other of row.cells) other.setAttribute('aria-sort', 'none');
         th.setAttribute('aria-sort', descending ? 'descending' : 'ascending');
         order(table);
+        draw();
       };
       th.addEventListener('click', sort);
       th.addEventListener('keydown', (e) => {
@@ -49,74 +57,242 @@ function zaqSeason(byId, element, before) {
     return sorting.descending ? -ascending : ascending;
   }
 
-  // Ties keep the cards' order: the sort is stable.
+  // Ties keep the order read: the sort is stable.
   function order(table) {
     const body = table.tBodies[0];
     const rows = [...body.rows];
     if (sorting) rows.sort((r, s) => compare(r.game, s.game));
     body.append(...rows);
+    shown = rows.map((r) => r.game);
   }
 
-  // An unsure game's row ends in a mark, as the console's line does.
-  function fill(row, game) {
-    const line = game.value.line;
-    [game.name, line.gathered, line.ratio, line.balance].forEach((text, i) => {
+  // A row's cells, and the mark after them: "unsure", as the console writes.
+  function fillRow(row, texts, mark, labels) {
+    texts.forEach((text, i) => {
       row.cells[i].textContent = text;
-      row.cells[i].dataset.label = columns[i].label;
+      row.cells[i].dataset.label = labels[i];
     });
-    const marked = row.cells.length > columns.length;
-    if (game.value.unsure && !marked) row.append(element('td', 'unsure', 'unsure'));
-    if (!game.value.unsure && marked) row.lastChild.remove();
-    row.classList.toggle('unsure', Boolean(game.value.unsure));
+    const marked = row.cells.length > texts.length;
+    if (mark && !marked) row.append(element('td', 'mark'));
+    if (!mark && marked) row.lastChild.remove();
+    if (mark) row.lastChild.textContent = mark;
+    row.classList.toggle('unsure', mark === 'unsure');
+  }
+
+  function fill(row, game) {
+    fillRow(row, columns.map((c) => c.text(game)), game.value.line.mark,
+            columns.map((c) => c.label));
+  }
+
+  // The season's line, in the table's foot: its totals and what it counts.
+  function fillSeason(table) {
+    const foot = table.tFoot || table.createTFoot();
+    foot.replaceChildren();
+    if (!season) return;
+    const row = foot.insertRow();
+    row.className = 'season';
+    const l = season.line;
+    const texts = [l.picture, l.gathered === '-' ? '-' : grouped(l.gathered), l.ratio,
+                   l.balance === '-' ? '-' : grouped(l.balance)];
+    texts.forEach(() => row.append(element('td')));
+    fillRow(row, texts, l.mark, columns.map((c) => c.label));
+  }
+
+  // The summary as the console writes it, a tab between fields, which
+  // pastes into a spreadsheet or a chat as a table: whole numbers, the ratio
+  // with its "%", the mark last.
+  function tsv() {
+    const line = (fields) => fields.filter((f, i) => i < 4 || f).join('\t');
+    const rows = [line(columns.map((c) => c.label))];
+    for (const g of shown) {
+      const l = g.value.line;
+      rows.push(line([g.name, l.gathered, l.ratio, l.balance, l.mark]));
+    }
+    if (season) {
+      const l = season.line;
+      rows.push(line([l.picture, l.gathered, l.ratio, l.balance, l.mark]));
+    }
+    return rows.join('\n') + '\n';
   }
 
   // ---- The chart --------------------------------------------------------
 
-  function node(tag, attributes) {
+  function node(tag, attributes, text) {
     const n = document.createElementNS(svg, tag);
     for (const name of Object.keys(attributes)) n.setAttribute(name, attributes[name]);
+    if (text !== undefined) n.textContent = text;
     return n;
   }
 
-  // ZAQ above, as a tick from 0% up, and the market balance below, as a bar
-  // from its zero line; a game without a market has a mark on the line. The
-  // chart stretches to the page's width; its labels stand beside it, in the
-  // page's own text.
-  function chart(games) {
+  // Round steps for an axis from 0 to top: about four of them.
+  function axisStep(top) {
+    const rough = top / 4, power = 10 ** Math.floor(Math.log10(rough));
+    return [1, 2, 2.5, 5, 10].map((m) => m * power).find((s) => s >= rough);
+  }
+
+  // The top of a scale for these values, a round number: a game far above
+  // the rest, more than twice the next, does not set it, and is drawn cut at
+  // the top with its value written, so that the others keep their height.
+  function scaleTop(values, least) {
+    const v = values.filter((x) => Number.isFinite(x)).map(Math.abs).sort((a, b) => b - a);
+    const top = !v.length ? least
+        : Math.max(least, v.length > 1 && v[0] > 2 * Math.max(v[1], least) ? v[1] * 1.2 : v[0]);
+    const step = axisStep(top);
+    return Math.ceil(top / step - 1e-9) * step;
+  }
+
+  // What a game's results say in words, for its tip.
+  function tip(game) {
+    const v = game.value;
+    if (!v.market) return `${game.name}: no market; gathered ${grouped(v.g)} food's worth`;
+    const balance = v.balance > 0 ? `sold ${grouped(v.balance)} food's worth more than bought`
+        : v.balance < 0 ? `bought ${grouped(-v.balance)} food's worth more than sold`
+        : 'sold as much as bought';
+    return `${game.name}: ZAQ ${v.ratio}%, ${balance}; gathered ${grouped(v.g)} food's worth` +
+           (v.unsure ? ' (unsure)' : '');
+  }
+
+  // ZAQ above, a bar for each game from 0%, with the 100% line and the
+  // season's ZAQ across it; the market balance below, a bar up for a game
+  // that sold more than it bought and down for one that bought more; a game
+  // without a market a grey mark. The games stand in the summary's order,
+  // numbered or named along the foot. Drawn to the chart's own width, so
+  // that its text keeps its size.
+  function draw() {
     const picture = byId('chart');
     picture.replaceChildren();
-    const width = 1000, step = width / Math.max(games.length, 1);
-    const zaqs = games.filter((g) => g.value.market).map((g) => Number(g.value.ratio));
-    const top = Math.max(100, ...zaqs);
-    const widest = Math.max(1, ...games.filter((g) => g.value.market)
-                                       .map((g) => Math.abs(g.value.balance)));
-    byId('chart-zaq').textContent = `ZAQ of each game, from 0 to ${top.toFixed(0)}%`;
-    byId('chart-balance').textContent =
-        `and its market balance, up to ${widest} food either way`;
-    picture.append(node('line', {x1: 0, x2: width, y1: 110, y2: 110, class: 'zero'}),
-                   node('line', {x1: 0, x2: width, y1: 185, y2: 185, class: 'zero'}));
+    const games = shown;
+    if (!games.length || byId('chart-part').hidden) return;
+    const width = Math.max(picture.clientWidth || 0, 300);
+    const right = 8;
+    const zaqTop = 10, zaqHeight = 120, balanceTop = 150, balanceHeight = 76, foot = 250;
+    const height = 274;
+    picture.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    picture.setAttribute('height', String(height));
+    const ratios = games.map((g) => (g.value.market ? Number(g.value.ratio) : NaN));
+    const zaqMax = scaleTop(ratios.concat(season && season.zaq ? [Number(season.zaq)] : []), 100);
+    const balances = games.map(balanceOf);
+    const balanceMax = scaleTop(balances, 1);
+    // The axes' labels stand left of the bars, as wide as the widest.
+    const ticks = [`${zaqMax}%`, `+${grouped(balanceMax)}`, `−${grouped(balanceMax)}`, 'game'];
+    const left = 10 + 7 * Math.max(...ticks.map((t) => t.length));
+    const step = (width - left - right) / games.length;
+    const y = (zaq) => zaqTop + zaqHeight - (Math.min(zaq, zaqMax) / zaqMax) * zaqHeight;
+    const zero = balanceTop + balanceHeight / 2;
+    const by = (b) => zero - (Math.max(-balanceMax, Math.min(b, balanceMax)) / balanceMax) *
+                             (balanceHeight / 2);
+
+    // The axes, their values, and the lines across.
+    const axis = node('g', {class: 'axis'});
+    const zaqStep = axisStep(zaqMax);
+    for (let t = 0; t <= zaqMax + 1e-9; t += zaqStep) {
+      axis.append(node('line', {x1: left, x2: width - right, y1: y(t), y2: y(t), class: 'grid'}),
+                  node('text', {x: left - 4, y: y(t) + 4, class: 'tick'}, `${t}%`));
+    }
+    axis.append(node('line', {x1: left, x2: width - right, y1: zero, y2: zero, class: 'zero'}),
+                node('text', {x: left - 4, y: zero + 4, class: 'tick'}, '0'),
+                node('text', {x: left - 4, y: balanceTop + 8, class: 'tick'}, ticks[1]),
+                node('text', {x: left - 4, y: balanceTop + balanceHeight + 4, class: 'tick'},
+                     ticks[2]));
+    picture.append(axis);
+    picture.append(node('line', {x1: left, x2: width - right, y1: y(100), y2: y(100),
+                                 class: 'hundred'}),
+                   node('text', {x: width - right, y: y(100) - 3, class: 'line-label'},
+                        '100%: bought as much as sold'));
+    if (season && season.zaq) {
+      const s = Number(season.zaq);
+      picture.append(node('line', {x1: left, x2: width - right, y1: y(s), y2: y(s),
+                                   class: 'season-zaq'}),
+                     node('text', {x: left + 4, y: y(s) - 3, class: 'line-label start'},
+                          `season ${season.zaq}%`));
+    }
+
+    // The games, each with its place along the foot.
+    const named = games.length * 9 * 7 <= width - left - right;
+    const every = Math.max(1, Math.ceil(games.length / ((width - left - right) / 28)));
     games.forEach((game, i) => {
-      const v = game.value, x = step * i;
+      const v = game.value, x = left + step * i, w = Math.max(step * 0.7, 1), bx = x + step * 0.15;
       const mark = node('g', {class: v.market ? 'mark' : 'mark none'});
       mark.dataset.picture = game.name;
-      const title = node('title', {});
-      title.textContent = v.market
-          ? `${game.name}: ZAQ ${v.line.ratio}, market balance ${v.line.balance}`
-          : `${game.name}: no market, gathered ${v.line.gathered}`;
-      mark.append(title, node('rect', {x, width: step, y: 0, height: 240, class: 'hover'}));
-      const bar = {x: x + step * 0.1, width: step * 0.8};
+      mark.dataset.index = String(i);
+      mark.append(node('title', {}, tip(game)));
+      mark.append(node('rect', {x, width: step, y: zaqTop, height: foot - zaqTop, class: 'hover'}));
       if (v.market) {
         const zaq = Math.max(0, Number(v.ratio));
-        mark.append(node('rect', Object.assign({y: 107 - (zaq / top) * 95, height: 6, class: 'zaq'}, bar)));
-        const h = (Math.abs(v.balance) / widest) * 45;
-        mark.append(node('rect', Object.assign({height: Math.max(h, 0.5),
-                                                y: v.balance >= 0 ? 185 - h : 185,
-                                                class: v.balance >= 0 ? 'gain' : 'loss'}, bar)));
+        mark.append(node('rect', {x: bx, width: w, y: y(zaq), height: zaqTop + zaqHeight - y(zaq),
+                                  class: 'zaq'}));
+        if (zaq > zaqMax) {
+          // Cut: a gap across the bar, and its value above it.
+          mark.append(node('line', {x1: bx - 1, x2: bx + w + 1, y1: zaqTop + 10, y2: zaqTop + 6,
+                                    class: 'cut'}),
+                      node('text', {x: bx + w / 2, y: zaqTop + 8, class: 'value'}, `${v.ratio}%`));
+        }
+        const b = v.balance, top = Math.min(by(b), zero), h = Math.max(Math.abs(by(b) - zero), 1);
+        mark.append(node('rect', {x: bx, width: w, y: top, height: h,
+                                  class: b >= 0 ? 'sold-more' : 'bought-more'}));
+        if (Math.abs(b) > balanceMax) {
+          mark.append(node('text', {x: bx + w / 2, y: b > 0 ? balanceTop + 8 : balanceTop + balanceHeight,
+                                    class: 'value'}, grouped(b)));
+        }
       } else {
-        mark.append(node('rect', Object.assign({y: 183, height: 4}, bar)));
+        mark.append(node('rect', {x: bx, width: w, y: zaqTop + zaqHeight - 3, height: 3,
+                                  class: 'no-market'}));
+      }
+      if (named || i % every === 0) {
+        mark.append(node('text', {x: x + step / 2, y: foot + 16, class: 'place'},
+                         named ? game.name : String(i + 1)));
       }
       picture.append(mark);
     });
+    if (!named) {
+      picture.append(node('text', {x: left - 4, y: foot + 16, class: 'tick'}, 'game'));
+    }
+  }
+
+  // A game's tip, on hover and on a tap, which keeps it shown.
+  let pinned = -1;
+  function showTip(index) {
+    const tipBox = byId('chart-tip');
+    const game = shown[index];
+    tipBox.hidden = !game;
+    if (!game) return;
+    tipBox.textContent = tip(game);
+    const chart = byId('chart');
+    const mark = chart.querySelector(`[data-index="${index}"] .hover`);
+    const box = mark.getBoundingClientRect(), outer = chart.parentElement.getBoundingClientRect();
+    const x = box.left - outer.left + box.width / 2;
+    tipBox.style.left = `${Math.max(0, Math.min(x - tipBox.offsetWidth / 2,
+                                                outer.width - tipBox.offsetWidth))}px`;
+    for (const m of chart.querySelectorAll('.mark')) m.classList.toggle('chosen', m === mark.parentNode);
+  }
+  const markAt = (e) => e.target.closest && e.target.closest('[data-index]');
+  byId('chart').addEventListener('pointermove', (e) => {
+    const m = markAt(e);
+    if (m && pinned < 0) showTip(Number(m.dataset.index));
+  });
+  byId('chart').addEventListener('pointerleave', () => {
+    if (pinned < 0) showTip(-1);
+  });
+  byId('chart').addEventListener('click', (e) => {
+    const m = markAt(e);
+    const index = m ? Number(m.dataset.index) : -1;
+    pinned = index === pinned ? -1 : index;
+    showTip(pinned >= 0 ? pinned : -1);
+  });
+  new ResizeObserver(() => draw()).observe(byId('chart-part'));
+
+  function legend() {
+    const keys = [['zaq', 'ZAQ: what was bought, as a share of what was sold'],
+                  ['hundred', '100%: bought as much as sold'],
+                  ['season-zaq', "the season's ZAQ"],
+                  ['sold-more', 'market balance: sold more than bought'],
+                  ['bought-more', 'bought more than sold'],
+                  ['no-market', 'no market']];
+    byId('chart-legend').replaceChildren(...keys.map(([kind, text]) => {
+      const key = element('span', 'key');
+      key.append(element('span', `swatch ${kind}`), document.createTextNode(text));
+      return key;
+    }));
   }
 
   // ---- The season as a whole ------------------------------------------------
@@ -124,6 +300,8 @@ function zaqSeason(byId, element, before) {
   const table = byId('summary');
   header(table);
   table.createTBody();
+  table.createTFoot();
+  legend();
 
   // Rows made while a season is read wait here: a table laid out again for
   // each row it gains would take the browser seconds for a thousand.
@@ -138,27 +316,36 @@ function zaqSeason(byId, element, before) {
       fill(row, game);
       coming.append(row);
     },
-    // The summary and the chart again, the rows refilled when their values
-    // changed; while a season is being read, nothing until its end.
-    update(games, valid, {values = false, reading = false} = {}) {
+    // The summary, its season line and the chart again, the rows refilled
+    // when their values changed; while a season is being read, nothing
+    // until its end.
+    update(games, valid, seasonLine, {values = false, reading = false} = {}) {
       if (reading) return;
       table.tBodies[0].append(coming);
       coming = document.createDocumentFragment();
       if (values) for (const row of table.tBodies[0].rows) fill(row, row.game);
-      if (sorting) order(table);
+      order(table);
+      season = seasonLine;
       // One game needs no summary, as on the console.
-      const shown = valid && games.length >= 2;
-      table.hidden = byId('chart-part').hidden = !shown;
-      if (shown) chart(games);
+      const visible = valid && games.length >= 2;
+      table.hidden = byId('chart-part').hidden = !visible;
+      fillSeason(table);
+      pinned = -1;
+      showTip(-1);
+      if (visible) draw();
     },
     clear() {
       table.tBodies[0].replaceChildren();
+      table.tFoot.replaceChildren();
       coming = document.createDocumentFragment();
       sorting = null;
+      shown = [];
+      season = null;
       for (const th of table.tHead.rows[0].cells) th.setAttribute('aria-sort', 'none');
       byId('chart').replaceChildren();
     },
-    // zaq.csv, the lines in the cards' order.
+    tsv,
+    // zaq.csv, the lines in the order read.
     csv(header, entries) {
       return header + entries.map((e) => e.value.csv).join('');
     },

@@ -24,6 +24,7 @@
 #include "platform/utf.h"
 #include "report.h"
 #include "season.h"
+#include "xlsx.h"
 
 namespace {
 
@@ -36,6 +37,45 @@ const char* answer(std::string text) {
   return out.c_str();
 }
 
+// A picture as zaq_read gave it: whether it was read, its 18 readings,
+// their digits and whether each is doubtful, one after the other at
+// `cells`, and its messages, one a line; valued with `config`.
+Valued valued(const int* cells, int read, const char* messages, const char* config) {
+  ScreenReading s;
+  s.read = read != 0;
+  s.found = s.read ? Found::screen : Found::other_file;
+  for (int i = 0; i < cell_count; ++i) {
+    s.readings[i] = cells[i];
+    s.digits[i] = cells[cell_count + i];
+    s.doubtful[i] = cells[2 * cell_count + i] != 0;
+  }
+  const std::string lines = messages;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t end = std::min(lines.find('\n', at), lines.size());
+    s.messages.push_back(lines.substr(at, end - at));
+    at = end + 1;
+  }
+  return value_screen(s, parse_config(config).k);
+}
+
+// The page's season as the module values it: its pictures in the order they
+// were read, whatever order its table shows.
+std::vector<std::pair<std::string, Valued>>& page_games() {
+  static std::vector<std::pair<std::string, Valued>> games;
+  return games;
+}
+
+// The page's season, as the console's: each picture counted as it is read.
+Tally& page_tally() {
+  static Tally tally;
+  return tally;
+}
+
+// The last workbook made, which lasts until the next.
+std::string& workbook_bytes() {
+  static std::string bytes;
+  return bytes;
+}
 }  // namespace
 
 extern "C" {
@@ -68,26 +108,49 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const d
       picture_json(name, value_screen(read_screen(source, name), parse_config(config).k)));
 }
 
-// Values again what zaq_read gave for the picture `name`: whether it was
-// read, its 18 readings, their digits and whether each is doubtful, one
-// after the other at `cells`, and its messages, one a line, with the
-// coefficients of `config`.
+// Values again what zaq_read gave for the picture `name`.
 EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* name, const int* cells, int read,
                                            const char* messages, const char* config) {
-  ScreenReading s;
-  s.read = read != 0;
-  for (int i = 0; i < cell_count; ++i) {
-    s.readings[i] = cells[i];
-    s.digits[i] = cells[cell_count + i];
-    s.doubtful[i] = cells[2 * cell_count + i] != 0;
+  return answer(results_json(name, valued(cells, read, messages, config)));
+}
+
+// The season's pictures, told again in the order they were read whenever
+// they change.
+EMSCRIPTEN_KEEPALIVE void zaq_games_clear() {
+  page_games().clear();
+}
+
+EMSCRIPTEN_KEEPALIVE void zaq_games_add(const char* name, const int* cells, int read,
+                                        const char* messages, const char* config) {
+  page_games().emplace_back(name, valued(cells, read, messages, config));
+}
+
+// The season's line, as the console's summary ends: the games read that are
+// not unsure, summed in the order they were read.
+EMSCRIPTEN_KEEPALIVE const char* zaq_season() {
+  Totals totals;
+  int left_out = 0;
+  for (const auto& [name, picture] : page_games()) {
+    if (!picture.screen.read) continue;
+    if (unsure(picture.screen))
+      ++left_out;
+    else
+      add_game(totals, picture.results);
   }
-  const std::string lines = messages;
-  for (std::size_t at = 0; at < lines.size();) {
-    const std::size_t end = std::min(lines.find('\n', at), lines.size());
-    s.messages.push_back(lines.substr(at, end - at));
-    at = end + 1;
-  }
-  return answer(results_json(name, value_screen(s, parse_config(config).k)));
+  Extended ZAQ;
+  const bool market = season_market(totals, ZAQ);
+  return answer(season_json(season_line(totals, left_out), market, ZAQ));
+}
+
+// zaq.xlsx: the bytes that zaq --xlsx writes for the season's pictures,
+// which last until the next call; their size from zaq_workbook_size.
+EMSCRIPTEN_KEEPALIVE const char* zaq_workbook() {
+  workbook_bytes() = xlsx_workbook(page_games());
+  return workbook_bytes().data();
+}
+
+EMSCRIPTEN_KEEPALIVE int zaq_workbook_size() {
+  return static_cast<int>(workbook_bytes().size());
 }
 
 // Why a file of `size` bytes is not read; empty when it is.
@@ -120,12 +183,6 @@ EMSCRIPTEN_KEEPALIVE int zaq_before(const char* a, const char* b) {
 
 EMSCRIPTEN_KEEPALIVE const char* zaq_csv_header() {
   return answer(csv_header());
-}
-
-// The page's season, as the console's: each picture counted as it is read.
-Tally& page_tally() {
-  static Tally tally;
-  return tally;
 }
 
 EMSCRIPTEN_KEEPALIVE void zaq_tally_clear() {

@@ -71,6 +71,14 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
   return find_files(path_in(folder, "*"), names);
 }
 
+int os_create(const std::string& path) {
+  return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+
+long os_write(int fd, const char* bytes, std::size_t n) {
+  return _write(fd, bytes, static_cast<unsigned>(n));
+}
+
 }  // namespace
 
 bool find_files(const std::string& pattern, std::vector<std::string>& names) {
@@ -137,6 +145,17 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
   return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
 }
 
+int os_create(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+long os_write(int fd, const char* bytes, std::size_t n) {
+  for (;;) {
+    const ssize_t r = write(fd, bytes, n);
+    if (r >= 0 || errno != EINTR) return static_cast<long>(r);
+  }
+}
+
 bool os_list(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
@@ -193,6 +212,24 @@ bool list_files(const std::string& folder, std::vector<std::string>& names) {
 
 PathKind path_kind(const std::string& path) {
   return os_path_kind(path);
+}
+
+bool write_whole_file(const std::string& path, const std::string& bytes) {
+  const int fd = os_create(path);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const long n = os_write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) {
+      const int error = n < 0 ? errno : EIO;
+      os_close(fd);
+      errno = error;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  os_close(fd);
+  return true;
 }
 
 // A read may stop short of what the file holds; only the end stops it here.

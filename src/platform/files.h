@@ -22,6 +22,10 @@ void close_descriptor(int fd);
 // The size of the open file in bytes; -1 when the system does not say.
 std::int64_t file_size(int fd);
 
+// Writes the bytes to the file at path, made or emptied first; false, with
+// errno, when it cannot be written whole.
+bool write_whole_file(const std::string& path, const std::string& bytes);
+
 // What the open file is, and with *size, how many bytes it holds (-1 when
 // the system does not say).
 enum class FileKind { regular, directory, other };

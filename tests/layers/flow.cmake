@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.16)
 file(GLOB files RELATIVE ${SOURCES} ${SOURCES}/*.h ${SOURCES}/*.cpp)
 
 # What each unit of the flow may not reach.
-set(writers report csv json writer)
+set(writers report csv json writer xlsx)
 set(above_season run ${writers})
 set(forbidden_season ${above_season})
 set(forbidden_valuation run season tally config ${writers})
@@ -17,6 +17,8 @@ set(forbidden_csv run season json)
 set(forbidden_json run season)
 set(forbidden_writer run season)
 set(forbidden_tally run season valuation config ${writers})
+set(forbidden_xlsx run season json)
+set(forbidden_zip run season valuation config tally ${writers})
 
 set(failures "")
 foreach(file IN LISTS files)

@@ -51,6 +51,15 @@ function console_run(name, config) {
   };
 }
 
+// The page's summary, its rows and its season line, as the console writes
+// it: the page groups the numbers by thousands, the console writes them whole.
+const whole = (text) => text.replace(/(\d) (?=\d)/g, '$1');
+async function summary_of(page) {
+  const rows = await page.locator('table.summary tbody tr, table.summary tfoot tr').evaluateAll(
+      (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
+  return rows.map((cells) => cells.map(whole));
+}
+
 // A card's readings table is made when it comes into view, as a person
 // scrolls to it.
 async function card_of(page, name) {
@@ -227,20 +236,31 @@ describe('the page', () => {
   test('says what the results mean in plain words', async () => {
     const page = await open_page();
     await choose(page, ['sample.bmp', 'no-market.bmp']);
-    assert.equal(await page.locator('article[data-picture="sample.bmp"] p.meaning').textContent(),
+    // The facts of the market: what was sold minus what was bought, never a
+    // gain or a cost.
+    await choose(page, ['wraps.bmp', 'even.bmp']);
+    const meaning = (name) => page.locator(`article[data-picture="${name}"] p.meaning`).textContent();
+    assert.equal(await meaning('sample.bmp'),
                  "You gathered 1 913 460 food's worth. At the market you bought for 53.219884% of " +
-                 'what you sold, and the market gained you 26 115 food.');
+                 "what you sold: you sold 26 115 food's worth more than you bought.");
+    assert.equal(await meaning('wraps.bmp'),
+                 "You gathered 1 410 065 424 food's worth. At the market you bought for -100% of " +
+                 "what you sold: you bought 4 food's worth more than you sold.");
+    assert.match(await meaning('even.bmp'),
+                 /At the market you bought for 100% of what you sold: you sold as much as you bought, in food\.$/);
     const gathered = console_run('no-market.bmp', example).lines.match(/= ([0-9.]+) of eat/)[1];
     const grouped = gathered.replace('.', '').replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
-    assert.equal(await page.locator('article[data-picture="no-market.bmp"] p.meaning').textContent(),
+    assert.equal(await meaning('no-market.bmp'),
                  `You gathered ${grouped} food's worth. You sold nothing at the market.`);
+    const said = await page.locator('article p.meaning').allTextContents();
+    assert.doesNotMatch(said.join('\n'), /gain|cost/);
     await close_page(page);
   });
 
   test('holds together at 390 px wide, with its drawing labelled and legible', async () => {
     const page = await open_page();
     await page.setViewportSize({width: 390, height: 800});
-    await choose(page, ['sample.bmp', 'wraps.bmp', 'notes.txt']);
+    await choose(page, ['sample.bmp', 'wraps.bmp', 'notes.txt', 'precision.png', 'stray.bmp']);
     for (const name of ['sample.bmp', 'wraps.bmp']) {
       const card = page.locator(`article[data-picture="${name}"]`);
       await card.scrollIntoViewIfNeeded();
@@ -272,6 +292,19 @@ describe('the page', () => {
               found.push(`${band.children[i].textContent} overlaps ${band.children[i + 1 + j].textContent}`);
           }));
         }
+      }
+      // The season's part: its chart's text legible and inside it, its table
+      // inside the part.
+      const part = document.querySelector('#season').getBoundingClientRect();
+      const chart = document.querySelector('svg.chart').getBoundingClientRect();
+      for (const text of document.querySelectorAll('svg.chart text')) {
+        const r = text.getBoundingClientRect();
+        if (parseFloat(getComputedStyle(text).fontSize) < 11) found.push(`chart text ${text.textContent} is small`);
+        if (r.left < chart.left - 0.5 || r.right > chart.right + 0.5) found.push(`chart text ${text.textContent} leaves the chart`);
+      }
+      for (const e of document.querySelectorAll('#season *')) {
+        const r = e.getBoundingClientRect();
+        if (r.width && (r.left < part.left - 0.5 || r.right > part.right + 0.5)) found.push(`${e.tagName}.${e.className.baseVal ?? e.className} leaves the season`);
       }
       if (document.documentElement.scrollWidth > window.innerWidth) found.push('the page is wider than the window');
       return found;
@@ -321,9 +354,8 @@ describe('the page', () => {
     const run = spawnSync(program, ['shots'], {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
     const lines = run.stdout.split('\n');
     const first = lines.findIndex((l) => l.startsWith('picture'));
-    const wanted = lines.slice(first + 1, first + 4).map((l) => l.split(/  +/).slice(1));
-    const got = await page.locator('table.summary tbody tr').evaluateAll(
-        (rows) => rows.map((r) => [...r.cells].slice(1).map((c) => c.textContent)));
+    const wanted = lines.slice(first + 1, first + 5).map((l) => l.split(/  +/).slice(1));
+    const got = (await summary_of(page)).map((cells) => cells.slice(1));
     assert.deepEqual(got, wanted);
     await close_page(page);
     fs.rmSync(dir, {recursive: true});
@@ -381,27 +413,157 @@ describe('the page', () => {
     const page = await open_page();
     const names = ['sample.bmp', 'no-market.bmp', 'wraps.bmp', 'precision.png'];
     await choose(page, [...names, 'notes.txt']);
-    const rows = () => page.locator('table.summary tbody tr').evaluateAll(
-        (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
+    const rows = async () => (await summary_of(page)).slice(0, -1);
     const want = console_csv(names).summary.slice(1).map((l) => l.split(/  +/));
-    assert.deepEqual(await rows(), want);
+    assert.deepEqual(await summary_of(page), want);
+    // Grouped by thousands on the page, and sorted by value.
+    assert.equal(await page.locator('table.summary tbody tr td').nth(1).textContent(), '1 913 460');
     const gathered = page.locator('table.summary th', {hasText: 'gathered total'});
     await gathered.click();
     assert.equal(await gathered.getAttribute('aria-sort'), 'ascending');
-    const count = (text) => Number(text.replace('.', ''));
-    const ascending = (await rows()).map((r) => count(r[1]));
+    const ascending = (await rows()).map((r) => Number(r[1]));
     assert.deepEqual(ascending, [...ascending].sort((a, b) => a - b));
     await gathered.click();
     assert.equal(await gathered.getAttribute('aria-sort'), 'descending');
-    assert.deepEqual((await rows()).map((r) => count(r[1])), [...ascending].reverse());
-    // A mark for each game, with its name and values on hover.
+    assert.deepEqual((await rows()).map((r) => Number(r[1])), [...ascending].reverse());
+    // Sorting changes nothing of the season's line.
+    assert.deepEqual((await summary_of(page)).at(-1), want.at(-1));
+    // A mark for each game, in the table's order, named along the foot.
     const marks = page.locator('svg.chart [data-picture]');
-    assert.deepEqual(await marks.evaluateAll((m) => m.map((g) => g.dataset.picture)), names);
+    const order = (await rows()).map((r) => r[0]);
+    assert.deepEqual(await marks.evaluateAll((m) => m.map((g) => g.dataset.picture)), order);
+    assert.deepEqual(await page.locator('svg.chart .place').allTextContents(), order);
     assert.equal(await page.locator('svg.chart [data-picture="sample.bmp"] title').textContent(),
-                 'sample.bmp: ZAQ 53.219884%, market balance 26115');
+                 "sample.bmp: ZAQ 53.219884%, sold 26 115 food's worth more than bought; " +
+                 "gathered 1 913 460 food's worth");
     assert.match(await page.locator('svg.chart [data-picture="no-market.bmp"] title').textContent(),
-                 /^no-market\.bmp: no market, gathered /);
+                 /^no-market\.bmp: no market; gathered /);
     await close_page(page);
+  });
+
+  test('charts the season so that it explains itself, and shows a game on a tap', async () => {
+    const page = await open_page();
+    const names = ['sample.bmp', 'wraps.bmp', 'precision.png', 'no-market.bmp'];
+    await choose(page, names);
+    assert.equal(await page.locator('table.summary tfoot tr.season td').first().textContent(), 'season');
+    // The 100% line, the season's ZAQ as the console's season line has it,
+    // the axis values and a key for each colour.
+    const season_ratio = console_csv(names).summary.at(-1).split(/  +/)[2];
+    assert.equal(await page.locator('svg.chart line.hundred').count(), 1);
+    assert.deepEqual(await page.locator('svg.chart .line-label').allTextContents(),
+                     ['100%: bought as much as sold', `season ${season_ratio}`]);
+    assert.ok((await page.locator('svg.chart .tick').allTextContents()).includes('100%'));
+    const legend = await page.locator('#chart-legend').textContent();
+    for (const key of ['ZAQ', '100%', "season's ZAQ", 'sold more than bought', 'bought more than sold',
+                       'no market'])
+      assert.ok(legend.includes(key), key);
+    // A tap shows the game's name and results, and another hides them.
+    await page.locator('svg.chart [data-picture="precision.png"]').click();
+    assert.match(await page.locator('#chart-tip').textContent(), /^precision\.png: ZAQ 9\.090909%, sold 13 /);
+    assert.equal(await page.locator('#chart-tip').isVisible(), true);
+    await page.locator('svg.chart [data-picture="precision.png"]').click();
+    assert.equal(await page.locator('#chart-tip').isVisible(), false);
+    await close_page(page);
+  });
+
+  // A game far above the rest is cut, its value written, so that the
+  // others keep their height.
+  test('cuts a game far above the rest in the chart, and writes its value', async () => {
+    const page = await open_page();
+    await choose(page, ['sample.bmp', 'even.bmp', 'high.bmp']);
+    const written = await page.locator('svg.chart [data-picture="high.bmp"] .value').allTextContents();
+    assert.equal(written.length, 1);
+    assert.match(written[0], /^\d+(\.\d+)?%$/);
+    const height = (name) => page.locator(`svg.chart [data-picture="${name}"] rect.zaq`)
+        .evaluate((r) => Number(r.getAttribute('height')));
+    assert.ok(await height('sample.bmp') > 20, 'the others keep their height');
+    await close_page(page);
+  });
+
+  test('keeps the season through a reload, and the same game once', async () => {
+    const page = await open_page();
+    await choose(page, ['sample.bmp', 'precision.png', 'notes.txt']);
+    // The same file again is a repeat: its card says so, and the season
+    // counts it once.
+    await choose(page, ['sample.bmp']);
+    const repeat = page.locator('article[data-picture="sample.bmp"] p.repeat');
+    assert.equal(await repeat.count(), 2);
+    assert.match(await repeat.nth(1).textContent(), /^The same game as sample\.bmp/);
+    const before = await summary_of(page);
+    assert.equal(before.length, 3);  // two games and the season
+    const cards = () => page.locator('article').evaluateAll(
+        (a) => a.map((c) => [c.dataset.picture, c.querySelector('pre.results').textContent,
+                             c.querySelector('p.message').textContent]));
+    const shown = await cards();
+    await page.reload();
+    await page.waitForSelector('body[data-ready=true]');
+    assert.deepEqual(await cards(), shown);
+    assert.deepEqual(await summary_of(page), before);
+    assert.equal(await page.locator('svg.chart [data-picture]').count(), 2);
+    await close_page(page);
+  });
+
+  test('undoes a Clear, and keeps the season cleared through a reload', async () => {
+    const page = await open_page();
+    await choose(page, ['sample.bmp', 'no-market.bmp']);
+    await page.click('#clear');
+    await page.waitForFunction(() => !document.querySelector('article'));
+    assert.match(await page.locator('#cleared').textContent(), /2 pictures taken off the page/);
+    await page.click('#undo-clear');
+    await page.waitForFunction(() => document.querySelectorAll('article').length === 2);
+    assert.equal(await page.locator('#cleared').isVisible(), false);
+    assert.equal((await summary_of(page)).length, 3);
+    await page.click('#clear');
+    await page.waitForFunction(() => !document.querySelector('article'));
+    await page.reload();
+    await page.waitForSelector('body[data-ready=true]');
+    assert.equal(await page.locator('article').count(), 0);
+    await close_page(page);
+  });
+
+  test('downloads zaq.xlsx with the bytes that zaq --xlsx writes', async () => {
+    const page = await open_page();
+    const names = ['sample.bmp', 'notes.txt', 'wraps.bmp', 'stray.bmp', 'precision.png'];
+    await choose(page, names);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-xlsx')]);
+    assert.equal(download.suggestedFilename(), 'zaq.xlsx');
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-xlsx-'));
+    for (const name of names) fs.copyFileSync(file(name), path.join(dir, name));
+    fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
+    spawnSync(program, ['--xlsx', 'zaq.xlsx', ...names], {cwd: dir, stdio: 'ignore'});
+    const want = fs.readFileSync(path.join(dir, 'zaq.xlsx'));
+    fs.rmSync(dir, {recursive: true});
+    assert.ok(fs.readFileSync(await download.path()).equals(want));
+    await close_page(page);
+  });
+
+  test('copies the summary as tab-separated text, the season line with it', async () => {
+    const context = await browser.newContext();
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready=true]');
+    const names = ['sample.bmp', 'no-market.bmp', 'stray.bmp'];
+    await choose(page, names);
+    await page.click('#copy-summary');
+    await page.waitForFunction(() => document.querySelector('#copied').textContent !== '');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const want = console_csv(names).summary.map((l) => l.split(/  +/).join('\t')).join('\n') + '\n';
+    assert.equal(copied, want);
+    await context.close();
+  });
+
+  test('marks no field wrong on a fresh load', async () => {
+    for (let load = 0; load < 3; ++load) {
+      const page = await open_page();
+      for (const n of ['ks', 'ki', 'kg']) {
+        assert.equal(await page.getAttribute(`#${n}`, 'aria-invalid'), 'false', n);
+        assert.equal(await page.locator(`#${n}-problem`).textContent(), '', n);
+      }
+      assert.deepEqual([await page.inputValue('#ks'), await page.inputValue('#ki'),
+                        await page.inputValue('#kg')], ['1.3', '2.5', '4']);
+      await close_page(page);
+    }
   });
 
   // Only statistics screens become games: speckle gets its message alone,
@@ -415,11 +577,11 @@ describe('the page', () => {
     const shown = await page.locator('article[data-picture="speckle.png"] > *').evaluateAll(
         (parts) => parts.filter((p) => p.offsetHeight > 0).map((p) => p.tagName + '.' + p.className));
     assert.deepEqual(shown, ['H2.', 'P.message']);
-    const rows = await page.locator('table.summary tbody tr').evaluateAll(
-        (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
+    const rows = await summary_of(page);
     assert.deepEqual(rows, console_csv(['sample.bmp', 'stray.bmp']).summary.slice(1)
                                .map((l) => l.split(/  +/)));
     assert.equal(rows[1][4], 'unsure');
+    assert.equal(rows[2][4], '1 game, 1 unsure left out');
     assert.match(await page.locator('article[data-picture="stray.bmp"] p.unsure').textContent(),
                  /^Unsure: /);
     assert.equal(await page.locator('article[data-picture="sample.bmp"] p.unsure').isVisible(), false);

@@ -1,0 +1,191 @@
+// The workbook: one sheet of the --csv rows, in the parts that SpreadsheetML
+// needs and no more (ECMA-376), packaged in a zip stored without
+// compression. Each cell's text is inline, so no shared strings table is
+// needed; a number is written in the invariant form that every language's
+// spreadsheet reads as a number.
+#include "xlsx.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "csv.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/utf.h"
+#include "report.h"
+#include "zip.h"
+
+namespace {
+
+// Text for XML: its markup characters as entities, the controls that XML
+// cannot hold as U+FFFD, and every byte that is not UTF-8 as U+FFFD too.
+std::string xml_text(const std::string& text) {
+  const std::string utf8 = utf8_from_utf16(utf16_from_utf8(text));
+  std::string out;
+  for (const char c : utf8) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
+      out += "\xef\xbf\xbd";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// A1, B1, ..., W1: the column's letters and the row's number.
+std::string cell_name(int column, int row) {
+  std::string letters;
+  for (int c = column + 1; c > 0; c = (c - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row);
+}
+
+std::string text_cell(int column, int row, const std::string& text) {
+  return "<c r=\"" + cell_name(column, row) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+         xml_text(text) + "</t></is></c>";
+}
+
+// Style 1 is the percentage format of styles.xml.
+std::string number_cell(int column, int row, const std::string& number, bool percent = false) {
+  return "<c r=\"" + cell_name(column, row) + "\"" + (percent ? " s=\"1\"" : "") + "><v>" + number +
+         "</v></c>";
+}
+
+std::string sheet(const std::vector<std::pair<std::string, Valued>>& pictures) {
+  std::string rows;
+  const std::vector<std::string> columns = csv_columns();
+  rows += "<row r=\"1\">";
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    rows += text_cell(static_cast<int>(c), 1, columns[c]);
+  rows += "</row>";
+  int row = 1;
+  for (const auto& [path, picture] : pictures) {
+    ++row;
+    const ScreenReading& s = picture.screen;
+    const Results& r = picture.results;
+    rows += "<row r=\"" + std::to_string(row) + "\">" + text_cell(0, row, path);
+    int column = 1;
+    if (s.read) {
+      for (int i = 0; i < cell_count; ++i)
+        rows += number_cell(column++, row, std::to_string(s.readings[i]));
+      rows += number_cell(column++, row, std::to_string(r.g));
+      if (r.market) {
+        rows +=
+            number_cell(column, row, percent_as_fraction(ratio_text(r.ZAQ * Extended(100))), true);
+        rows += number_cell(column + 1, row, std::to_string(r.Raznica));
+      }
+    }
+    const std::string message = message_field(s);
+    if (!message.empty()) rows += text_cell(static_cast<int>(columns.size()) - 1, row, message);
+    rows += "</row>";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<sheetData>" +
+         rows + "</sheetData></worksheet>";
+}
+
+const char* const content_types =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" "
+    "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Override PartName=\"/xl/workbook.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+    "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+    "<Override PartName=\"/xl/styles.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "</Types>";
+
+const char* const package_relationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"xl/workbook.xml\"/></Relationships>";
+
+const char* const workbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+    "<sheets><sheet name=\"zaq\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+
+const char* const workbook_relationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
+
+// Style 0 as it comes, style 1 the ratio: a percentage with at least one
+// decimal and up to the six that the ratio line writes.
+const char* const styles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0#####%\"/></numFmts>"
+    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+    "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+    "</cellStyleXfs>"
+    "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\"/></cellXfs>"
+    "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+    "</styleSheet>";
+
+}  // namespace
+
+std::string percent_as_fraction(const std::string& percent) {
+  const bool negative = !percent.empty() && percent[0] == '-';
+  std::string digits = percent.substr(negative ? 1 : 0);
+  const std::size_t point = digits.find('.');
+  std::string whole = point == std::string::npos ? digits : digits.substr(0, point);
+  std::string fraction = point == std::string::npos ? "" : digits.substr(point + 1);
+  // Two places to the left: the last two digits of the whole part lead the
+  // fraction.
+  while (whole.size() < 2) whole.insert(whole.begin(), '0');
+  fraction = whole.substr(whole.size() - 2) + fraction;
+  whole.erase(whole.size() - 2);
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  if (whole.empty()) whole = "0";
+  const std::string number = fraction.empty() ? whole : whole + "." + fraction;
+  return negative && number != "0" ? "-" + number : number;
+}
+
+std::string xlsx_workbook(const std::vector<std::pair<std::string, Valued>>& pictures) {
+  return zip_stored({{"[Content_Types].xml", content_types},
+                     {"_rels/.rels", package_relationships},
+                     {"xl/workbook.xml", workbook},
+                     {"xl/_rels/workbook.xml.rels", workbook_relationships},
+                     {"xl/styles.xml", styles},
+                     {"xl/worksheets/sheet1.xml", sheet(pictures)}});
+}
+
+void XlsxWriter::picture(const std::string& path, const Valued& picture) {
+  for (const std::string& m : picture.screen.messages) warn(m);
+  pictures_.emplace_back(path, picture);
+}
+
+void XlsxWriter::end(const Tally&) {
+  if (write_whole_file(file_, xlsx_workbook(pictures_))) {
+    written_ = true;
+    return;
+  }
+  warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(errno));
+}

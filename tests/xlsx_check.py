@@ -1,0 +1,67 @@
+"""The workbook of zaq --xlsx, read back by a real reader of the format.
+
+    xlsx_check.py <zaq> <web_pictures>
+
+openpyxl reads the file as a spreadsheet does: each reading, gathered total
+and balance must be a number, the ratio a number with a percentage format
+that shows what the CSV's ZAQ field says, and every name and message text,
+never a formula, as it was, Cyrillic letters included. The rows are those
+of zaq --csv for the same pictures, field by field.
+"""
+import csv
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import openpyxl
+
+zaq, writer = sys.argv[1], sys.argv[2]
+work = tempfile.mkdtemp(prefix="zaq-xlsx-")
+try:
+    subprocess.run([writer, work], check=True)
+    # Names a spreadsheet would take for a formula, and in another script.
+    shutil.copy(os.path.join(work, "sample.bmp"), os.path.join(work, "=1+1.bmp"))
+    shutil.copy(os.path.join(work, "sample.png"), os.path.join(work, "игра.png"))
+    with open(os.path.join(work, "config.txt"), "w") as f:
+        f.write("./ 1.3 2.5 4\n")
+    names = ["=1+1.bmp", "игра.png", "no-market.bmp", "wraps.bmp", "precision.png",
+             "stray.bmp", "notes.txt"]
+    run = lambda *args: subprocess.run([zaq, *args, *names], cwd=work, capture_output=True)
+    csv_run = run("--csv")
+    xlsx_run = run("--xlsx", "zaq.xlsx")
+    assert xlsx_run.stdout == b"", xlsx_run.stdout
+    assert xlsx_run.stderr == csv_run.stderr, (xlsx_run.stderr, csv_run.stderr)
+    assert xlsx_run.returncode == csv_run.returncode == 1  # notes.txt is no picture
+
+    rows = list(csv.reader(io.StringIO(csv_run.stdout.decode("utf-8"))))
+    sheet = openpyxl.load_workbook(os.path.join(work, "zaq.xlsx")).active
+    cells = [[c for c in row] for row in sheet.iter_rows()]
+    assert len(cells) == len(rows), (len(cells), len(rows))
+    assert [c.value for c in cells[0]] == rows[0], [c.value for c in cells[0]]
+
+    zaq_column, message_column = rows[0].index("ZAQ"), rows[0].index("message")
+    for row, fields in zip(cells[1:], rows[1:]):
+        by_column = {c.column - 1: c for c in row if c.value is not None}
+        name = by_column[0]
+        assert name.data_type == "s" and name.value in names, (name.value, name.data_type)
+        # The CSV marks a formula's start with a quote; the workbook needs none.
+        assert fields[0] in (name.value, "'" + name.value), (fields[0], name.value)
+        for column, field in enumerate(fields[1:], start=1):
+            cell = by_column.get(column)
+            if field == "":
+                assert cell is None, (name.value, column, cell.value)
+            elif column == message_column:
+                assert cell.data_type == "s" and cell.value == field, (cell.value, field)
+            elif column == zaq_column:
+                assert cell.data_type == "n" and "%" in cell.number_format, cell.number_format
+                assert abs(cell.value * 100 - float(field)) <= 1e-9 * max(1, abs(float(field))), (
+                    cell.value, field)
+            else:
+                assert cell.data_type == "n" and cell.value == int(field), (
+                    name.value, column, cell.value, field)
+    print("zaq.xlsx: %d rows read back as numbers and text" % (len(cells) - 1))
+finally:
+    shutil.rmtree(work)
