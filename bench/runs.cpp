@@ -3,8 +3,8 @@
 // one program's runs after another's measures the drift as well. Prints the
 // median of each and its ratio to the first program's.
 //   runs <count> <folder> <program>... : each runs in the folder, standard
-//   input, output and error /dev/null; a program given as "path argument"
-//   gets its argument.
+//   input, output and error /dev/null; a program given as "path arguments"
+//   gets its arguments, split at spaces.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,24 +36,27 @@ int main(int argc, char** argv) {
   posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
 
-  // Each program's words: its path, and an argument after a space.
+  // Each program's words: its path, and its arguments after spaces.
   std::vector<std::vector<std::string>> words(static_cast<std::size_t>(programs));
   for (int p = 0; p < programs; ++p) {
     const std::string spec = argv[3 + p];
-    const std::size_t space = spec.find(' ');
-    words[static_cast<std::size_t>(p)].push_back(spec.substr(0, space));
-    if (space != std::string::npos)
-      words[static_cast<std::size_t>(p)].push_back(spec.substr(space + 1));
+    for (std::size_t at = 0; at <= spec.size();) {
+      const std::size_t space = std::min(spec.find(' ', at), spec.size());
+      if (space > at) words[static_cast<std::size_t>(p)].push_back(spec.substr(at, space - at));
+      at = space + 1;
+    }
   }
   std::vector<std::vector<double>> times(static_cast<std::size_t>(programs));
   const long warmup = count / 10;
   for (long run = 0; run < warmup + count; ++run) {
     for (int p = 0; p < programs; ++p) {
       std::vector<std::string>& w = words[static_cast<std::size_t>(p)];
-      char* args[] = {&w[0][0], w.size() > 1 ? &w[1][0] : nullptr, nullptr};
+      std::vector<char*> args;
+      for (std::string& word : w) args.push_back(&word[0]);
+      args.push_back(nullptr);
       const auto start = std::chrono::steady_clock::now();
       pid_t pid;
-      if (posix_spawn(&pid, args[0], &io, nullptr, args, environ) != 0) {
+      if (posix_spawn(&pid, args[0], &io, nullptr, args.data(), environ) != 0) {
         std::fprintf(stderr, "runs: cannot start %s\n", args[0]);
         return 1;
       }

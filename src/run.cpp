@@ -105,29 +105,24 @@ Command read_command(const std::vector<std::string>& args) {
 
 namespace {
 
-// The path of the name typed at the prompt, after the prefix: with ".bmp",
+// The file a name typed at the prompt names, after the prefix: with ".bmp",
 // as the game saves it. Where there is no such file, Explorer may have hidden
 // an extension: the name as typed, as in "sample.bmp", or with ".png", as
-// "shot" for shot.png.
-std::string typed_path(const std::string& base) {
+// "shot" for shot.png. Empty when there is none of them.
+std::string existing_path(const std::string& base) {
   const std::string bmp = base + ".bmp";
   if (path_kind(bmp) != PathKind::none) return bmp;
   if (path_kind(base) == PathKind::file) return base;
   if (path_kind(base + ".png") == PathKind::file) return base + ".png";
-  return bmp;
-}
-
-bool names_a_file(const std::string& path) {
-  return path_kind(path) != PathKind::none;
+  return {};
 }
 
 // The path of a name typed, when it names a file: after the prefix, or,
 // for a full path, as it is.
 std::string file_named(const std::string& prefix, const std::string& name) {
-  const std::string after_prefix = typed_path(prefix + name);
-  if (names_a_file(after_prefix)) return after_prefix;
-  if (is_full_path(name) && names_a_file(typed_path(name))) return typed_path(name);
-  return {};
+  const std::string after_prefix = existing_path(prefix + name);
+  if (!after_prefix.empty() || !is_full_path(name)) return after_prefix;
+  return existing_path(name);
 }
 
 // The picture the typed line names. Its first word is read as it always
@@ -137,11 +132,11 @@ std::string file_named(const std::string& prefix, const std::string& name) {
 std::string typed_picture(const std::string& prefix, const std::string& line, bool cut,
                           bool* more_words) {
   const std::string word = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
-  const std::string first = typed_path(prefix + word);
+  const std::string first = existing_path(prefix + word);
   const std::size_t end = line.find_last_not_of(" \t\n\v\f\r");
   const std::string whole = line.substr(0, end == std::string::npos ? 0 : end + 1);
   *more_words = whole.size() > word.size();
-  if (names_a_file(first)) return first;
+  if (!first.empty()) return first;
   std::vector<std::string> names;
   if (whole.size() >= 2 && whole.front() == '"' && whole.back() == '"')
     names.push_back(whole.substr(1, whole.size() - 2));
@@ -151,7 +146,7 @@ std::string typed_picture(const std::string& prefix, const std::string& line, bo
     const std::string path = file_named(prefix, name);
     if (!path.empty()) return path;
   }
-  return first;
+  return prefix + word + ".bmp";  // named in the message as the game's file
 }
 
 // The dialogue without pictures on the command line: the name typed at the

@@ -4,6 +4,7 @@
 // with stb_image_write's zlib.
 #include "formats.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
@@ -67,12 +68,47 @@ void put_pixel(std::string& out, std::uint8_t index, PngKind kind) {
   }
 }
 
-// The lines of one pass of the picture, each after its filter byte (none).
+int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// A line's bytes under PNG filter f (0 to 4), from the line and the one
+// above it, `bpp` bytes a pixel.
+std::string filtered(int f, const std::string& line, const std::string& above, std::size_t bpp) {
+  std::string out(line.size(), '\0');
+  const auto at = [](const std::string& s, std::size_t i) {
+    return static_cast<int>(static_cast<unsigned char>(s[i]));
+  };
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const int a = i >= bpp ? at(line, i - bpp) : 0, b = above.empty() ? 0 : at(above, i),
+              c = i >= bpp && !above.empty() ? at(above, i - bpp) : 0;
+    const int predicted = f == 1   ? a
+                          : f == 2 ? b
+                          : f == 3 ? (a + b) / 2
+                          : f == 4 ? paeth(a, b, c)
+                                   : 0;
+    out[i] = static_cast<char>((at(line, i) - predicted) & 0xff);
+  }
+  return out;
+}
+
+// The lines of one pass of the picture, each after its filter byte: none,
+// or each of the five in turn.
 void put_pass(std::string& out, const Bitmap& bmp, PngKind kind, int x0, int y0, int dx, int dy) {
   if (x0 >= bmp.width || y0 >= bmp.rows()) return;  // an empty pass has no lines
-  for (std::int64_t y = y0; y < bmp.rows(); y += dy) {
-    out += '\0';
-    for (std::int64_t x = x0; x < bmp.width; x += dx) put_pixel(out, index_at(bmp, y, x), kind);
+  const int channels[] = {1, 2, 3, 4, 1};           // in the order of PngColours
+  const std::size_t bpp = static_cast<std::size_t>(
+      std::max(1, channels[static_cast<int>(kind.colours)] * kind.depth / 8));
+  std::string above;
+  int n = 0;
+  for (std::int64_t y = y0; y < bmp.rows(); y += dy, ++n) {
+    std::string line;
+    for (std::int64_t x = x0; x < bmp.width; x += dx) put_pixel(line, index_at(bmp, y, x), kind);
+    const int f = kind.filtered ? n % 5 : 0;
+    out += static_cast<char>(f);
+    out += filtered(f, line, above, bpp);
+    above = line;
   }
 }
 

@@ -15,6 +15,7 @@ struct PngKind {
   PngColours colours = PngColours::rgb;
   int depth = 8;  // bits per channel: 8, or 16; a palette takes 8
   bool interlaced = false;
+  bool filtered = false;  // each line under each of the five filters in turn, not none
 };
 
 // The picture as a PNG. Grey ones give each pixel the grey level of its

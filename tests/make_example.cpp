@@ -1,6 +1,6 @@
 // Writes the bundled example's screenshot and a PNG of its statistics panel
 // for the README, or the same screen in a larger picture for timing, as a
-// PNG when its name ends in .png:
+// PNG when its name ends in .png (one of a palette when in -palette.png):
 //   make_example <bmp> [<panel png>]
 //   make_example <bmp or png> <width> <height>
 #include <stb_image_write.h>
@@ -51,8 +51,12 @@ int main(int argc, char** argv) {
     const Bitmap bmp =
         sample_screenshot(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
     const std::string path = argv[1];
-    const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
-    write_file(path, png ? png_file(bmp) : bmp.file());
+    const auto ends = [&](const std::string& end) {
+      return path.size() > end.size() &&
+             path.compare(path.size() - end.size(), end.size(), end) == 0;
+    };
+    const PngKind kind{ends("-palette.png") ? PngColours::palette : PngColours::rgb};
+    write_file(path, ends(".png") ? png_file(bmp, kind) : bmp.file());
     if (argc == 3 && !write_panel(bmp, argv[2])) {
       std::fprintf(stderr, "make_example: cannot write %s\n", argv[2]);
       return 1;

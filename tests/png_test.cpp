@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fixture.h"
 #include "formats.h"
 #include "picture/decoder.h"
+#include "picture/screen.h"
 #include "picture/source.h"
 #include "picture/stb.h"
 #include "tempdir.h"
@@ -65,7 +67,7 @@ TEST_P(PngBytes, BoundWhatTheDecoderHolds) {
   ASSERT_EQ(read_png_layout(source, head, static_cast<std::size_t>(got), png), "");
   const std::int64_t worked_out = png_decoding_bytes(png);
   Decoded decoded;
-  ASSERT_EQ(decode_png(source, head, static_cast<std::size_t>(got), decoded), "");
+  ASSERT_EQ(decode_png_whole(source, head, static_cast<std::size_t>(got), decoded), "");
   const auto held = static_cast<std::int64_t>(stb_peak());
   EXPECT_LE(held, worked_out);
   EXPECT_GE(held, worked_out * 2 / 3) << "worked out " << worked_out << ", held " << held;
@@ -73,5 +75,85 @@ TEST_P(PngBytes, BoundWhatTheDecoderHolds) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PngBytes, testing::ValuesIn(png_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The PNG's data chunk, flipped in `n` bytes from `from` of its data on
+// (the bytes after the chunk's type).
+std::string flipped(std::string png, std::size_t from, std::size_t n) {
+  const std::size_t data = png.find("IDAT") + 4;
+  for (std::size_t i = data + from; i < data + from + n; ++i) png[i] = static_cast<char>(~png[i]);
+  return png;
+}
+
+std::size_t data_bytes(const std::string& png) {
+  const std::size_t at = png.find("IDAT") - 4;
+  return static_cast<std::size_t>(
+      static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+      static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+}
+
+ScreenReading read_png_bytes(const std::string& file, bool whole) {
+  MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  Decoded decoded;
+  const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
+  const std::string problem =
+      whole ? decode_png_whole(source, head, 54, decoded) : decode_png(source, head, 54, decoded);
+  ScreenReading s;
+  if (!problem.empty()) {
+    s.messages.push_back(problem);
+    return s;
+  }
+  return read_screen(decoded, "p");
+}
+
+// Only the lines down to the cells' last one are decoded: data broken below
+// it do not matter, and the picture reads as it shows; broken among the
+// cells' lines, it is refused as before.
+TEST(PngLines, DataBrokenBelowTheCellsDoNotMatter) {
+  const std::string png = png_file(sample_screenshot());
+  const std::size_t n = data_bytes(png);
+  const std::string below = flipped(png, n - 40, 32);  // the picture's last lines
+  EXPECT_NE(read_png_bytes(below, true).messages, std::vector<std::string>{});  // broken whole
+  const ScreenReading s = read_png_bytes(below, false);
+  EXPECT_TRUE(s.read) << (s.messages.empty() ? "" : s.messages[0]);
+  EXPECT_EQ(s.readings[3], 1204310);  // gathered food
+  EXPECT_EQ(s.readings[17], 0);       // sold coal
+
+  const std::string among = flipped(png, 2, 32);  // before the cells' lines
+  EXPECT_EQ(read_png_bytes(among, false).messages,
+            std::vector<std::string>{"is a damaged PNG (Corrupt PNG): save the screenshot again"});
+}
+
+// Each kind of PNG the lines are read from, its lines under no filter or
+// under each of the five, gives the same colours as stb_image decoding it
+// whole.
+TEST(PngLines, ReadAsStbImageDecodesWhole) {
+  const PngKind kinds[] = {{PngColours::grey},     {PngColours::grey, 16}, {PngColours::grey_alpha},
+                           {PngColours::rgb},      {PngColours::rgb, 16},  {PngColours::rgba},
+                           {PngColours::rgba, 16}, {PngColours::palette}};
+  Bitmap bmp = sample_screenshot();
+  for (std::int64_t c = 0; c < bmp.width; ++c)
+    bmp.put(sold_row + 5, c, static_cast<std::uint8_t>(c));
+  for (PngKind kind : kinds) {
+    for (const bool filters : {false, true}) {
+      kind.filtered = filters;
+      const std::string file = png_file(bmp, kind);
+      MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+      const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
+      Decoded lines, whole;
+      ASSERT_EQ(decode_png(source, head, 54, lines), "");
+      std::vector<Colour> read(lines.pixels, lines.pixels + lines.lines.size() * lines.columns);
+      ASSERT_EQ(decode_png_whole(source, head, 54, whole), "");
+      const std::vector<Colour> decoded(whole.pixels,
+                                        whole.pixels + whole.lines.size() * whole.columns);
+      EXPECT_EQ(lines.lines, whole.lines);
+      EXPECT_TRUE(read == decoded)
+          << static_cast<int>(kind.colours) << " " << kind.depth << (filters ? " filtered" : "");
+    }
+  }
+}
 
 }  // namespace

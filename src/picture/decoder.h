@@ -1,11 +1,12 @@
-// Pictures that are not the game's own 8-bit BMP: PNG and true-colour BMP
-// decoded into memory with stb_image, in bounded memory.
+// Pictures that are not the game's own 8-bit BMP: PNG and true-colour BMP,
+// of which only the window that the statistics screen's cells lie in is
+// decoded and kept, in bounded memory.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "picture/bmp8.h"
 #include "picture/source.h"
@@ -15,15 +16,20 @@
 constexpr std::int64_t largest_side = 16384;
 constexpr std::int64_t decoding_limit = std::int64_t{256} << 20;
 
-// A decoded picture: its lines from the top, each pixel 1 to 4 bytes (grey,
-// grey and alpha, RGB, RGBA), held once, as stb_image made them.
+// A decoded picture: its size, and the colours of the lines that the cells
+// stand on, 0xRRGGBB, alpha left out.
 struct Decoded {
   std::int32_t width = 0, height = 0;
-  int channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, nullptr};
+  // The lines kept, counted from the picture's top and in that order, and
+  // of each the columns [left, left + columns). The pixels, line after line,
+  // are the decoder's, kept for the next picture, and valid until it is
+  // decoded.
+  std::vector<std::int64_t> lines;
+  std::int64_t left = 0, columns = 0;
+  const Colour* pixels = nullptr;
 
-  // The pixel's RGB colour, alpha left out.
-  Colour colour(std::int64_t line, std::int64_t column) const;
+  // The colours of a line, or nullptr when it is not kept.
+  const Colour* line(std::int64_t from_top) const;
 };
 
 // Copies the pixels of the cell of rows [x0, x) and columns [y0, y), its
@@ -39,3 +45,8 @@ std::string decode_png(Source& source, const unsigned char* head, std::size_t go
                        Decoded& picture);
 std::string decode_bmp(Source& source, const unsigned char* head, std::size_t got,
                        Decoded& picture);
+
+// The PNG decoded whole with stb_image, as an interlaced one or one of
+// fewer than 8 bits is, within the same bounds.
+std::string decode_png_whole(Source& source, const unsigned char* head, std::size_t got,
+                             Decoded& picture);

@@ -20,27 +20,67 @@ struct Candidate {
   bool doubtful[cell_count] = {};
 };
 
-// The colours that stand in the cell's pixels, each once.
-std::vector<Colour> colours_of(const CellColours& cell) {
-  std::vector<Colour> here(&cell[0][0], &cell[0][0] + glyph_rows * grid_size);
-  std::sort(here.begin(), here.end());
-  here.erase(std::unique(here.begin(), here.end()), here.end());
-  here.erase(std::remove(here.begin(), here.end(), no_colour), here.end());
-  return here;
+// Each colour that stands in a cell, with its columns' codes: bit r of
+// column[c] for the colour in row r. A screen's cell holds a few colours,
+// in runs, so one pass over its pixels gathers them all; a photograph's cell
+// holds many, and gets none here.
+struct Coloured {
+  Colour colour;
+  int column[grid_size + 1];
+};
+
+bool colours_of(const CellColours& cell, std::vector<Coloured>& found) {
+  constexpr std::size_t few = 32;
+  found.clear();
+  std::size_t last = few;  // where the colour of the pixel before stands
+  for (int r = 0; r < glyph_rows; ++r) {
+    for (int c = 0; c < grid_size; ++c) {
+      const Colour colour = cell[r][c];
+      if (colour == no_colour) continue;
+      if (last == few || found[last].colour != colour) {
+        last = 0;
+        while (last < found.size() && found[last].colour != colour) ++last;
+        if (last == found.size()) {
+          if (found.size() == few) return false;
+          found.push_back({colour, {}});
+        }
+      }
+      found[last].column[c] |= 1 << r;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
   std::map<Colour, Candidate> candidates;
+  std::vector<Coloured> found;
   for (int i = 0; i < cell_count; ++i) {
     const CellColours& cell = pixels[static_cast<std::size_t>(i)].at;
     const std::int32_t w = sub32(cells[i].columns.y, cells[i].columns.y0);
-    for (const Colour colour : colours_of(cell)) {
+    const bool few = colours_of(cell, found);
+    if (!few) {
+      // A photograph's cell: each colour in turn.
+      std::vector<Colour> all(&cell[0][0], &cell[0][0] + glyph_rows * grid_size);
+      std::sort(all.begin(), all.end());
+      all.erase(std::unique(all.begin(), all.end()), all.end());
+      found.clear();
+      for (const Colour colour : all) {
+        if (colour == no_colour) continue;
+        found.push_back({colour, {}});
+        for (int r = 0; r < glyph_rows; ++r) {
+          for (int c = 0; c < grid_size; ++c)
+            found.back().column[c] |= (cell[r][c] == colour ? 1 : 0) << r;
+        }
+      }
+    }
+    for (Coloured& in : found) {
+      const Colour colour = in.colour;
       if (colour == tried) continue;
       int digits = 0;
       bool doubtful = false;
-      const Reading r = recognize(cell, w, colour, &digits, &doubtful);
+      const Reading r = scan_columns(in.column, w, &digits, &doubtful);
       if (digits == 0) continue;
       Candidate& c = candidates[colour];
       c.readings[i] = r;

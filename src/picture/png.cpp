@@ -78,6 +78,10 @@ std::string walk_chunks(Source& source, PngLayout& png) {
     if (std::memcmp(chunk + 4, "IEND", 4) == 0)
       return png.image_data ? std::string() : damaged + "it holds no pixels)";
     if (std::memcmp(chunk + 4, "IDAT", 4) == 0) png.image_data += length;
+    if (std::memcmp(chunk + 4, "PLTE", 4) == 0 && png.palette_at < 0) {
+      png.palette_at = at + 8;
+      png.palette_bytes = std::min<std::int64_t>(length, 256 * 3);
+    }
     at += 12 + length;  // length, type, data, check sum
   }
 }

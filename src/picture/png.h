@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "picture/source.h"
 
@@ -15,6 +16,8 @@ struct PngLayout {
   int colour_type = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   bool interlaced = false;
   std::int64_t image_data = 0;  // the bytes of its IDAT chunks
+  // Where the palette's colours stand in the file, and how many bytes.
+  std::int64_t palette_at = -1, palette_bytes = 0;
 };
 
 // Reads the header from the first `got` bytes of the file and walks its
@@ -33,3 +36,20 @@ std::int64_t png_inflated_bytes(const PngLayout& png);
 
 // "16-bit RGBA, interlaced", for messages.
 std::string png_kind(const PngLayout& png);
+
+// Whether png_lines reads the picture: one not interlaced, of 8 or 16 bits
+// a channel or a palette index of 8.
+bool png_lines_readable(const PngLayout& png);
+
+// Decodes the lines of the picture given, counted from its top and in that
+// order, and of them the columns [left, right), as 0xRRGGBB colours into
+// pixels, line after line (alpha left out, 16 bits taken by their high
+// byte, a palette index by its colour, as stb_image gives them): its data
+// are inflated and its lines unfiltered as they come, keeping only the line
+// above, and the lines after the last one needed are not unfiltered. Their
+// data are then only counted: more than `budget` bytes make the picture a
+// bomb, but data broken there do not matter. Empty when it was decoded;
+// otherwise why not, to follow the picture's name.
+std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& lines,
+                      std::int64_t left, std::int64_t right, std::uint32_t* pixels,
+                      std::int64_t budget);

@@ -1,4 +1,4 @@
-// stb_image's PNG and BMP decoders, compiled in a file of their own, with
+// stb_image's PNG decoder, compiled in a file of its own, with
 // the program's bound on the memory they may hold.
 #pragma once
 

@@ -1,0 +1,90 @@
+// Inflating zlib data (RFC 1950 and 1951) as they come, a little at a time,
+// into a window that keeps only the last 32 KiB the data may refer back to:
+// a PNG's lines can be unfiltered as they are inflated, and the inflating
+// stopped at the last line needed, in memory that does not grow with the
+// picture.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class Inflater {
+ public:
+  // Where the compressed bytes come from: up to n bytes into buffer, and
+  // how many; 0 at their end.
+  class Input {
+   public:
+    virtual ~Input() = default;
+    virtual std::size_t fill(unsigned char* buffer, std::size_t n) = 0;
+  };
+
+  enum class Status { more, end, broken };
+
+  // Starts on data that begin with a zlib header. The buffers are kept from
+  // one picture to the next.
+  void start(Input& input);
+
+  // Inflates what comes next, at least one byte unless the data end or are
+  // broken; *data and *n then give the new bytes, valid until the next call.
+  Status next(const unsigned char** data, std::size_t* n);
+
+  // How many bytes were inflated so far, handed out or not.
+  std::uint64_t inflated() const { return total_; }
+
+  // Decodes the rest without keeping it and says how many bytes it holds, as
+  // far as `limit`: a stream that holds more is a bomb. False when the rest
+  // is broken.
+  bool count_rest(std::uint64_t limit, std::uint64_t* bytes);
+
+ private:
+  // Bytes kept from one picture to the next, as many as the most asked for,
+  // and never filled ahead: pages are touched only as they are written.
+  struct Buffer {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
+    unsigned char* at_least(std::size_t n) {
+      if (n > size) bytes.reset(new unsigned char[size = n]);
+      return bytes.get();
+    }
+  };
+
+  struct Code {  // a Huffman code, decoded by its first bits from a table
+    std::vector<std::uint32_t>
+        fast;  // by the first bits: what the symbol means, and its code's length
+    const std::uint32_t* meaning = nullptr;  // each symbol's entry, but for the length
+    std::uint16_t count[16] = {};            // codes of each length
+    std::vector<std::uint16_t> symbols;      // in canonical order
+  };
+
+  bool refill_input();
+  void fill_bits();
+  std::uint32_t take(int bits);
+  bool build(Code& code, const std::uint8_t* lengths, int n, bool complete,
+             const std::uint32_t* meaning);
+  int decode(const Code& code);
+  int decode_slowly(const Code& code);
+  Status begin_block();
+  Status inflate_block(bool keep, std::uint64_t* made, std::uint64_t limit);
+  template <bool keep>
+  Status inflate_codes(std::uint64_t* made, std::uint64_t limit);
+  void slide();
+
+  Input* input_ = nullptr;
+  Buffer in_;  // compressed bytes read, from at_ to held_
+  std::size_t at_ = 0, held_ = 0;
+  bool input_ended_ = false;
+  std::uint64_t bits_ = 0;  // what has been read of the next bytes, lowest first
+  int bit_count_ = 0;
+
+  Buffer out_;                       // the window, then the new bytes
+  std::size_t pos_ = 0, given_ = 0;  // where the next byte goes, and what was handed out
+  std::uint64_t total_ = 0;          // inflated so far
+  bool broken_ = false;
+
+  enum class Block { none, stored, huffman, done } block_ = Block::none;
+  bool last_ = false;         // the current block is the last
+  std::uint32_t stored_ = 0;  // bytes left in a stored block
+  Code literals_, distances_;
+};

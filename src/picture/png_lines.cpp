@@ -1,0 +1,208 @@
+// A PNG's lines read as they are inflated, as far as the last one a
+// statistics screen's cells need: a 1024x768 screenshot's cells lie in its
+// lines 87 to 279, so most of its data are never unfiltered, and an 8K one
+// takes no more memory than a line and the cells' window.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "picture/bytes.h"
+#include "picture/inflate.h"
+#include "picture/png.h"
+
+namespace {
+
+const std::string damaged = "is a damaged PNG (Corrupt PNG)";
+
+// The data of the IDAT chunks, one after the other, from the source.
+class ImageData : public Inflater::Input {
+ public:
+  ImageData(Source& source, std::int64_t first_chunk) : source_(source), next_(first_chunk) {}
+
+  std::size_t fill(unsigned char* buffer, std::size_t n) override {
+    while (left_ == 0) {
+      unsigned char header[8];
+      if (ended_ || source_.read_at(next_, header, 8) != 8) return 0;
+      const std::int64_t length = be32(header);
+      const bool data = std::memcmp(header + 4, "IDAT", 4) == 0;
+      if (!data && seen_) {
+        ended_ = true;  // the data chunks stand together
+        return 0;
+      }
+      seen_ = seen_ || data;
+      at_ = next_ + 8;
+      next_ = at_ + length + 4;  // and its check sum
+      left_ = data ? length : 0;
+      if (std::memcmp(header + 4, "IEND", 4) == 0) ended_ = true;
+    }
+    const long got = source_.read_at(
+        at_, buffer,
+        static_cast<std::size_t>(std::min<std::int64_t>(left_, static_cast<std::int64_t>(n))));
+    if (got <= 0) {
+      ended_ = true;
+      return 0;
+    }
+    at_ += got;
+    left_ -= got;
+    return static_cast<std::size_t>(got);
+  }
+
+ private:
+  Source& source_;
+  std::int64_t next_, at_ = 0, left_ = 0;
+  bool seen_ = false, ended_ = false;
+};
+
+int channels(int colour_type) {
+  return colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
+}
+
+int paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// Undoes a line's filter, from its bytes as inflated into `line`, with the
+// line above it.
+bool unfilter(int filter, const unsigned char* in, const unsigned char* above, unsigned char* line,
+              std::size_t n, std::size_t bpp) {
+  const auto byte = [](int v) { return static_cast<unsigned char>(v); };
+  switch (filter) {
+    case 1:
+      for (std::size_t i = 0; i < n; ++i) line[i] = byte(in[i] + (i >= bpp ? line[i - bpp] : 0));
+      return true;
+    case 2:
+      for (std::size_t i = 0; i < n; ++i) line[i] = byte(in[i] + above[i]);
+      return true;
+    case 3:
+      for (std::size_t i = 0; i < n; ++i)
+        line[i] = byte(in[i] + (((i >= bpp ? line[i - bpp] : 0) + above[i]) >> 1));
+      return true;
+    case 4:
+      for (std::size_t i = 0; i < n; ++i) {
+        const int left = i >= bpp ? line[i - bpp] : 0, corner = i >= bpp ? above[i - bpp] : 0;
+        line[i] = byte(in[i] + paeth(left, above[i], corner));
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool png_lines_readable(const PngLayout& png) {
+  return !png.interlaced && (png.depth == 8 || (png.depth == 16 && png.colour_type != 3));
+}
+
+std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& wanted,
+                      std::int64_t left, std::int64_t right, std::uint32_t* pixels,
+                      std::int64_t budget) {
+  const std::size_t width = static_cast<std::size_t>(png.width);
+  const std::size_t pixel = static_cast<std::size_t>(channels(png.colour_type) * png.depth / 8);
+  const std::size_t stride = width * pixel;
+  static Inflater inflater;  // its buffers serve picture after picture
+  // The line being gathered where the inflater hands it over in parts, two
+  // lines unfiltered in turn, and a line of zeros above the first.
+  static std::vector<unsigned char> buffers;
+  buffers.resize(4 * stride + 4);
+  unsigned char* const partial = buffers.data();
+  unsigned char* const zeros = partial + stride + 1;
+  unsigned char* raw[2] = {zeros + stride + 1, zeros + 2 * stride + 2};
+  std::fill(zeros, zeros + stride, 0);
+  const unsigned char* above = zeros;
+  int turn = 0;
+  const std::int64_t bottom = wanted.empty() ? 0 : wanted.back() + 1;
+  std::size_t next_wanted = 0;
+
+  std::uint32_t palette[256] = {};
+  if (png.colour_type == 3) {
+    unsigned char p[256 * 3] = {};
+    if (png.palette_at < 0) return damaged;
+    source.read_at(png.palette_at, p, static_cast<std::size_t>(png.palette_bytes));
+    for (int i = 0; i < 256; ++i)
+      palette[i] = static_cast<std::uint32_t>(p[3 * i]) << 16 |
+                   static_cast<std::uint32_t>(p[3 * i + 1]) << 8 | p[3 * i + 2];
+  }
+  const std::size_t columns = static_cast<std::size_t>(std::max<std::int64_t>(right - left, 0));
+  const std::size_t step = png.depth == 16 ? 2 : 1;  // the high byte of 16 bits
+
+  // A line's colours, from its unfiltered bytes: a loop for each kind, as
+  // this runs for every pixel kept.
+  const auto keep = [&](const unsigned char* line, std::uint32_t* out) {
+    const unsigned char* p = line + static_cast<std::size_t>(left) * pixel;
+    switch (png.colour_type) {
+      case 2:
+      case 6:
+        for (std::size_t c = 0; c < columns; ++c, p += pixel)
+          out[c] = static_cast<std::uint32_t>(p[0]) << 16 |
+                   static_cast<std::uint32_t>(p[step]) << 8 | p[2 * step];
+        break;
+      case 3:
+        for (std::size_t c = 0; c < columns; ++c) out[c] = palette[p[c]];
+        break;
+      default:  // grey, and grey with alpha
+        for (std::size_t c = 0; c < columns; ++c, p += pixel)
+          out[c] = static_cast<std::uint32_t>(p[0]) * 0x010101u;
+    }
+  };
+
+  ImageData data(source, 33);  // the chunks after the signature and the header
+  inflater.start(data);
+  std::size_t filled = 0;  // bytes of the current line, its filter first
+  int filter = 0;
+  std::int64_t y = 0;
+  while (y < bottom) {
+    // The line above may stand in the inflater's bytes, which go with the
+    // next call.
+    if (above != zeros && above != raw[0] && above != raw[1]) {
+      std::memcpy(raw[turn], above, stride);
+      above = raw[turn];
+      turn ^= 1;
+    }
+    const unsigned char* bytes = nullptr;
+    std::size_t n = 0;
+    if (inflater.next(&bytes, &n) != Inflater::Status::more) return damaged;
+    while (n && y < bottom) {
+      if (filled == 0) {
+        filter = *bytes++;
+        --n;
+        filled = 1;
+        continue;
+      }
+      // The line's bytes where they lie, whole, or gathered.
+      const unsigned char* in = bytes;
+      if (filled == 1 && n >= stride) {
+        bytes += stride, n -= stride;
+      } else {
+        const std::size_t k = std::min(n, stride + 1 - filled);
+        std::memcpy(partial + filled - 1, bytes, k);
+        bytes += k, n -= k, filled += k;
+        if (filled < stride + 1) continue;
+        in = partial;
+      }
+      filled = 0;
+      const unsigned char* line = in;
+      if (filter != 0 || in == partial) {
+        if (filter == 0)
+          std::memcpy(raw[turn], in, stride);
+        else if (!unfilter(filter, in, above, raw[turn], stride, pixel))
+          return damaged;
+        line = raw[turn];
+        turn ^= 1;
+      }
+      if (next_wanted < wanted.size() && wanted[next_wanted] == y)
+        keep(line, pixels + next_wanted++ * columns);
+      above = line;
+      ++y;
+    }
+  }
+  // The rest is only counted: a picture whose data unpack to far more than
+  // it needs is a bomb, whatever it shows.
+  const auto limit = static_cast<std::uint64_t>(budget);
+  std::uint64_t rest = 0;
+  if (inflater.inflated() > limit || (inflater.count_rest(limit - inflater.inflated(), &rest) &&
+                                      inflater.inflated() + rest > limit))
+    return "is a damaged PNG (it holds far more data than its pixels need)";
+  return {};
+}
