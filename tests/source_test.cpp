@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -106,7 +107,7 @@ class Pieces : public testing::TestWithParam<PiecesCase> {};
 TEST_P(Pieces, ReadAsTheWholeFile) {
   const std::string file = GetParam().file();
   const auto size = static_cast<std::int64_t>(file.size());
-  const std::vector<Range> ranges = bytes_to_read(bytes_of(file), head_bytes, size);
+  const std::vector<Range> ranges = bytes_to_read(bytes_of(file), std::min(head_bytes, file.size()), size);
   std::vector<Piece> pieces;
   std::int64_t held = 0;
   for (const Range& r : ranges) {
