@@ -45,7 +45,8 @@ inline void copy_match(unsigned char* out, std::size_t distance, std::size_t n) 
   }
   const std::size_t period = (15 + distance) / distance * distance;  // a whole number, 16 to 30
   std::size_t i = 0;
-  for (const std::size_t first = std::min(n, period); i < first; ++i) out[i] = out[i - distance];
+  const unsigned char* const back = out - distance;
+  for (const std::size_t first = std::min(n, period); i < first; ++i) out[i] = back[i];
   for (std::size_t from = 0; i < n; i += 16) {
     std::memcpy(out + i, out + from, 16);
     from += 16;
