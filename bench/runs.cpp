@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
   // Each program's words: its path, and its arguments after spaces.
   std::vector<std::vector<std::string>> words(static_cast<std::size_t>(programs));
   for (int p = 0; p < programs; ++p) {
-    const std::string spec = argv[3 + p];
-    for (std::size_t at = 0; at <= spec.size();) {
-      const std::size_t space = std::min(spec.find(' ', at), spec.size());
-      if (space > at) words[static_cast<std::size_t>(p)].push_back(spec.substr(at, space - at));
+    const std::string command = argv[3 + p];
+    for (std::size_t at = 0; at <= command.size();) {
+      const std::size_t space = std::min(command.find(' ', at), command.size());
+      if (space > at) words[static_cast<std::size_t>(p)].push_back(command.substr(at, space - at));
       at = space + 1;
     }
   }

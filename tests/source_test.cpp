@@ -107,7 +107,8 @@ class Pieces : public testing::TestWithParam<PiecesCase> {};
 TEST_P(Pieces, ReadAsTheWholeFile) {
   const std::string file = GetParam().file();
   const auto size = static_cast<std::int64_t>(file.size());
-  const std::vector<Range> ranges = bytes_to_read(bytes_of(file), std::min(head_bytes, file.size()), size);
+  const std::vector<Range> ranges =
+      bytes_to_read(bytes_of(file), std::min(head_bytes, file.size()), size);
   std::vector<Piece> pieces;
   std::int64_t held = 0;
   for (const Range& r : ranges) {

@@ -72,7 +72,8 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
 }
 
 int os_create(const std::string& path) {
-  return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+  return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                _S_IREAD | _S_IWRITE);
 }
 
 long os_write(int fd, const char* bytes, std::size_t n) {
