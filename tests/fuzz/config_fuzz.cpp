@@ -44,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(line.compare(0, 5, "zaq: ") == 0 && line.find('\n') == std::string::npos);
   }
   require(name.find('\0') == std::string::npos);
-  for (const char c : name) require(c != ' ' && (c < '\t' || c > '\r'));
+  // A prefix holds no line's end, and spaces only after an opening quote
+  // (it may end at a NUL before the closing one).
+  require(name.find_first_of("\n\r") == std::string::npos);
+  if (name.find_first_of(" \t\v\f") != std::string::npos)
+    require(text.find('"' + name) != std::string::npos);
   require(usable(k.ks) && usable(k.ki) && usable(k.kg));
 
   for (const Row& bought : extremes) {
