@@ -171,6 +171,21 @@ const std::string no_market_table =
     "sold            0         0         0         0         0         0\n";
 const std::string food_alone = market("1.234567", "0", "500");
 
+File sample_at(const std::string& path) {
+  return made(path, [] { return sample_screenshot().file(); });
+}
+
+std::string sample_results() {
+  return market("1.913460", "53.219884", "26115");
+}
+
+std::string sample_table() {
+  return "             wood      gold     stone      food      iron      coal\n"
+         "gathered   184500     31200     98750   1204310     64000     22450\n"
+         "bought       1200         0       500     20000         0      3000\n"
+         "sold            0      4500       250         0     15000         0\n";
+}
+
 Result run_program(const std::string& folder, const std::string& input,
                    const std::vector<std::string>& args, const std::string& program_folder,
                    const std::string& input_file, bool measure, bool merged, long address_space_mib,

@@ -125,6 +125,14 @@ extern const std::string game_results, food_alone;
 // The game's readings table; and the same without a market.
 extern const std::string game_table, no_market_table;
 
+// The bundled example's screenshot, made when its case runs, as the
+// fixture's screen may not stand yet while a table of cases is made; its
+// config.txt, its results and its readings table.
+File sample_at(const std::string& path);
+inline const char* const example_config = "./ 1.3 2.5 4";
+std::string sample_results();
+std::string sample_table();
+
 struct Result {
   std::string out, err;
   int status;

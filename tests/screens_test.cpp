@@ -11,22 +11,13 @@
 
 namespace {
 
-const std::string config = "./ 1.3 2.5 4";  // the example's
-const std::string sample_results = market("1.913460", "53.219884", "26115");
-const std::string sample_table =
-    "             wood      gold     stone      food      iron      coal\n"
-    "gathered   184500     31200     98750   1204310     64000     22450\n"
-    "bought       1200         0       500     20000         0      3000\n"
-    "sold            0      4500       250         0     15000         0\n";
+const std::string config = example_config;
+// The sample's table with its doubted cell, the stone sold, marked.
 const std::string stray_table =
     "             wood      gold     stone      food      iron      coal\n"
     "gathered   184500     31200     98750   1204310     64000     22450\n"
     "bought       1200         0       500     20000         0      3000\n"
     "sold            0      4500      250?         0     15000         0\n";
-
-File sample_at(const std::string& path) {
-  return made(path, [] { return sample_screenshot().file(); });
-}
 
 Font busy_font() {
   Font font;
@@ -56,6 +47,10 @@ Bitmap stray_bitmap() {
   return bmp;
 }
 
+File stray_at(const std::string& path) {
+  return made(path, [] { return stray_bitmap().file(); });
+}
+
 std::string stray_warning(const std::string& path) {
   return "zaq: " + path +
          ": ink beside the digits that is no digit of the game's font in 1 of the 18 cells (sold "
@@ -77,7 +72,7 @@ const RunCase picture_cases[] = {
                config,
                {made("shot.bmp", anywhere)},
                "",
-               opening() + shown("shot.bmp", sample_results, sample_table) + closing(),
+               opening() + shown("shot.bmp", sample_results(), sample_table()) + closing(),
                "",
                0},
               {"shot.bmp"}),
@@ -101,18 +96,18 @@ const RunCase picture_cases[] = {
               {"moved.bmp"}),
     with_args({"StrayMarkKeepsTheReadingAndDoubtsIt",
                config,
-               {made("stray.bmp", [] { return stray_bitmap().file(); })},
+               {stray_at("stray.bmp")},
                "",
-               opening() + shown("stray.bmp", sample_results, stray_table) + closing(),
+               opening() + shown("stray.bmp", sample_results(), stray_table) + closing(),
                stray_warning("stray.bmp"),
                0},
               {"stray.bmp"}),
     with_args({"UnsureGameIsMarkedInTheSummary",
                config,
-               {sample_at("game1.bmp"), made("stray.bmp", [] { return stray_bitmap().file(); })},
+               {sample_at("game1.bmp"), stray_at("stray.bmp")},
                "",
-               opening() + shown("game1.bmp", sample_results, sample_table) +
-                   shown("stray.bmp", sample_results, stray_table) +
+               opening() + shown("game1.bmp", sample_results(), sample_table()) +
+                   shown("stray.bmp", sample_results(), stray_table) +
                    "picture        gathered total          ZAQ   market balance\n"
                    "game1.bmp             1913460   53.219884%            26115\n"
                    "stray.bmp             1913460   53.219884%            26115   unsure\n"
@@ -125,7 +120,7 @@ const RunCase picture_cases[] = {
     with_args(
         {"UnsureGameIsMarkedInTheCsv",
          config,
-         {made("stray.bmp", [] { return stray_bitmap().file(); })},
+         {stray_at("stray.bmp")},
          "",
          header + "stray.bmp,184500,31200,98750,1204310,64000,22450,1200,0,500,20000,0,3000,0,"
                   "4500,250,0,15000,0,1913460,53.219884,26115,unsure; stray.bmp: ink beside the "
@@ -165,7 +160,7 @@ std::string half_png() {
 std::string damaged_out(const std::string& sep) {
   const std::string s = "shots" + sep;
   return opening() + parsing(s + "broken.png", "") + parsing(s + "cut.bmp", "") +
-         shown(s + "game1.bmp", sample_results, sample_table) + parsing(s + "locked.bmp", "") +
+         shown(s + "game1.bmp", sample_results(), sample_table()) + parsing(s + "locked.bmp", "") +
          parsing(s + "partly.bmp", "") + parsing(s + "rle.bmp", "") +
          "1 statistics screen read, 5 damaged, 4 other files passed over\n"
          "passed over: 1 other picture (map.bmp), 1 JPEG (forum 2.jpg: save it as BMP or PNG), "
@@ -236,8 +231,8 @@ const RunCase folder_cases[] = {
          config,
          {sample_at("names/" + escape_name), sample_at("names/" + return_name)},
          "",
-         opening() + shown("names/\\x1b[2Jgame.bmp", sample_results, sample_table) +
-             shown("names/over\\rwrite.bmp", sample_results, sample_table) +
+         opening() + shown("names/\\x1b[2Jgame.bmp", sample_results(), sample_table()) +
+             shown("names/over\\rwrite.bmp", sample_results(), sample_table()) +
              "picture                    gathered total          ZAQ   market balance\n"
              "names/\\x1b[2Jgame.bmp             1913460   53.219884%            26115\n"
              "names/over\\rwrite.bmp             1913460   53.219884%            26115\n"
@@ -276,8 +271,8 @@ const RunCase folder_cases[] = {
       const auto out = [&](const std::string& sep) {
         const std::string first = "names" + sep + "game.bmp",
                           second = "names" + sep + cyrillic_name;
-        return opening() + shown(first, sample_results, sample_table) +
-               shown(second, sample_results, sample_table) +
+        return opening() + shown(first, sample_results(), sample_table()) +
+               shown(second, sample_results(), sample_table()) +
                "picture             gathered total          ZAQ   market balance\n" + first +
                "             1913460   53.219884%            26115\n" + second +
                "             1913460   53.219884%            26115\n"

@@ -18,22 +18,11 @@
 
 namespace {
 
-const std::string config = "./ 1.3 2.5 4";  // the example's
+const std::string config = example_config;
 
-// The example's screenshot, made when its case runs: the fixture's screen
-// may not stand yet while this table is made. And a game of food alone
-// without a market.
-File sample_at(const std::string& path) {
-  return made(path, [] { return sample_screenshot().file(); });
-}
+// A game of food alone, without a market.
 const Screen food_game{{"0", "0", "0", "98750", "0", "0"}, {}, {}};
 
-const std::string sample_results = market("1.913460", "53.219884", "26115");
-const std::string sample_table =
-    "             wood      gold     stone      food      iron      coal\n"
-    "gathered   184500     31200     98750   1204310     64000     22450\n"
-    "bought       1200         0       500     20000         0      3000\n"
-    "sold            0      4500       250         0     15000         0\n";
 const std::string food_results = gathered("98750") + "No market game\n";
 const std::string food_table =
     "             wood      gold     stone      food      iron      coal\n"
@@ -52,8 +41,8 @@ std::string folder_in_order(const std::string& sep) {
   const std::string first = "shots" + sep + "Game1.bmp", second = "shots" + sep + "game2.bmp",
                     third = "shots" + sep + "game10.bmp";
   return opening() + parsing("shots" + sep + "cut.bmp", "") +
-         shown(first, sample_results, sample_table) + shown(second, sample_results, sample_table) +
-         shown(third, food_results, food_table) +
+         shown(first, sample_results(), sample_table()) +
+         shown(second, sample_results(), sample_table()) + shown(third, food_results, food_table) +
          "picture               gathered total          ZAQ   market balance\n" + first +
          "              1913460   53.219884%            26115\n" + second +
          "              1913460   53.219884%            26115\n" + third +
@@ -97,7 +86,7 @@ const RunCase season_cases[] = {
                {sample_at("game1.bmp"),
                 made("game2.png", [] { return png_file(screenshot_bitmap(food_game)); })},
                "",
-               opening() + shown("game1.bmp", sample_results, sample_table) +
+               opening() + shown("game1.bmp", sample_results(), sample_table()) +
                    shown("game2.png", food_results, food_table) +
                    "picture        gathered total          ZAQ   market balance\n"
                    "game1.bmp             1913460   53.219884%            26115\n"
@@ -131,13 +120,13 @@ const RunCase season_cases[] = {
                config,
                {sample_at("shots/game.bmp"), {"shots/notes.txt", "notes\n"}},
                "",
-               opening() + shown("shots/game.bmp", sample_results, sample_table) +
+               opening() + shown("shots/game.bmp", sample_results(), sample_table()) +
                    "1 statistics screen read, 1 other file passed over\n\n" + closing(),
                "",
                0,
                std::nullopt,
                {},
-               opening() + shown("shots/game.bmp", sample_results, sample_table) +
+               opening() + shown("shots/game.bmp", sample_results(), sample_table()) +
                    "1 statistics screen read, 1 other file passed over\n\n" + closing()},
               {"shots/"}),
     with_args({"FolderWithoutAScreen",
@@ -163,14 +152,14 @@ const RunCase season_cases[] = {
                {sample_at("shots/game.bmp")},
                "",
                opening() + parsing("missing.bmp", "") +
-                   shown("shots/game.bmp", sample_results, sample_table) +
+                   shown("shots/game.bmp", sample_results(), sample_table()) +
                    "1 statistics screen read, 0 other files passed over\n\n" + closing(),
                "zaq: cannot open missing.bmp: No such file or directory\n",
                1,
                std::nullopt,
                {},
                opening() + parsing("missing.bmp", "") +
-                   shown("shots\\game.bmp", sample_results, sample_table) +
+                   shown("shots\\game.bmp", sample_results(), sample_table()) +
                    "1 statistics screen read, 0 other files passed over\n\n" + closing()},
               {"missing.bmp", "shots"}),
     with_args({"CsvOfAFolder",
