@@ -100,6 +100,14 @@ GameLine season_line(const Totals& t, int left_out) {
   return line;
 }
 
+void SeasonSum::add(const Valued& picture) {
+  if (!picture.screen.read) return;
+  if (unsure(picture.screen))
+    ++left_out;
+  else
+    add_game(totals, picture.results);
+}
+
 std::string summary_table(const std::vector<GameLine>& games, const GameLine& season) {
   std::vector<GameLine> rows{{"picture", "gathered total", "ZAQ", "market balance", ""}};
   rows.insert(rows.end(), games.begin(), games.end());
@@ -196,17 +204,12 @@ class ConsoleWriter : public Writer {
     if (!picture.screen.read) return;
     say(result_lines(picture.results));
     if (show_readings_) say(readings_table(picture.screen) + "\n");
-    const bool doubted = unsure(picture.screen);
-    games_.push_back(game_line(path, picture.results, doubted));
-    // An unsure game's results may be off: the season leaves them out.
-    if (doubted)
-      ++left_out_;
-    else
-      add_game(totals_, picture.results);
+    games_.push_back(game_line(path, picture.results, unsure(picture.screen)));
+    season_.add(picture);
   }
 
   void end(const Tally& tally) override {
-    if (games_.size() >= 2) say(summary_table(games_, season_line(totals_, left_out_)) + "\n");
+    if (games_.size() >= 2) say(summary_table(games_, season_.line()) + "\n");
     if (!tally.folders) return;
     const std::string passed = passed_line(tally);
     say(count_line(tally) + "\n" + (passed.empty() ? "" : passed + "\n") + "\n");
@@ -215,8 +218,7 @@ class ConsoleWriter : public Writer {
  private:
   bool show_readings_;
   std::vector<GameLine> games_;
-  Totals totals_;  // of the games that are not unsure, in the order they were read
-  int left_out_ = 0;
+  SeasonSum season_;
 };
 
 }  // namespace

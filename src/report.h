@@ -47,6 +47,16 @@ GameLine game_line(const std::string& picture, const Results& results, bool unsu
 // many it counts and how many unsure ones it leaves out.
 GameLine season_line(const Totals& totals, int left_out);
 
+// The season's games as they are read: an unsure game's results may be off,
+// so it is left out of the totals, and counted; a picture not read is no
+// game.
+struct SeasonSum {
+  Totals totals;  // in the order the games were read
+  int left_out = 0;
+  void add(const Valued& picture);
+  GameLine line() const { return season_line(totals, left_out); }
+};
+
 // The summary of two games or more: a header and a line for each, the
 // picture's name to the left and the results to the right of their columns,
 // the marks after them, and the season's line last.

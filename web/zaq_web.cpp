@@ -128,18 +128,11 @@ EMSCRIPTEN_KEEPALIVE void zaq_games_add(const char* name, const int* cells, int 
 // The season's line, as the console's summary ends: the games read that are
 // not unsure, summed in the order they were read.
 EMSCRIPTEN_KEEPALIVE const char* zaq_season() {
-  Totals totals;
-  int left_out = 0;
-  for (const auto& [name, picture] : page_games()) {
-    if (!picture.screen.read) continue;
-    if (unsure(picture.screen))
-      ++left_out;
-    else
-      add_game(totals, picture.results);
-  }
+  SeasonSum season;
+  for (const auto& [name, picture] : page_games()) season.add(picture);
   Extended ZAQ;
-  const bool market = season_market(totals, ZAQ);
-  return answer(season_json(season_line(totals, left_out), market, ZAQ));
+  const bool market = season_market(season.totals, ZAQ);
+  return answer(season_json(season.line(), market, ZAQ));
 }
 
 // zaq.xlsx: the bytes that zaq --xlsx writes for the season's pictures,
