@@ -156,4 +156,38 @@ TEST(PngLines, ReadAsStbImageDecodesWhole) {
   }
 }
 
+// A true-colour BMP's cells' lines are read at their places: each kind, up
+// or down, with bitfields or without, gives the picture's own colours, each
+// channel where it belongs.
+TEST(TrueColourBmpLines, HoldThePicturesColours) {
+  Bitmap bmp = sample_screenshot();
+  for (std::int64_t c = 0; c < bmp.width; ++c)
+    bmp.put(sold_row + 5, c, static_cast<std::uint8_t>(c));
+  const struct {
+    int bpp;
+    bool top_down, bitfields;
+  } kinds[] = {{24, false, false}, {24, true, false}, {32, false, false}, {32, false, true}};
+  for (const auto& kind : kinds) {
+    const std::string file = truecolour_bmp(bmp, kind.bpp, kind.top_down, kind.bitfields);
+    MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    Decoded d;
+    ASSERT_EQ(decode_bmp(source, reinterpret_cast<const unsigned char*>(file.data()), 54, d), "");
+    ASSERT_FALSE(d.lines.empty());
+    int differ = 0;
+    for (std::size_t l = 0; l < d.lines.size(); ++l) {
+      const std::int64_t row = bmp.height - 1 - d.lines[l];  // the sample is stored bottom up
+      for (std::int64_t c = 0; c < d.columns; ++c) {
+        const auto rgb =
+            palette_colour(bmp.pixels[static_cast<std::size_t>(row * bmp.stride() + d.left + c)]);
+        const Colour want =
+            static_cast<Colour>(rgb[0]) << 16 | static_cast<Colour>(rgb[1]) << 8 | rgb[2];
+        differ +=
+            d.pixels[l * static_cast<std::size_t>(d.columns) + static_cast<std::size_t>(c)] != want;
+      }
+    }
+    EXPECT_EQ(differ, 0) << kind.bpp << (kind.top_down ? " top down" : "")
+                         << (kind.bitfields ? " bitfields" : "");
+  }
+}
+
 }  // namespace
