@@ -102,16 +102,25 @@ async function close_page(page) {
 }
 
 // Chooses the files and waits for every picture's card to be filled.
+// The cards of a name shown so far and filled in, as the page counts them.
+function filled_cards(n) {
+  return [...document.querySelectorAll('article')].filter(
+      (card) => card.dataset.picture === n && (card.querySelector('pre.results').textContent ||
+                                               card.querySelector('p.message').textContent)).length;
+}
+
+// Chooses the files and waits for their cards: a name chosen again gets a
+// card of its own, so each name waits for as many new cards as it is chosen.
 async function choose(page, names) {
   const cards = names.filter((n) => n !== 'config.txt');
   const started = performance.now();
+  await page.evaluate(`window.filled_cards = ${filled_cards}`);
+  const wanted = new Map();
+  for (const n of cards) wanted.set(n, (wanted.get(n) ?? 0) + 1);
+  for (const [n, more] of wanted) wanted.set(n, more + await page.evaluate((n) => filled_cards(n), n));
   await page.setInputFiles('#files', names.map(file));
-  for (const name of cards) {
-    await page.waitForFunction((n) => {
-      const card = document.querySelector(`article[data-picture="${n}"]`);
-      return card && (card.querySelector('pre.results').textContent ||
-                      card.querySelector('p.message').textContent);
-    }, name);
+  for (const [n, want] of wanted) {
+    await page.waitForFunction(({n, want}) => filled_cards(n) >= want, {n, want});
   }
   return performance.now() - started;
 }
@@ -261,7 +270,8 @@ describe('the page', () => {
     const page = await open_page();
     await page.setViewportSize({width: 390, height: 800});
     await choose(page, ['sample.bmp', 'wraps.bmp', 'notes.txt', 'precision.png', 'stray.bmp']);
-    for (const name of ['sample.bmp', 'wraps.bmp']) {
+    // Every game's drawing, drawn as it comes into view, before it is measured.
+    for (const name of ['sample.bmp', 'wraps.bmp', 'precision.png', 'stray.bmp']) {
       const card = page.locator(`article[data-picture="${name}"]`);
       await card.scrollIntoViewIfNeeded();
       await card.locator('.drawing[data-drawn] .strip').first().waitFor();
@@ -313,17 +323,21 @@ describe('the page', () => {
     await close_page(page);
   });
 
-  // What zaq --csv prints for these pictures in a folder with the example's
-  // config.txt, with the console's summary: each picture named one by one.
-  function console_csv(names, from = pictures) {
+  // What zaq writes for these pictures in a folder with the example's
+  // config.txt, each picture named one by one: the bytes of --csv and of
+  // --xlsx, and the console's summary.
+  function console_season(names, from = pictures) {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-csv-'));
     for (const name of names) fs.copyFileSync(path.join(from, name), path.join(dir, name));
     fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
     const csv = spawnSync(program, ['--csv', ...names], {cwd: dir, stdio: ['ignore', 'pipe', 'pipe']});
+    spawnSync(program, ['--xlsx', 'zaq.xlsx', ...names], {cwd: dir, stdio: 'ignore'});
+    const xlsx = fs.readFileSync(path.join(dir, 'zaq.xlsx'));
     const run = spawnSync(program, names, {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
     fs.rmSync(dir, {recursive: true});
     const summary = run.stdout.split('\n').filter((l) => /^\S.*  +\S/.test(l) && !l.startsWith(' '));
-    return {bytes: csv.stdout, summary: summary.slice(summary.findIndex((l) => l.startsWith('picture')))};
+    return {bytes: csv.stdout, xlsx,
+            summary: summary.slice(summary.findIndex((l) => l.startsWith('picture')))};
   }
 
   // A folder of a season: statistics screens, and files that are none.
@@ -414,7 +428,7 @@ describe('the page', () => {
     const names = ['sample.bmp', 'no-market.bmp', 'wraps.bmp', 'precision.png'];
     await choose(page, [...names, 'notes.txt']);
     const rows = async () => (await summary_of(page)).slice(0, -1);
-    const want = console_csv(names).summary.slice(1).map((l) => l.split(/  +/));
+    const want = console_season(names).summary.slice(1).map((l) => l.split(/  +/));
     assert.deepEqual(await summary_of(page), want);
     // Grouped by thousands on the page, and sorted by value.
     assert.equal(await page.locator('table.summary tbody tr td').nth(1).textContent(), '1 913 460');
@@ -448,7 +462,7 @@ describe('the page', () => {
     assert.equal(await page.locator('table.summary tfoot tr.season td').first().textContent(), 'season');
     // The 100% line, the season's ZAQ as the console's season line has it,
     // the axis values and a key for each colour.
-    const season_ratio = console_csv(names).summary.at(-1).split(/  +/)[2];
+    const season_ratio = console_season(names).summary.at(-1).split(/  +/)[2];
     assert.equal(await page.locator('svg.chart line.hundred').count(), 1);
     assert.deepEqual(await page.locator('svg.chart .line-label').allTextContents(),
                      ['100%: bought as much as sold', `season ${season_ratio}`]);
@@ -527,13 +541,7 @@ describe('the page', () => {
     await choose(page, names);
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-xlsx')]);
     assert.equal(download.suggestedFilename(), 'zaq.xlsx');
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-xlsx-'));
-    for (const name of names) fs.copyFileSync(file(name), path.join(dir, name));
-    fs.writeFileSync(path.join(dir, 'config.txt'), `./ ${example.ks} ${example.ki} ${example.kg}`);
-    spawnSync(program, ['--xlsx', 'zaq.xlsx', ...names], {cwd: dir, stdio: 'ignore'});
-    const want = fs.readFileSync(path.join(dir, 'zaq.xlsx'));
-    fs.rmSync(dir, {recursive: true});
-    assert.ok(fs.readFileSync(await download.path()).equals(want));
+    assert.ok(fs.readFileSync(await download.path()).equals(console_season(names).xlsx));
     await close_page(page);
   });
 
@@ -548,7 +556,7 @@ describe('the page', () => {
     await page.click('#copy-summary');
     await page.waitForFunction(() => document.querySelector('#copied').textContent !== '');
     const copied = await page.evaluate(() => navigator.clipboard.readText());
-    const want = console_csv(names).summary.map((l) => l.split(/  +/).join('\t')).join('\n') + '\n';
+    const want = console_season(names).summary.map((l) => l.split(/  +/).join('\t')).join('\n') + '\n';
     assert.equal(copied, want);
     await context.close();
   });
@@ -578,7 +586,7 @@ describe('the page', () => {
         (parts) => parts.filter((p) => p.offsetHeight > 0).map((p) => p.tagName + '.' + p.className));
     assert.deepEqual(shown, ['H2.', 'P.message']);
     const rows = await summary_of(page);
-    assert.deepEqual(rows, console_csv(['sample.bmp', 'stray.bmp']).summary.slice(1)
+    assert.deepEqual(rows, console_season(['sample.bmp', 'stray.bmp']).summary.slice(1)
                                .map((l) => l.split(/  +/)));
     assert.equal(rows[1][4], 'unsure');
     assert.equal(rows[2][4], '1 game, 1 unsure left out');
@@ -619,7 +627,7 @@ describe('the page', () => {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
     assert.equal(download.suggestedFilename(), 'zaq.csv');
     const got = fs.readFileSync(await download.path());
-    assert.ok(got.equals(console_csv(names).bytes), got.toString());
+    assert.ok(got.equals(console_season(names).bytes), got.toString());
     await close_page(page);
   });
 
@@ -630,7 +638,7 @@ describe('the page', () => {
     await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
     const screens = ['Game1.bmp', 'game2.png', 'game10.bmp'];
-    assert.ok(fs.readFileSync(await download.path()).equals(console_csv(screens, shots).bytes));
+    assert.ok(fs.readFileSync(await download.path()).equals(console_season(screens, shots).bytes));
     await close_page(page);
     fs.rmSync(dir, {recursive: true});
   });
