@@ -59,34 +59,31 @@ Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
   for (int i = 0; i < cell_count; ++i) {
     const CellColours& cell = pixels[static_cast<std::size_t>(i)].at;
     const std::int32_t w = sub32(cells[i].columns.y, cells[i].columns.y0);
-    const bool few = colours_of(cell, found);
-    if (!few) {
-      // A photograph's cell: each colour in turn.
-      std::vector<Colour> all(&cell[0][0], &cell[0][0] + glyph_rows * grid_size);
-      std::sort(all.begin(), all.end());
-      all.erase(std::unique(all.begin(), all.end()), all.end());
-      found.clear();
-      for (const Colour colour : all) {
-        if (colour == no_colour) continue;
-        found.push_back({colour, {}});
-        for (int r = 0; r < glyph_rows; ++r) {
-          for (int c = 0; c < grid_size; ++c)
-            found.back().column[c] |= (cell[r][c] == colour ? 1 : 0) << r;
-        }
-      }
-    }
-    for (Coloured& in : found) {
-      const Colour colour = in.colour;
-      if (colour == tried) continue;
-      int digits = 0;
-      bool doubtful = false;
-      const Reading r = scan_columns(in.column, w, &digits, &doubtful);
-      if (digits == 0) continue;
+    const auto count = [&](Colour colour, Reading r, int digits, bool doubtful) {
+      if (colour == tried || digits == 0) return;
       Candidate& c = candidates[colour];
       c.readings[i] = r;
       c.digits[i] = digits;
       c.doubtful[i] = doubtful;
       if (!doubtful) ++c.cells;
+    };
+    int digits = 0;
+    bool doubtful = false;
+    if (colours_of(cell, found)) {
+      for (Coloured& in : found) {
+        const Reading r = scan_columns(in.column, w, &digits, &doubtful);
+        count(in.colour, r, digits, doubtful);
+      }
+      continue;
+    }
+    // A photograph's cell: each colour in turn.
+    std::vector<Colour> all(&cell[0][0], &cell[0][0] + glyph_rows * grid_size);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (const Colour colour : all) {
+      if (colour == no_colour) continue;
+      const Reading r = recognize(cell, w, colour, &digits, &doubtful);
+      count(colour, r, digits, doubtful);
     }
   }
   int most = 0;
