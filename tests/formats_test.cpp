@@ -258,4 +258,26 @@ TEST(Ink, PictureOfNoiseShowsNoNumber) {
                             "own key"});
 }
 
+// A screen whose cells' ground is of many colours, as a photograph's or a
+// textured screen's is, is searched colour by colour, and its ink found.
+TEST(Ink, GroundOfManyColoursStillShowsTheInk) {
+  const Bitmap bmp = sample_screenshot();
+  std::vector<std::uint8_t> rgb = bmp.rgb(0, bmp.rows(), 0, bmp.width);
+  const auto ink = palette_colour(legible_font.ink);
+  std::uint32_t seed = 12345;
+  for (std::size_t at = 0; at < rgb.size(); at += 3) {
+    if (rgb[at] == ink[0] && rgb[at + 1] == ink[1] && rgb[at + 2] == ink[2]) continue;
+    seed = seed * 1664525u + 1013904223u;
+    rgb[at] = static_cast<std::uint8_t>((rgb[at] & 0xf0) | (seed >> 28));  // the ground, varied
+    rgb[at + 1] = static_cast<std::uint8_t>((rgb[at + 1] & 0xf0) | (seed >> 24 & 15));
+  }
+  TempDir dir;
+  const std::string path = dir / "ground.png";
+  write_file(path, rgb_png(static_cast<std::uint32_t>(bmp.width),
+                           static_cast<std::uint32_t>(bmp.rows()), rgb));
+  const ScreenReading s = read_screen(path);
+  EXPECT_TRUE(s.read);
+  EXPECT_EQ(readings_of(s), sample_numbers());
+}
+
 }  // namespace
