@@ -158,6 +158,16 @@ const KindCase refusal_cases[] = {
      " is a damaged PNG (Corrupt PNG)" + again},
     {"PngOfAHundredThousandSquare", [] { return png_claiming(100000, 100000, 2, zlib("")); },
      " is 100000x100000 pixels; ZAQ decodes at most 16384 a side"},
+    // The largest sides a header can give: their bytes overflow 64 bits.
+    {"PngOfTheLargestSidesInterlaced",
+     [] { return png_claiming(0x7fffffff, 0x7fffffff, 6, zlib(""), 16, true); },
+     " is 2147483647x2147483647 pixels; ZAQ decodes at most 16384 a side"},
+    {"Bmp32OfTheLargestSides",
+     [] {
+       const std::string bmp = truecolour_bmp(sample(), 32);
+       return patched(bmp, 18, std::string("\xff\xff\xff\x7f\0\0\0\x80", 8));
+     },
+     " is 2147483647x2147483648 pixels; ZAQ decodes at most 16384 a side"},
     {"PngOfMoreThanHalfAGibibyte", [] { return png_claiming(16384, 16384, 2, zlib("")); },
      " is 16384x16384 pixels of 8-bit RGB, which take 1793 MiB to decode; ZAQ decodes at most "
      "256 MiB"},

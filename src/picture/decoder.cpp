@@ -107,13 +107,18 @@ std::string pixels_text(std::int64_t width, std::int64_t height) {
   return std::to_string(width) + "x" + std::to_string(height) + " pixels";
 }
 
-// Refuses what is too large to decode: wider or taller than the decoder
-// takes, or taking more bytes to decode than ZAQ allows.
-std::string check_size(std::int64_t width, std::int64_t height, const std::string& kind,
-                       std::int64_t bytes) {
+// Refuses what is wider or taller than the decoder takes. Asked first: the
+// bytes of larger sides are not counted, as they may not fit in 64 bits.
+std::string check_sides(std::int64_t width, std::int64_t height) {
   if (width > largest_side || height > largest_side)
     return "is " + pixels_text(width, height) + "; ZAQ decodes at most " +
            std::to_string(largest_side) + " a side";
+  return {};
+}
+
+// Refuses what takes more bytes to decode than ZAQ allows.
+std::string check_bytes(std::int64_t width, std::int64_t height, const std::string& kind,
+                        std::int64_t bytes) {
   if (bytes > decoding_limit)
     return "is " + pixels_text(width, height) + " of " + kind + ", which take " +
            std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB to decode; ZAQ decodes at most " +
@@ -195,9 +200,11 @@ std::string check_bmp(Source& source, const unsigned char* head, BmpLayout& bmp)
   bmp.bottom_up = signed_height >= 0;
   bmp.height = signed_height < 0 ? -std::int64_t{signed_height} : signed_height;
   if (bmp.width <= 0 || bmp.height == 0) return "is a damaged BMP (it has no pixels)" + again;
+  const std::string wide = check_sides(bmp.width, bmp.height);
+  if (!wide.empty()) return wide;
   const std::int64_t bytes = bmp.width * bmp.height * (bpp == 32 ? 4 : 3) + (std::int64_t{1} << 16);
   const std::string large =
-      check_size(bmp.width, bmp.height, std::to_string(bpp) + "-bit colour", bytes);
+      check_bytes(bmp.width, bmp.height, std::to_string(bpp) + "-bit colour", bytes);
   if (!large.empty()) return large;
   // Missing pixels would read as black ones.
   bmp.line = (bmp.width * bpp + 31) / 32 * 4;
@@ -244,8 +251,10 @@ std::string check_png(Source& source, const unsigned char* head, std::size_t got
                       std::int64_t& bytes) {
   const std::string broken = read_png_layout(source, head, got, png);
   if (!broken.empty()) return broken + again;
+  const std::string wide = check_sides(png.width, png.height);
+  if (!wide.empty()) return wide;
   const std::string large =
-      check_size(png.width, png.height, png_kind(png), bytes = png_decoding_bytes(png));
+      check_bytes(png.width, png.height, png_kind(png), bytes = png_decoding_bytes(png));
   if (!large.empty()) return large;
   // Stored blocks, the largest deflate makes, add 5 bytes to each 65535.
   const std::int64_t inflated = png_inflated_bytes(png);

@@ -27,11 +27,13 @@ struct PngLayout {
 std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
                             PngLayout& png);
 
-// The most bytes that stb_image holds at once to decode it.
+// The most bytes that stb_image holds at once to decode it. Its sides must
+// be within the decoder's first: the header's largest do not fit in 64 bits.
 std::int64_t png_decoding_bytes(const PngLayout& png);
 
 // The most bytes the inflated lines take in the decoder: the header's guess,
-// which an interlaced picture's passes overrun, so that it doubles.
+// which an interlaced picture's passes overrun, so that it doubles. The same
+// sides as png_decoding_bytes.
 std::int64_t png_inflated_bytes(const PngLayout& png);
 
 // "16-bit RGBA, interlaced", for messages.
