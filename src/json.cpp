@@ -155,11 +155,12 @@ std::string layout_json(std::int64_t largest_file) {
   return out + "}";
 }
 
-std::string season_json(const GameLine& line, bool market, Extended ZAQ) {
+std::string season_json(const SeasonSum& season) {
   std::string out = "{\"line\":";
-  put_line(out, line);
+  put_line(out, season.line());
   out += ",\"zaq\":";
-  put_json(out, market ? ratio_text(ZAQ * Extended(100)) : "");
+  Extended ZAQ;
+  put_json(out, season_market(season.totals, ZAQ) ? ratio_text(ZAQ * Extended(100)) : "");
   return out + "}";
 }
 

@@ -31,7 +31,7 @@ std::string layout_json(std::int64_t largest_file);
 
 // The season's line, and its ratio as a percentage without "%" for the
 // page's chart (empty without a market).
-std::string season_json(const GameLine& line, bool market, Extended ZAQ);
+std::string season_json(const SeasonSum& season);
 
 // The count line of a season's folders, and the line of the files passed
 // over.

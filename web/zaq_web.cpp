@@ -130,9 +130,7 @@ EMSCRIPTEN_KEEPALIVE void zaq_games_add(const char* name, const int* cells, int 
 EMSCRIPTEN_KEEPALIVE const char* zaq_season() {
   SeasonSum season;
   for (const auto& [name, picture] : page_games()) season.add(picture);
-  Extended ZAQ;
-  const bool market = season_market(season.totals, ZAQ);
-  return answer(season_json(season.line(), market, ZAQ));
+  return answer(season_json(season));
 }
 
 // zaq.xlsx: the bytes that zaq --xlsx writes for the season's pictures,

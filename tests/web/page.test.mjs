@@ -96,6 +96,12 @@ async function open_page(before) {
   return page;
 }
 
+// What a click on the button downloads: the file's name and bytes.
+async function download(page, button) {
+  const [file] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+  return {name: file.suggestedFilename(), bytes: fs.readFileSync(await file.path())};
+}
+
 async function close_page(page) {
   assert.deepEqual(await page.evaluate(() => window.violations), []);
   await page.context().close();
@@ -336,7 +342,7 @@ describe('the page', () => {
     const run = spawnSync(program, names, {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
     fs.rmSync(dir, {recursive: true});
     const summary = run.stdout.split('\n').filter((l) => /^\S.*  +\S/.test(l) && !l.startsWith(' '));
-    return {bytes: csv.stdout, xlsx,
+    return {csv: csv.stdout, xlsx,
             summary: summary.slice(summary.findIndex((l) => l.startsWith('picture')))};
   }
 
@@ -535,16 +541,6 @@ describe('the page', () => {
     await close_page(page);
   });
 
-  test('downloads zaq.xlsx with the bytes that zaq --xlsx writes', async () => {
-    const page = await open_page();
-    const names = ['sample.bmp', 'notes.txt', 'wraps.bmp', 'stray.bmp', 'precision.png'];
-    await choose(page, names);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-xlsx')]);
-    assert.equal(download.suggestedFilename(), 'zaq.xlsx');
-    assert.ok(fs.readFileSync(await download.path()).equals(console_season(names).xlsx));
-    await close_page(page);
-  });
-
   test('copies the summary as tab-separated text, the season line with it', async () => {
     const context = await browser.newContext();
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -620,25 +616,31 @@ describe('the page', () => {
     fs.rmSync(dir, {recursive: true});
   });
 
-  test('downloads zaq.csv with the bytes that zaq --csv writes', async () => {
-    const page = await open_page();
-    const names = ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp', 'damaged.png'];
-    await choose(page, names);
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
-    assert.equal(download.suggestedFilename(), 'zaq.csv');
-    const got = fs.readFileSync(await download.path());
-    assert.ok(got.equals(console_season(names).bytes), got.toString());
-    await close_page(page);
-  });
+  // Each download, beside the console's own file for the same pictures.
+  for (const {file, option, names} of [
+    {file: 'zaq.csv', option: 'csv',
+     names: ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp', 'damaged.png']},
+    {file: 'zaq.xlsx', option: 'xlsx',
+     names: ['sample.bmp', 'notes.txt', 'wraps.bmp', 'stray.bmp', 'precision.png']},
+  ]) {
+    test(`downloads ${file} with the bytes that zaq --${option} writes`, async () => {
+      const page = await open_page();
+      await choose(page, names);
+      const got = await download(page, `#download-${option}`);
+      assert.equal(got.name, file);
+      assert.ok(got.bytes.equals(console_season(names)[option]), got.bytes.toString());
+      await close_page(page);
+    });
+  }
 
   test('leaves a folder\'s files passed over out of zaq.csv', async () => {
     const {dir, shots} = season_folder();
     const page = await open_page();
     await page.setInputFiles('#folder', shots);
     await page.waitForFunction(() => document.querySelector('#count').textContent !== '');
-    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#download-csv')]);
+    const got = await download(page, '#download-csv');
     const screens = ['Game1.bmp', 'game2.png', 'game10.bmp'];
-    assert.ok(fs.readFileSync(await download.path()).equals(console_season(screens, shots).bytes));
+    assert.ok(got.bytes.equals(console_season(screens, shots).csv));
     await close_page(page);
     fs.rmSync(dir, {recursive: true});
   });
