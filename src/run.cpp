@@ -101,10 +101,6 @@ Command read_command(const std::vector<std::string>& args) {
   return command;
 }
 
-}  // namespace
-
-namespace {
-
 // The file a name typed at the prompt names, after the prefix: with ".bmp",
 // as the game saves it. Where there is no such file, Explorer may have hidden
 // an extension: the name as typed, as in "sample.bmp", or with ".png", as
