@@ -86,7 +86,7 @@ File sparse(const std::string& path, const std::string& head) {
 std::string png_broken_data() {
   std::string broken = screenshot_png();
   for (std::size_t i = 100; i < 140; ++i) broken[i] = static_cast<char>(~broken[i]);
-  return broken;
+  return with_sums_made_again(broken);
 }
 
 const RunCase bomb_cases[] = {

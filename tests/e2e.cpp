@@ -179,6 +179,14 @@ std::string sample_results() {
   return market("1.913460", "53.219884", "26115");
 }
 
+const std::string csv_heading =
+    "picture,gathered wood,gathered gold,gathered stone,gathered food,gathered iron,gathered "
+    "coal,bought wood,bought gold,bought stone,bought food,bought iron,bought coal,sold wood,sold "
+    "gold,sold stone,sold food,sold iron,sold coal,gathered total,ZAQ,market balance,message\n";
+const std::string sample_csv =
+    "184500,31200,98750,1204310,64000,22450,1200,0,500,20000,0,3000,0,4500,250,0,15000,0,1913460,"
+    "53.219884,26115,\n";
+
 std::string sample_table() {
   return "             wood      gold     stone      food      iron      coal\n"
          "gathered   184500     31200     98750   1204310     64000     22450\n"

@@ -132,6 +132,8 @@ File sample_at(const std::string& path);
 inline const char* const example_config = "./ 1.3 2.5 4";
 std::string sample_results();
 std::string sample_table();
+// The header line of --csv, and the example's fields after its name.
+extern const std::string csv_heading, sample_csv;
 
 struct Result {
   std::string out, err;

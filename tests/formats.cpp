@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "deflate.h"
+
 // From libstb, which builds stb_image_write with it.
 extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len,
                                              int quality);
@@ -33,6 +35,17 @@ std::uint32_t crc32(const std::string& bytes) {
   std::uint32_t crc = 0xffffffffu;
   for (const char c : bytes) crc = table[(crc ^ static_cast<unsigned char>(c)) & 0xff] ^ (crc >> 8);
   return ~crc;
+}
+
+std::string adler32(const std::string& bytes) {
+  std::uint32_t a = 1, b = 0;
+  for (const char c : bytes) {
+    a = (a + static_cast<unsigned char>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::string out;
+  put_be32(out, b << 16 | a);
+  return out;
 }
 
 // The picture's palette index at a line counted from the top.
@@ -127,6 +140,21 @@ std::string png_chunk(const std::string& type, const std::string& data) {
   return chunk;
 }
 
+std::string with_sums_made_again(std::string png) {
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i]));
+    };
+    const std::size_t n = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    if (at + 12 + n > png.size()) break;
+    std::string sum;
+    put_be32(sum, crc32(png.substr(at + 4, 4 + n)));
+    png.replace(at + 8 + n, 4, sum);
+    at += 12 + n;
+  }
+  return png;
+}
+
 std::string zlib(const std::string& data) {
   int size = 0;
   std::string copy = data;
@@ -207,7 +235,21 @@ std::string png_file(const Bitmap& bmp, PngKind kind) {
   } else {
     put_pass(lines, bmp, kind, 0, 0, 1, 1);
   }
-  return file + png_chunk("IDAT", zlib(lines)) + png_chunk("IEND", "");
+  std::string data;
+  if (kind.broken_from_line >= 0) {
+    // A block of no type after the whole lines: the data break there.
+    const std::size_t line = lines.size() / static_cast<std::size_t>(bmp.rows());
+    const std::string whole =
+        lines.substr(0, line * static_cast<std::size_t>(kind.broken_from_line));
+    DeflateBits b;
+    b.fixed_block(whole, false);
+    b.bits(1, 1);
+    b.bits(3, 2);
+    data = zlib_framed(b.bytes());
+  } else {
+    data = kind.stored ? zlib_framed(stored_blocks(lines, true)) + adler32(lines) : zlib(lines);
+  }
+  return file + png_chunk("IDAT", data) + png_chunk("IEND", "");
 }
 
 std::string rgb_png(std::uint32_t width, std::uint32_t height,

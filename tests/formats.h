@@ -16,6 +16,11 @@ struct PngKind {
   int depth = 8;  // bits per channel: 8, or 16; a palette takes 8
   bool interlaced = false;
   bool filtered = false;  // each line under each of the five filters in turn, not none
+  // Its data stored, not compressed, so that its pixels' bytes stand in the
+  // file as they are; and broken from this line on (from the top), the
+  // lines before it whole, when it is not negative.
+  bool stored = false;
+  std::int64_t broken_from_line = -1;
 };
 
 // The picture as a PNG. Grey ones give each pixel the grey level of its
@@ -34,6 +39,11 @@ std::string png_header(std::uint32_t width, std::uint32_t height, int depth, int
 // decoder would be handed a broken one, or a bomb.
 std::string png_claiming(std::uint32_t width, std::uint32_t height, int colour_type,
                          const std::string& data, int depth = 8, bool interlaced = false);
+
+// The PNG with each chunk's check sum made again for the bytes it holds, as
+// an encoder that wrote them broken would: its data are then broken, and
+// its chunks whole.
+std::string with_sums_made_again(std::string png);
 
 // zlib data that unpack to `size` zero bytes, from a few bits for every 258.
 std::string zlib_bomb(std::uint64_t size);

@@ -46,7 +46,7 @@ std::string coefficient(const std::string& field, const std::string& found, cons
 std::string png_with_its_data_broken() {
   std::string broken = screenshot_png();
   for (std::size_t i = 100; i < 140; ++i) broken[i] = static_cast<char>(~broken[i]);
-  return broken;
+  return with_sums_made_again(broken);
 }
 
 const std::string damaged_png = ": save the screenshot again\n";

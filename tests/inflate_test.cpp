@@ -15,6 +15,13 @@
 #include <ostream>
 #include <string>
 
+#include "deflate.h"
+
+// A failing case is named, not dumped as bytes.
+void PrintTo(const BrokenStream& c, std::ostream* os) {
+  *os << c.name;
+}
+
 namespace {
 
 std::string compressed(const std::string& data, int level, int strategy = Z_DEFAULT_STRATEGY) {
@@ -49,9 +56,9 @@ class Bytes : public Inflater::Input {
 };
 
 // What the inflater makes of the data, and how it ends.
-Inflater::Status inflate_all(const std::string& data, std::size_t block, std::string& out) {
+Inflater::Status inflate_all(Inflater& inflater, const std::string& data, std::size_t block,
+                             std::string& out) {
   Bytes input(data, block);
-  Inflater inflater;
   inflater.start(input);
   for (;;) {
     const unsigned char* bytes = nullptr;
@@ -62,6 +69,30 @@ Inflater::Status inflate_all(const std::string& data, std::size_t block, std::st
     if (out.size() > (std::size_t{64} << 20))
       return Inflater::Status::broken;  // no test data are this long
   }
+}
+
+Inflater::Status inflate_all(const std::string& data, std::size_t block, std::string& out) {
+  Inflater inflater;
+  return inflate_all(inflater, data, block, out);
+}
+
+// What zlib makes of raw deflate data, and its status at the end.
+int zlib_raw(const std::string& raw, std::string& out) {
+  z_stream z{};
+  EXPECT_EQ(inflateInit2(&z, -15), Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
+  z.avail_in = static_cast<uInt>(raw.size());
+  int status = Z_OK;
+  while (status == Z_OK) {
+    unsigned char buffer[4096];
+    z.next_out = buffer;
+    z.avail_out = sizeof buffer;
+    status = inflate(&z, Z_NO_FLUSH);
+    out.append(reinterpret_cast<char*>(buffer), sizeof buffer - z.avail_out);
+    if (status == Z_OK && z.avail_out != 0 && z.avail_in == 0) status = Z_BUF_ERROR;
+  }
+  inflateEnd(&z);
+  return status;
 }
 
 std::uint32_t next(std::uint32_t& seed) {
@@ -181,6 +212,38 @@ TEST(Inflate, BrokenDataAreSaidSo) {
     }
   }
 }
+
+// Streams that each break the format one way: refused where zlib refuses
+// them, with what came before the break handed over as zlib makes it,
+// whether the inflater is new, fed a byte at a time, or used before on
+// other streams; and what it reads next is as if it were new.
+class Broken : public testing::TestWithParam<BrokenStream> {};
+
+TEST_P(Broken, RefusedWhereZlibRefusesIt) {
+  const BrokenStream& c = GetParam();
+  std::string want;
+  ASSERT_EQ(zlib_raw(c.raw, want), Z_DATA_ERROR);
+  const std::string data = zlib_framed(c.raw);
+  for (const std::size_t block : {std::size_t{1} << 16, std::size_t{1}}) {
+    std::string got;
+    EXPECT_EQ(inflate_all(data, block, got), Inflater::Status::broken);
+    EXPECT_EQ(got, want) << "fed " << block << " bytes at a time";
+  }
+  // Used before on streams with codes of every kind, then after.
+  const std::string good = compressed(screen_like(200000), 6),
+                    fixed = compressed(noise(5000), 9, Z_FIXED);
+  Inflater reused;
+  std::string before, got, after;
+  ASSERT_EQ(inflate_all(reused, good, 1 << 16, before), Inflater::Status::end);
+  ASSERT_EQ(inflate_all(reused, fixed, 1 << 16, before), Inflater::Status::end);
+  EXPECT_EQ(inflate_all(reused, data, 1 << 16, got), Inflater::Status::broken);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(inflate_all(reused, good, 1 << 16, after), Inflater::Status::end);
+  EXPECT_TRUE(after == screen_like(200000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, Broken, testing::ValuesIn(broken_streams()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Inflate, CountsTheRestUpToABound) {
   const std::string data = screen_like(2000000);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,19 +81,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PngBytes, testing::ValuesIn(png_cases),
 
 namespace {
 
-// The PNG's data chunk, flipped in `n` bytes from `from` of its data on
-// (the bytes after the chunk's type).
-std::string flipped(std::string png, std::size_t from, std::size_t n) {
-  const std::size_t data = png.find("IDAT") + 4;
-  for (std::size_t i = data + from; i < data + from + n; ++i) png[i] = static_cast<char>(~png[i]);
-  return png;
-}
-
 std::size_t data_bytes(const std::string& png) {
   const std::size_t at = png.find("IDAT") - 4;
   return static_cast<std::size_t>(
       static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
       static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+}
+
+// The PNG with its data chunk's data changed by `change`, and its check
+// sum made again, as an encoder that wrote them so would.
+std::string with_data(const std::string& png, const std::function<void(std::string&)>& change) {
+  const std::size_t at = png.find("IDAT") - 4, n = data_bytes(png);
+  std::string data = png.substr(at + 8, n);
+  change(data);
+  return png.substr(0, at) + png_chunk("IDAT", data) + png.substr(at + 12 + n);
+}
+
+// The data chunk flipped in `n` bytes from `from` of its data on.
+std::string flipped(const std::string& png, std::size_t from, std::size_t n) {
+  return with_data(png, [&](std::string& data) {
+    for (std::size_t i = from; i < from + n; ++i) data[i] = static_cast<char>(~data[i]);
+  });
 }
 
 ScreenReading read_png_bytes(const std::string& file, bool whole) {
@@ -187,6 +196,111 @@ TEST(TrueColourBmpLines, HoldThePicturesColours) {
     }
     EXPECT_EQ(differ, 0) << kind.bpp << (kind.top_down ? " top down" : "")
                          << (kind.bitfields ? " bitfields" : "");
+  }
+}
+
+// ---- Damaged PNGs ------------------------------------------------------------
+
+ScreenReading read_png(const std::string& file) {
+  MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  return read_screen(source, "p.png");
+}
+
+std::string last_message(const ScreenReading& s) {
+  return s.messages.empty() ? "" : s.messages.back();
+}
+
+const std::string corrupt = "zaq: p.png is a damaged PNG (Corrupt PNG): save the screenshot again";
+const std::string wrong_sum =
+    "zaq: p.png is a damaged PNG (its check sums do not match its bytes): save the screenshot "
+    "again";
+
+// Data that break after the cells' last line leave a picture that reads as
+// it shows, for a pixel of three bytes or of four; one line sooner, and the
+// cells are not all there.
+TEST(DamagedPng, BrokenBelowTheCellsReads) {
+  const std::int64_t last = 768 - 1 - sold_row;  // the cells' last line, from the top
+  for (const PngColours colours : {PngColours::rgb, PngColours::rgba}) {
+    for (std::int64_t line = last + 1; line <= last + 8; ++line) {
+      PngKind kind{colours};
+      kind.broken_from_line = line;
+      const ScreenReading s = read_png(png_file(sample_screenshot(), kind));
+      EXPECT_TRUE(s.read) << "broken from line " << line << ": " << last_message(s);
+      EXPECT_EQ(s.readings[13], 4500) << "sold gold";
+    }
+    PngKind kind{colours};
+    kind.broken_from_line = last;
+    EXPECT_EQ(last_message(read_png(png_file(sample_screenshot(), kind))), corrupt);
+  }
+}
+
+// Where the raw line bytes of a stored PNG stand in its data chunk: the
+// zlib header, then a block header of five bytes before every 65535.
+std::size_t stored_at(std::size_t raw) {
+  return 2 + 5 * (raw / 65535 + 1) + raw;
+}
+
+// The gathered food cell's foot line, in a stored RGB PNG, painted in the
+// colour of the pixel left of the cell.
+void paint_out_food(std::string& data) {
+  const std::size_t line = 768 - 1 - gathered_row, stride = 1 + 1024 * 3;
+  const std::size_t from = line * stride + 1 + 772 * 3;
+  for (std::size_t c = 0; c < 70 * 3; ++c)
+    data[stored_at(from + c)] = data[stored_at(from - 3 + c % 3)];
+}
+
+TEST(DamagedPng, ChecksumThatFailsIsDamaged) {
+  PngKind stored;
+  stored.stored = true;
+  const std::string png = png_file(sample_screenshot(), stored);
+  ASSERT_EQ(read_png(png).readings[3], 1204310) << last_message(read_png(png));
+
+  // A cell changed: read as a number it does not show where the sum is
+  // made again, and damaged where the sum is the old one.
+  const std::string changed = with_data(png, paint_out_food);
+  ASSERT_NE(read_png(changed).readings[3], 1204310);
+  std::string stale = changed;
+  const std::size_t sum = stale.find("IDAT") + 4 + data_bytes(stale);
+  stale.replace(sum, 4, png.substr(sum, 4));
+  EXPECT_EQ(last_message(read_png(stale)), wrong_sum);
+
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const auto broken_sum = [](std::string file, const char* type) {
+    const std::size_t at = file.find(type) - 4;
+    const std::size_t n = static_cast<unsigned char>(file[at + 3]) |
+                          static_cast<unsigned char>(file[at + 2]) << 8 |
+                          static_cast<unsigned char>(file[at + 1]) << 16;
+    file[at + 8 + n] = static_cast<char>(file[at + 8 + n] ^ 1);
+    return file;
+  };
+  PngKind interlaced;
+  interlaced.interlaced = true;
+  const Case cases[] = {
+      {"header", broken_sum(png, "IHDR")},
+      {"palette", broken_sum(png_file(sample_screenshot(), {PngColours::palette}), "PLTE")},
+      {"data", broken_sum(png, "IDAT")},
+      {"data of an interlaced picture",
+       broken_sum(png_file(sample_screenshot(), interlaced), "IDAT")},
+      {"data of a picture of two bits",
+       broken_sum(png_claiming(1024, 768, 0, zlib(std::string(768 * 257, '\0')), 2), "IDAT")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(last_message(read_png(c.file)), wrong_sum) << c.name;
+}
+
+// A zlib header that gives a window of more than 32 KiB is refused, whether
+// the picture is read line by line or decoded whole.
+TEST(DamagedPng, WindowBeyondTheFormatIsRefusedAlike) {
+  PngKind interlaced;
+  interlaced.interlaced = true;
+  for (const PngKind kind : {PngKind{}, interlaced}) {
+    const std::string png = with_data(png_file(sample_screenshot(), kind), [](std::string& data) {
+      data[0] = static_cast<char>(0x88);  // deflate, a window of 64 KiB
+      data[1] = static_cast<char>(31 - (0x88 << 8) % 31);
+    });
+    EXPECT_EQ(last_message(read_png(png)), corrupt) << (kind.interlaced ? "interlaced" : "");
   }
 }
 

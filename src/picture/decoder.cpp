@@ -315,7 +315,7 @@ std::string decode_png(Source& source, const unsigned char* head, std::size_t go
   std::int64_t bytes = 0;
   const std::string problem = check_png(source, head, got, png, bytes);
   if (!problem.empty()) return problem;
-  if (!png_lines_readable(png)) return decode_whole(source, bytes, picture);
+  if (!png_lines_readable(png)) return decode_png_whole(source, head, got, picture);
   picture.width = static_cast<std::int32_t>(png.width);
   picture.height = static_cast<std::int32_t>(png.height);
   window_of(picture);
@@ -332,7 +332,11 @@ std::string decode_png_whole(Source& source, const unsigned char* head, std::siz
   PngLayout png;
   std::int64_t bytes = 0;
   const std::string problem = check_png(source, head, got, png, bytes);
-  return problem.empty() ? decode_whole(source, bytes, picture) : problem;
+  if (!problem.empty()) return problem;
+  // stb_image checks neither the chunks' sums nor the zlib header's window.
+  const std::string unsound = check_image_data(source);
+  if (!unsound.empty()) return unsound + again;
+  return decode_whole(source, bytes, picture);
 }
 
 std::string decode_bmp(Source& source, const unsigned char* head, std::size_t, Decoded& picture) {

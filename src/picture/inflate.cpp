@@ -94,6 +94,10 @@ inline std::uint64_t le64(const unsigned char* p) {
 
 }  // namespace
 
+bool zlib_header_sound(std::uint32_t cmf, std::uint32_t flg) {
+  return (cmf & 0x0f) == 8 && (cmf >> 4) <= 7 && (cmf << 8 | flg) % 31 == 0 && !(flg & 0x20);
+}
+
 void Inflater::start(Input& input) {
   input_ = &input;
   in_.at_least(input_block);
@@ -108,11 +112,8 @@ void Inflater::start(Input& input) {
   block_ = Block::none;
   last_ = false;
   stored_ = 0;
-  // The zlib header: deflate with a window of up to 32 KiB, a check that
-  // holds, and no preset dictionary.
   const std::uint32_t cmf = take(8), flg = take(8);
-  if (broken_ || (cmf & 0x0f) != 8 || (cmf >> 4) > 7 || (cmf << 8 | flg) % 31 != 0 || (flg & 0x20))
-    broken_ = true;
+  if (broken_ || !zlib_header_sound(cmf, flg)) broken_ = true;
 }
 
 bool Inflater::refill_input() {
@@ -164,10 +165,15 @@ std::uint32_t Inflater::take(int n) {
 // unused.
 bool Inflater::build(Code& code, const std::uint8_t* lengths, int n, bool complete,
                      const std::uint32_t* meaning) {
+  // Every table is built whole, even for a code of no symbols, whose every
+  // pattern then decodes to nothing: no table of an earlier block or picture
+  // may stand in for it.
   code.meaning = meaning;
+  code.fast.assign(std::size_t{1} << fast_bits, 0);
+  code.symbols.assign(static_cast<std::size_t>(n), 0);
   std::fill(std::begin(code.count), std::end(code.count), std::uint16_t{0});
   for (int s = 0; s < n; ++s) ++code.count[lengths[s]];
-  if (code.count[0] == n) return !complete;  // no symbol: nothing to decode
+  if (code.count[0] == n) return !complete;  // no symbol: a use of it is broken
   int left = 1;
   for (int len = 1; len < 16; ++len) {
     left = left * 2 - code.count[len];
@@ -177,14 +183,12 @@ bool Inflater::build(Code& code, const std::uint8_t* lengths, int n, bool comple
   std::uint16_t offset[16] = {};
   for (int len = 1; len < 15; ++len)
     offset[len + 1] = static_cast<std::uint16_t>(offset[len] + code.count[len]);
-  code.symbols.assign(static_cast<std::size_t>(n), 0);
   for (int s = 0; s < n; ++s) {
     if (lengths[s]) code.symbols[offset[lengths[s]]++] = static_cast<std::uint16_t>(s);
   }
   // The table of the first bits: a code is stored from its first bit up,
   // so its bits are turned round, and it stands at every entry whose low
   // bits it is.
-  code.fast.assign(std::size_t{1} << fast_bits, 0);
   std::uint32_t next = 0;  // the canonical code of the next symbol
   std::size_t index = 0;
   for (int len = 1; len <= 15; ++len) {
@@ -229,16 +233,21 @@ int Inflater::decode_slowly(const Code& code) {
   return -1;
 }
 
+Inflater::Status Inflater::fail() {
+  broken_ = true;
+  return Status::broken;
+}
+
 // The next block's header, and its code.
 Inflater::Status Inflater::begin_block() {
   last_ = take(1) != 0;
   const std::uint32_t type = take(2);
-  if (broken_) return Status::broken;
+  if (broken_) return fail();
   if (type == 0) {
     bits_ >>= bit_count_ % 8;  // to the next byte
     bit_count_ -= bit_count_ % 8;
     const std::uint32_t len = take(16), nlen = take(16);
-    if (broken_ || len != (~nlen & 0xffffu)) return Status::broken;
+    if (broken_ || len != (~nlen & 0xffffu)) return fail();
     stored_ = len;
     block_ = Block::stored;
     return Status::more;
@@ -255,16 +264,15 @@ Inflater::Status Inflater::begin_block() {
     literals = static_cast<int>(take(5)) + 257;
     distances = static_cast<int>(take(5)) + 1;
     const int lengths_of_lengths = static_cast<int>(take(4)) + 4;
-    if (broken_ || literals > 286 || distances > 30) return Status::broken;
+    if (broken_ || literals > 286 || distances > 30) return fail();
     std::uint8_t of_lengths[19] = {};
     for (int k = 0; k < lengths_of_lengths; ++k)
       of_lengths[length_order[k]] = static_cast<std::uint8_t>(take(3));
     Code code_lengths;
-    if (broken_ || !build(code_lengths, of_lengths, 19, true, meanings.plain))
-      return Status::broken;
+    if (broken_ || !build(code_lengths, of_lengths, 19, true, meanings.plain)) return fail();
     for (int k = 0; k < literals + distances;) {
       const int symbol = decode(code_lengths);
-      if (symbol < 0) return Status::broken;
+      if (symbol < 0) return fail();
       if (symbol < 16) {
         lengths[k++] = static_cast<std::uint8_t>(symbol);
         continue;
@@ -272,25 +280,25 @@ Inflater::Status Inflater::begin_block() {
       std::uint8_t repeated = 0;
       int times;
       if (symbol == 16) {
-        if (k == 0) return Status::broken;  // nothing to repeat
+        if (k == 0) return fail();  // nothing to repeat
         repeated = lengths[k - 1];
         times = 3 + static_cast<int>(take(2));
       } else {
         times = symbol == 17 ? 3 + static_cast<int>(take(3)) : 11 + static_cast<int>(take(7));
       }
-      if (broken_ || k + times > literals + distances) return Status::broken;
+      if (broken_ || k + times > literals + distances) return fail();
       while (times--) lengths[k++] = repeated;
     }
-    if (lengths[256] == 0) return Status::broken;  // the block could never end
+    if (lengths[256] == 0) return fail();  // the block could never end
     // Distances are copied down after the literals' lengths.
     std::memmove(lengths + 288, lengths + literals, static_cast<std::size_t>(distances));
     std::fill(lengths + literals, lengths + 288, std::uint8_t{0});
   } else {
-    return Status::broken;
+    return fail();
   }
   if (!build(literals_, lengths, literals, false, meanings.literals) ||
       !build(distances_, lengths + 288, distances, false, meanings.distances))
-    return Status::broken;
+    return fail();
   block_ = Block::huffman;
   return Status::more;
 }
@@ -312,7 +320,7 @@ Inflater::Status Inflater::inflate_block(bool keep, std::uint64_t* made, std::ui
     }
     // The bits above the count stood for the bytes taken here.
     bits_ = 0;
-    if (at_ == held_ && !refill_input()) return Status::broken;
+    if (at_ == held_ && !refill_input()) return fail();
     n = std::min(n, held_ - at_);
     if (keep) {
       std::memcpy(out_.bytes.get() + pos_, in_.bytes.get() + at_, n);
@@ -433,22 +441,29 @@ Inflater::Status Inflater::next(const unsigned char** data, std::size_t* n) {
   if (pos_ + longest_match > window + chunk) slide();
   std::uint64_t made = 0;
   const std::uint64_t enough = chunk / 4;  // hand a part over before inflating on
-  while (made < enough && pos_ + longest_match <= window + chunk) {
+  while (!broken_ && made < enough && pos_ + longest_match <= window + chunk) {
     if (block_ == Block::done) break;
-    const Status s = block_ == Block::none ? begin_block() : inflate_block(true, &made, enough);
-    if (s == Status::broken || broken_) return Status::broken;
+    if (block_ == Block::none)
+      begin_block();
+    else
+      inflate_block(true, &made, enough);
   }
+  // What was made before a break is as sound as zlib makes it: it is handed
+  // over, and the break told on the next call.
   *data = out_.bytes.get() + given_;
   *n = pos_ - given_;
   given_ = pos_;
-  return *n == 0 && block_ == Block::done ? Status::end : Status::more;
+  if (*n) return Status::more;
+  return broken_ ? Status::broken : block_ == Block::done ? Status::end : Status::more;
 }
 
 bool Inflater::count_rest(std::uint64_t limit, std::uint64_t* bytes) {
   *bytes = 0;
   while (!broken_ && block_ != Block::done && *bytes <= limit) {
-    const Status s = block_ == Block::none ? begin_block() : inflate_block(false, bytes, limit);
-    if (s == Status::broken) return false;
+    if (block_ == Block::none)
+      begin_block();
+    else
+      inflate_block(false, bytes, limit);
   }
   return !broken_;
 }

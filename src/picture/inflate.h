@@ -10,6 +10,11 @@
 #include <memory>
 #include <vector>
 
+// Whether the two bytes of a zlib header say what a PNG's data may be:
+// deflate with a window of at most 32 KiB (RFC 1950 allows no more), a
+// check that holds, and no preset dictionary.
+bool zlib_header_sound(std::uint32_t cmf, std::uint32_t flg);
+
 class Inflater {
  public:
   // Where the compressed bytes come from: up to n bytes into buffer, and
@@ -65,6 +70,7 @@ class Inflater {
              const std::uint32_t* meaning);
   int decode(const Code& code);
   int decode_slowly(const Code& code);
+  Status fail();  // the data are broken, from here on
   Status begin_block();
   Status inflate_block(bool keep, std::uint64_t* made, std::uint64_t limit);
   template <bool keep>

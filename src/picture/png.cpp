@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "picture/bytes.h"
+#include "picture/crc32.h"
+#include "picture/inflate.h"
 
 namespace {
 
@@ -56,6 +58,22 @@ bool is_letter(unsigned char c) {
 
 const std::string damaged = "is a damaged PNG (";
 
+// Whether the check sum of the chunk at `at`, of `length` bytes of data,
+// holds over its type and data; read a block at a time.
+bool sum_holds(Source& source, std::int64_t at, std::int64_t length) {
+  unsigned char block[65536];
+  std::uint32_t crc = 0;
+  for (std::int64_t from = at + 4, end = at + 8 + length; from < end;) {
+    const std::size_t n = static_cast<std::size_t>(
+        std::min<std::int64_t>(end - from, static_cast<std::int64_t>(sizeof block)));
+    if (source.read_at(from, block, n) != static_cast<long>(n)) return false;
+    crc = crc32(crc, block, n);
+    from += static_cast<std::int64_t>(n);
+  }
+  unsigned char sum[4];
+  return source.read_at(at + 8 + length, sum, 4) == 4 && be32(sum) == crc;
+}
+
 // The chunks from the header's end on, read in large blocks: a file of tiny
 // chunks, or of zeros, takes a read for each block, not for each chunk.
 std::string walk_chunks(Source& source, PngLayout& png) {
@@ -79,8 +97,11 @@ std::string walk_chunks(Source& source, PngLayout& png) {
       return png.image_data ? std::string() : damaged + "it holds no pixels)";
     if (std::memcmp(chunk + 4, "IDAT", 4) == 0) png.image_data += length;
     if (std::memcmp(chunk + 4, "PLTE", 4) == 0 && png.palette_at < 0) {
+      // At most 256 colours of three bytes, as stb_image takes them too.
+      if (length > 256 * 3 || length % 3 != 0) return damaged + "its palette is broken)";
+      if (!sum_holds(source, at, length)) return png_wrong_sum;
       png.palette_at = at + 8;
-      png.palette_bytes = std::min<std::int64_t>(length, 256 * 3);
+      png.palette_bytes = length;
     }
     at += 12 + length;  // length, type, data, check sum
   }
@@ -97,9 +118,10 @@ std::int64_t raw_bytes(const PngLayout& png) {
 
 std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
                             PngLayout& png) {
-  if (got < 29) return "is cut short";
+  if (got < header_end) return "is cut short";
   if (be32(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return damaged + "its first chunk is not its header)";
+  if (crc32(0, head + 12, 17) != be32(head + 29)) return png_wrong_sum;
   png.width = be32(head + 16);
   png.height = be32(head + 20);
   png.depth = head[24];
@@ -137,4 +159,22 @@ std::string png_kind(const PngLayout& png) {
   const char* const colours[] = {"grey", "", "RGB", "palette", "grey and alpha", "", "RGBA"};
   return std::to_string(png.depth) + "-bit " + colours[png.colour_type] +
          (png.interlaced ? ", interlaced" : "");
+}
+
+std::string check_image_data(Source& source) {
+  unsigned char header[8], zlib[2];
+  int zlib_got = 0;  // of the zlib header, which may span chunks
+  for (std::int64_t at = header_end;;) {
+    if (source.read_at(at, header, 8) != 8) return "is cut short";
+    const std::int64_t length = be32(header);
+    if (std::memcmp(header + 4, "IEND", 4) == 0) break;
+    if (std::memcmp(header + 4, "IDAT", 4) == 0) {
+      if (!sum_holds(source, at, length)) return png_wrong_sum;
+      for (std::int64_t k = 0; k < length && zlib_got < 2; ++k)
+        if (source.read_at(at + 8 + k, zlib + zlib_got, 1) == 1) ++zlib_got;
+    }
+    at += 12 + length;
+  }
+  if (zlib_got < 2 || !zlib_header_sound(zlib[0], zlib[1])) return damaged + "Corrupt PNG)";
+  return {};
 }

@@ -10,13 +10,17 @@
 
 #include "picture/source.h"
 
+// Why a PNG whose chunks' check sums fail is not read, to follow its name.
+inline const std::string png_wrong_sum = "is a damaged PNG (its check sums do not match its bytes)";
+
 struct PngLayout {
   std::int64_t width = 0, height = 0;
   int depth = 8;        // bits per channel, or per palette index
   int colour_type = 2;  // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
   bool interlaced = false;
   std::int64_t image_data = 0;  // the bytes of its IDAT chunks
-  // Where the palette's colours stand in the file, and how many bytes.
+  // Where the palette's colours stand in the file, and how many bytes: at
+  // most 256 colours of three.
   std::int64_t palette_at = -1, palette_bytes = 0;
 };
 
@@ -26,6 +30,12 @@ struct PngLayout {
 // name: "is cut short", "is a damaged PNG (...)".
 std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
                             PngLayout& png);
+
+// For a PNG that is decoded whole, as png_lines checks its data as they
+// come: the check sum of each data chunk, and the zlib header that starts
+// them. Empty when they hold; otherwise why not, as read_png_layout says it.
+// Asked after read_png_layout, which found the chunks to hold together.
+std::string check_image_data(Source& source);
 
 // The most bytes that stb_image holds at once to decode it. Its sides must
 // be within the decoder's first: the header's largest do not fit in 64 bits.

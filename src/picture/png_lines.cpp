@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "picture/bytes.h"
+#include "picture/crc32.h"
 #include "picture/inflate.h"
 #include "picture/png.h"
 
@@ -14,27 +15,16 @@ namespace {
 
 const std::string damaged = "is a damaged PNG (Corrupt PNG)";
 
-// The data of the IDAT chunks, one after the other, from the source.
+// The data of the IDAT chunks, one after the other, from the source, each
+// chunk's check sum checked as its last byte is handed over: a chunk whose
+// sum fails ends the data there.
 class ImageData : public Inflater::Input {
  public:
   ImageData(Source& source, std::int64_t first_chunk) : source_(source), next_(first_chunk) {}
 
   std::size_t fill(unsigned char* buffer, std::size_t n) override {
-    while (left_ == 0) {
-      unsigned char header[8];
-      if (ended_ || source_.read_at(next_, header, 8) != 8) return 0;
-      const std::int64_t length = be32(header);
-      const bool data = std::memcmp(header + 4, "IDAT", 4) == 0;
-      if (!data && seen_) {
-        ended_ = true;  // the data chunks stand together
-        return 0;
-      }
-      seen_ = seen_ || data;
-      at_ = next_ + 8;
-      next_ = at_ + length + 4;  // and its check sum
-      left_ = data ? length : 0;
-      if (std::memcmp(header + 4, "IEND", 4) == 0) ended_ = true;
-    }
+    while (!ended_ && left_ == 0) open_next();
+    if (ended_) return 0;
     const long got = source_.read_at(
         at_, buffer,
         static_cast<std::size_t>(std::min<std::int64_t>(left_, static_cast<std::int64_t>(n))));
@@ -44,13 +34,53 @@ class ImageData : public Inflater::Input {
     }
     at_ += got;
     left_ -= got;
-    return static_cast<std::size_t>(got);
+    crc_ = crc32(crc_, buffer, static_cast<std::size_t>(got));
+    if (left_ == 0) close_chunk();
+    return ended_ ? 0 : static_cast<std::size_t>(got);
   }
 
+  // Reads what the inflater left of the chunk it stopped in, so that its
+  // sum is checked too.
+  void finish() {
+    unsigned char block[4096];
+    while (!ended_ && left_ > 0) fill(block, sizeof block);
+  }
+
+  // Whether a chunk's check sum failed.
+  bool sum_failed() const { return sum_failed_; }
+
  private:
+  void open_next() {
+    unsigned char header[8];
+    if (source_.read_at(next_, header, 8) != 8) {
+      ended_ = true;
+      return;
+    }
+    const bool data = std::memcmp(header + 4, "IDAT", 4) == 0;
+    if (!data && seen_) {
+      ended_ = true;  // the data chunks stand together
+      return;
+    }
+    if (std::memcmp(header + 4, "IEND", 4) == 0) ended_ = true;
+    at_ = next_ + 8;
+    next_ = at_ + be32(header) + 4;  // and its check sum
+    if (!data) return;
+    seen_ = true;
+    left_ = be32(header);
+    crc_ = crc32(0, header + 4, 4);
+    if (left_ == 0) close_chunk();
+  }
+
+  void close_chunk() {
+    unsigned char sum[4];
+    if (source_.read_at(at_, sum, 4) == 4 && be32(sum) == crc_) return;
+    sum_failed_ = ended_ = true;
+  }
+
   Source& source_;
   std::int64_t next_, at_ = 0, left_ = 0;
-  bool seen_ = false, ended_ = false;
+  std::uint32_t crc_ = 0;
+  bool seen_ = false, ended_ = false, sum_failed_ = false;
 };
 
 int channels(int colour_type) {
@@ -162,7 +192,8 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
     }
     const unsigned char* bytes = nullptr;
     std::size_t n = 0;
-    if (inflater.next(&bytes, &n) != Inflater::Status::more) return damaged;
+    if (inflater.next(&bytes, &n) != Inflater::Status::more)
+      return data.sum_failed() ? png_wrong_sum : damaged;
     while (n && y < bottom) {
       if (filled == 0) {
         filter = *bytes++;
@@ -204,5 +235,6 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
   if (inflater.inflated() > limit || (inflater.count_rest(limit - inflater.inflated(), &rest) &&
                                       inflater.inflated() + rest > limit))
     return "is a damaged PNG (it holds far more data than its pixels need)";
-  return {};
+  data.finish();
+  return data.sum_failed() ? png_wrong_sum : std::string();
 }
