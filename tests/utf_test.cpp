@@ -99,6 +99,13 @@ const TextCase text_cases[] = {
      "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0", 4},
     {"EastAsianTakesTwoColumns", "\xe6\xb8\xb8\xe6\x88\x8f", "\xe6\xb8\xb8\xe6\x88\x8f", 4},
     {"CombiningMarkTakesNone", "e\xcc\x81", "e\xcc\x81", 1},
+    // "game\u202egnp.exe" would show as "gameexe.png".
+    {"RightToLeftOverride", "game\xe2\x80\xaegnp.exe", "game\\u202egnp.exe", 17},
+    {"EmbeddingsAndOverrides", "\xe2\x80\xaa\xe2\x80\xad", "\\u202a\\u202d", 12},
+    {"Isolates", "\xe2\x81\xa6\xe2\x81\xa9", "\\u2066\\u2069", 12},
+    {"LineAndParagraphSeparators", "a\xe2\x80\xa8\xe2\x80\xa9", "a\\u2028\\u2029", 13},
+    {"NeighboursStay", "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+     "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", 4},
 };
 
 class Text : public testing::TestWithParam<TextCase> {};

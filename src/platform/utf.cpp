@@ -119,6 +119,19 @@ bool is_combining(char32_t c) {
 
 }  // namespace
 
+namespace {
+
+// Characters that change what a terminal shows around them: the C1
+// controls; the embeddings, overrides and isolates that turn text round,
+// so that a name could show as another; and the line and paragraph
+// separators.
+bool escaped(char32_t c) {
+  return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) ||
+         c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
 std::string printable(const std::string& text) {
   std::string out;
   const char* const hex = "0123456789abcdef";
@@ -126,10 +139,9 @@ std::string printable(const std::string& text) {
     const std::size_t start = i;
     char32_t c;
     const bool whole = decode(text, i, c);
-    if (whole && c >= 0x80 && c <= 0x9f) {
-      out += "\\u00";
-      out += hex[c >> 4 & 0xf];
-      out += hex[c & 0xf];
+    if (whole && escaped(c)) {
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += hex[c >> shift & 0xf];
       continue;
     }
     for (std::size_t k = start; k < i; ++k) {

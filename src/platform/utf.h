@@ -24,8 +24,10 @@ std::string utf8_from_utf16(const std::u16string& units);
 
 // A name as text for a terminal: control characters written escaped (\r,
 // \n and \t, the others as \x1b; \u0085 for those above ASCII, and \x9b for a byte that is not
-// UTF-8 and that an 8-bit terminal takes for one), never raw, so that no name can move the cursor,
-// clear the screen or write over a line; everything else, backslashes included, as it is.
+// UTF-8 and that an 8-bit terminal takes for one), and so are the characters that turn text
+// round (\u202e) and the line and paragraph separators, never raw, so that no name can move the
+// cursor, clear the screen, write over a line or show as another; everything else, backslashes
+// included, as it is.
 std::string printable(const std::string& text);
 
 // The columns a terminal gives the text: one for each character, two for
