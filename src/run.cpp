@@ -52,6 +52,17 @@ bool windows_help(const std::string& arg) {
 #endif
 }
 
+// A workbook's name ends in .xlsx, in capitals or not.
+bool workbook_name(const std::string& name) {
+  const std::string end = ".xlsx";
+  if (name.size() <= end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = name[name.size() - end.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != end[i]) return false;
+  }
+  return true;
+}
+
 struct Command {
   enum { run, help, version, wrong } what = run;
   bool csv = false;
@@ -82,6 +93,15 @@ Command read_command(const std::vector<std::string>& args) {
         return command;
       }
       command.xlsx = args[i];
+      if (!workbook_name(command.xlsx)) {
+        // Most likely the workbook's name was forgotten, and this is the
+        // first picture: it must never be written over.
+        command.what = Command::wrong;
+        command.problem = printable(command.xlsx) +
+                          " is not the name of a workbook: after --xlsx comes the file to "
+                          "write, ending in .xlsx, as in zaq --xlsx season.xlsx PICTURE...";
+        return command;
+      }
     } else if (options && !arg.empty() && arg[0] == '-') {
       command.what = Command::wrong;
       command.problem = "unknown option " + arg;
@@ -201,6 +221,12 @@ int run(const std::vector<std::string>& args) {
     return 2;
   }
 
+  // A file that is not a workbook is never written over.
+  const std::string refusal = command.xlsx.empty() ? "" : workbook_refusal(command.xlsx);
+  if (!refusal.empty()) {
+    warn(refusal);
+    return 1;
+  }
   const bool table = command.csv || !command.xlsx.empty();  // no dialogue, no key wait
   if (!table) say("--ZAQ--\nStart of program\nparsing config...\n");
   const Config config = load_config();

@@ -5,7 +5,7 @@
 // spreadsheet reads as a number.
 #include "xlsx.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "csv.h"
@@ -17,25 +17,36 @@
 
 namespace {
 
-// Text for XML: its markup characters as entities, the controls that XML
-// cannot hold as U+FFFD, and every byte that is not UTF-8 as U+FFFD too.
+// Text for XML: its markup characters as entities; the characters XML
+// cannot hold (controls, U+FFFE and U+FFFF) and every byte that is not
+// UTF-8 as U+FFFD; and a carriage return as a reference, which a reader
+// would otherwise take for a line end.
 std::string xml_text(const std::string& text) {
   const std::string utf8 = utf8_from_utf16(utf16_from_utf8(text));
+  const std::string replacement = "\xef\xbf\xbd";
   std::string out;
-  for (const char c : utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '&')
+    if (c == '&') {
       out += "&amp;";
-    else if (c == '<')
+    } else if (c == '<') {
       out += "&lt;";
-    else if (c == '>')
+    } else if (c == '>') {
       out += "&gt;";
-    else if (c == '"')
+    } else if (c == '"') {
       out += "&quot;";
-    else if (u < 0x20 && c != '\t' && c != '\n' && c != '\r')
-      out += "\xef\xbf\xbd";
-    else
+    } else if (c == '\r') {
+      out += "&#13;";
+    } else if (u < 0x20 && c != '\t' && c != '\n') {
+      out += replacement;
+    } else if (utf8.compare(i, 2, "\xef\xbf") == 0 && i + 2 < utf8.size() &&
+               (utf8[i + 2] == '\xbe' || utf8[i + 2] == '\xbf')) {
+      out += replacement;  // U+FFFE, U+FFFF: the UTF-8 is whole, so these are they
+      i += 2;
+    } else {
       out += c;
+    }
   }
   return out;
 }
@@ -168,13 +179,30 @@ std::string percent_as_fraction(const std::string& percent) {
   return negative && number != "0" ? "-" + number : number;
 }
 
-std::string xlsx_workbook(const std::vector<std::pair<std::string, Valued>>& pictures) {
+bool xlsx_workbook(const std::vector<std::pair<std::string, Valued>>& pictures,
+                   std::string& bytes) {
   return zip_stored({{"[Content_Types].xml", content_types},
                      {"_rels/.rels", package_relationships},
                      {"xl/workbook.xml", workbook},
                      {"xl/_rels/workbook.xml.rels", workbook_relationships},
                      {"xl/styles.xml", styles},
-                     {"xl/worksheets/sheet1.xml", sheet(pictures)}});
+                     {"xl/worksheets/sheet1.xml", sheet(pictures)}},
+                    bytes);
+}
+
+std::string workbook_refusal(const std::string& file) {
+  const PathKind kind = path_kind(file);
+  if (kind == PathKind::none) return {};
+  if (kind == PathKind::folder)
+    return "zaq: " + printable(file) + " is a folder: name the workbook to write after --xlsx";
+  std::vector<std::string> names;
+  if (kind == PathKind::file && zip_names(file, names) &&
+      std::find(names.begin(), names.end(), "[Content_Types].xml") != names.end() &&
+      std::find(names.begin(), names.end(), "xl/workbook.xml") != names.end())
+    return {};
+  return "zaq: " + printable(file) +
+         " is there already and is not a workbook, so ZAQ leaves it as it is: name another "
+         "file after --xlsx";
 }
 
 void XlsxWriter::picture(const std::string& path, const Valued& picture) {
@@ -183,9 +211,21 @@ void XlsxWriter::picture(const std::string& path, const Valued& picture) {
 }
 
 void XlsxWriter::end(const Tally&) {
-  if (write_whole_file(file_, xlsx_workbook(pictures_))) {
-    written_ = true;
+  std::string bytes;
+  if (!xlsx_workbook(pictures_, bytes)) {
+    warn("zaq: cannot write " + printable(file_) +
+         ": a workbook holds at most 4 GiB, and these pictures take more; write them to "
+         "several workbooks");
     return;
   }
-  warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(errno));
+  ReplacingFile out(file_);
+  if (!out.write(bytes.data(), bytes.size()) || !out.commit()) {
+    warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(out.error()));
+    return;
+  }
+  written_ = true;
+  int games = 0;
+  for (const auto& p : pictures_) games += p.second.screen.read ? 1 : 0;
+  warn("zaq: wrote " + printable(file_) + ": " + std::to_string(games) +
+       (games == 1 ? " game" : " games"));
 }

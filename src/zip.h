@@ -11,7 +11,11 @@ struct ZipEntry {
   std::string name, bytes;
 };
 
-std::string zip_stored(const std::vector<ZipEntry>& entries);
+// The archive; false when it would pass 4 GiB, beyond which the format's
+// sizes and places do not reach (more than `limit` bytes, for tests).
+bool zip_stored(const std::vector<ZipEntry>& entries, std::string& archive,
+                std::uint64_t limit = 0xffffffffu);
 
-// The CRC-32 of zip and PNG (polynomial 0xEDB88320).
-std::uint32_t crc32(const std::string& bytes);
+// The names of the files in the zip archive at path, from its central
+// directory; false when it is no zip archive that can be read.
+bool zip_names(const std::string& path, std::vector<std::string>& names);

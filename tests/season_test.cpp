@@ -31,34 +31,30 @@ const std::string food_table =
     "sold            0         0         0         0         0         0\n";
 
 // Another screen of the game, with no number where the cells are.
-Bytes map_screen() { return screenshot_with_empty_cells({}); }
+Bytes map_screen() {
+  return screenshot_with_empty_cells({});
+}
 
 // The folder of FolderInExplorersOrder, its files' paths made with sep: the
 // damaged screen is named, with its message.
-std::string folder_in_order(const std::string &sep) {
-  const std::string first = "shots" + sep + "Game1.bmp",
-                    second = "shots" + sep + "game2.bmp",
+std::string folder_in_order(const std::string& sep) {
+  const std::string first = "shots" + sep + "Game1.bmp", second = "shots" + sep + "game2.bmp",
                     third = "shots" + sep + "game10.bmp";
   return opening() + parsing("shots" + sep + "cut.bmp", "") +
          shown(first, sample_results(), sample_table()) +
-         shown(second, sample_results(), sample_table()) +
-         shown(third, food_results, food_table) +
-         "picture               gathered total          ZAQ   market "
-         "balance\n" +
-         first + "              1913460   53.219884%            26115\n" +
-         second + "              1913460   53.219884%            26115\n" +
-         third +
+         shown(second, sample_results(), sample_table()) + shown(third, food_results, food_table) +
+         "picture               gathered total          ZAQ   market balance\n" + first +
+         "              1913460   53.219884%            26115\n" + second +
+         "              1913460   53.219884%            26115\n" + third +
          "               98750    no market                -\n"
-         "season                       3925670   53.219884%            52230   "
-         "3 games\n\n"
+         "season                       3925670   53.219884%            52230   3 games\n\n"
          "3 statistics screens read, 1 damaged, 2 other files passed over\n"
          "passed over: 1 other picture (map.bmp), 1 other file\n\n" +
          closing();
 }
 
-std::string cut_short(const std::string &sep) {
-  return "zaq: shots" + sep +
-         "cut.bmp is cut short: save the screenshot again\n";
+std::string cut_short(const std::string& sep) {
+  return "zaq: shots" + sep + "cut.bmp is cut short: save the screenshot again\n";
 }
 
 RunCase through_cmd(RunCase c) {
@@ -68,7 +64,7 @@ RunCase through_cmd(RunCase c) {
 
 // What Windows does where the shell leaves a wildcard to the program, which
 // reads what it matches.
-RunCase expanded_on_windows(RunCase c, const std::string &out) {
+RunCase expanded_on_windows(RunCase c, const std::string& out) {
   c.windows_out = out;
   c.windows_err = "";
   c.windows_status = 0;
@@ -77,69 +73,59 @@ RunCase expanded_on_windows(RunCase c, const std::string &out) {
 
 const RunCase season_cases[] = {
     // The README's summary, as it stands.
-    with_args(
-        {"SummaryOfTwoGames",
-         config,
-         {sample_at("game1.bmp"),
-          made("game2.png",
-               [] { return png_file(screenshot_bitmap(food_game)); })},
-         "",
-         opening() + shown("game1.bmp", sample_results(), sample_table()) +
-             shown("game2.png", food_results, food_table) +
-             "picture        gathered total          ZAQ   market balance\n"
-             "game1.bmp             1913460   53.219884%            26115\n"
-             "game2.png               98750    no market                -\n"
-             "season                2012210   53.219884%            26115   2 "
-             "games\n\n" +
-             closing(),
-         "",
-         0},
-        {"game1.bmp", "game2.png"}),
+    with_args({"SummaryOfTwoGames",
+               config,
+               {sample_at("game1.bmp"),
+                made("game2.png", [] { return png_file(screenshot_bitmap(food_game)); })},
+               "",
+               opening() + shown("game1.bmp", sample_results(), sample_table()) +
+                   shown("game2.png", food_results, food_table) +
+                   "picture        gathered total          ZAQ   market balance\n"
+                   "game1.bmp             1913460   53.219884%            26115\n"
+                   "game2.png               98750    no market                -\n"
+                   "season                2012210   53.219884%            26115   2 games\n\n" +
+                   closing(),
+               "",
+               0},
+              {"game1.bmp", "game2.png"}),
     // Numbers by their value, case ignored; maps, notes, damaged files and
     // folders inside are passed over.
-    with_args(
-        {"FolderInExplorersOrder",
-         config,
-         {{"shots/game10.bmp", screenshot(food_game)},
-          sample_at("shots/Game1.bmp"),
-          sample_at("shots/game2.bmp"),
-          {"shots/map.bmp", map_screen()},
-          {"shots/notes.txt", "Won the third game.\n"},
-          made("shots/cut.bmp",
-               [] { return sample_screenshot().file().substr(0, 5000); }),
-          sample_at("shots/old/game3.bmp")},
-         "",
-         folder_in_order("/"),
-         cut_short("/"),
-         1,
-         cut_short("\\"),
-         {},
-         // Windows separates the folder and the name with its own separator.
-         folder_in_order("\\")},
-        {"shots"}),
-    with_args(
-        {"FolderWithOneScreen",
-         config,
-         {sample_at("shots/game.bmp"), {"shots/notes.txt", "notes\n"}},
-         "",
-         opening() + shown("shots/game.bmp", sample_results(), sample_table()) +
-             "1 statistics screen read, 1 other file passed over\n\n" +
-             closing(),
-         "",
-         0,
-         std::nullopt,
-         {},
-         opening() + shown("shots/game.bmp", sample_results(), sample_table()) +
-             "1 statistics screen read, 1 other file passed over\n\n" +
-             closing()},
-        {"shots/"}),
+    with_args({"FolderInExplorersOrder",
+               config,
+               {{"shots/game10.bmp", screenshot(food_game)},
+                sample_at("shots/Game1.bmp"),
+                sample_at("shots/game2.bmp"),
+                {"shots/map.bmp", map_screen()},
+                {"shots/notes.txt", "Won the third game.\n"},
+                made("shots/cut.bmp", [] { return sample_screenshot().file().substr(0, 5000); }),
+                sample_at("shots/old/game3.bmp")},
+               "",
+               folder_in_order("/"),
+               cut_short("/"),
+               1,
+               cut_short("\\"),
+               {},
+               // Windows separates the folder and the name with its own separator.
+               folder_in_order("\\")},
+              {"shots"}),
+    with_args({"FolderWithOneScreen",
+               config,
+               {sample_at("shots/game.bmp"), {"shots/notes.txt", "notes\n"}},
+               "",
+               opening() + shown("shots/game.bmp", sample_results(), sample_table()) +
+                   "1 statistics screen read, 1 other file passed over\n\n" + closing(),
+               "",
+               0,
+               std::nullopt,
+               {},
+               opening() + shown("shots/game.bmp", sample_results(), sample_table()) +
+                   "1 statistics screen read, 1 other file passed over\n\n" + closing()},
+              {"shots/"}),
     with_args({"FolderWithoutAScreen",
                config,
                {{"shots/notes.txt", "notes\n"}},
                "",
-               opening() +
-                   "0 statistics screens read, 1 other file passed over\n\n" +
-                   closing(),
+               opening() + "0 statistics screens read, 1 other file passed over\n\n" + closing(),
                "zaq: shots: no statistics screen among its 1 file\n",
                1},
               {"shots"}),
@@ -147,9 +133,7 @@ const RunCase season_cases[] = {
                config,
                {{"shots", "", true}},
                "",
-               opening() +
-                   "0 statistics screens read, 0 other files passed over\n\n" +
-                   closing(),
+               opening() + "0 statistics screens read, 0 other files passed over\n\n" + closing(),
                "zaq: shots: no statistics screen in it, nor any other file\n",
                1},
               {"shots"}),
@@ -161,16 +145,14 @@ const RunCase season_cases[] = {
                "",
                opening() + parsing("missing.bmp", "") +
                    shown("shots/game.bmp", sample_results(), sample_table()) +
-                   "1 statistics screen read, 0 other files passed over\n\n" +
-                   closing(),
+                   "1 statistics screen read, 0 other files passed over\n\n" + closing(),
                "zaq: cannot open missing.bmp: No such file or directory\n",
                1,
                std::nullopt,
                {},
                opening() + parsing("missing.bmp", "") +
                    shown("shots\\game.bmp", sample_results(), sample_table()) +
-                   "1 statistics screen read, 0 other files passed over\n\n" +
-                   closing()},
+                   "1 statistics screen read, 0 other files passed over\n\n" + closing()},
               {"missing.bmp", "shots"}),
     with_args({"CsvOfAFolder",
                config,
@@ -178,23 +160,19 @@ const RunCase season_cases[] = {
                 sample_at("shots/game9.bmp"),
                 {"shots/map.bmp", map_screen()}},
                "",
-               csv_heading + "shots/game9.bmp," + sample_csv +
-                   "shots/game10.bmp," + sample_csv,
+               csv_heading + "shots/game9.bmp," + sample_csv + "shots/game10.bmp," + sample_csv,
                "",
                0,
                std::nullopt,
                {},
-               csv_heading + "shots\\game9.bmp," + sample_csv +
-                   "shots\\game10.bmp," + sample_csv},
+               csv_heading + "shots\\game9.bmp," + sample_csv + "shots\\game10.bmp," + sample_csv},
               {"--csv", "shots"}),
     // Wildcards: cmd leaves them to the program, which expands them as
     // Windows console programs do; on Linux the shell has done so before.
     expanded_on_windows(
         with_args({"CsvOfAWildcard",
                    config,
-                   {sample_at("game10.png"),
-                    sample_at("game2.bmp"),
-                    {"notes.txt", "notes\n"}},
+                   {sample_at("game10.png"), sample_at("game2.bmp"), {"notes.txt", "notes\n"}},
                    "",
                    csv_heading + "game*.*" + std::string(22, ',') +
                        "cannot open game*.*: No such file or directory\n",
@@ -205,38 +183,33 @@ const RunCase season_cases[] = {
     expanded_on_windows(
         with_args({"WildcardInAFolder",
                    config,
-                   {sample_at("shots/b.png"), sample_at("shots/a.png"),
-                    sample_at("shots/c.bmp")},
+                   {sample_at("shots/b.png"), sample_at("shots/a.png"), sample_at("shots/c.bmp")},
                    "",
                    csv_heading + "shots\\*.png" + std::string(22, ',') +
                        "cannot open shots\\*.png: No such file or directory\n",
                    "zaq: cannot open shots\\*.png: No such file or directory\n",
                    1},
                   {"--csv", "shots\\*.png"}),
-        csv_heading + "shots\\a.png," + sample_csv + "shots\\b.png," +
-            sample_csv),
+        csv_heading + "shots\\a.png," + sample_csv + "shots\\b.png," + sample_csv),
     // A pattern that matches nothing is said so on Windows; elsewhere the
     // shell left it as it is, a name that cannot be opened.
-    through_cmd(
-        with_args({"WildcardThatMatchesNothing",
-                   config,
-                   {sample_at("game.bmp")},
-                   "",
-                   opening() + parsing("none*.bmp", "") + closing(),
-                   "zaq: cannot open none*.bmp: No such file or directory\n",
-                   1,
-                   "zaq: no file matches none*.bmp\n",
-                   {},
-                   opening() + closing()},
-                  {"none*.bmp"})),
+    through_cmd(with_args({"WildcardThatMatchesNothing",
+                           config,
+                           {sample_at("game.bmp")},
+                           "",
+                           opening() + parsing("none*.bmp", "") + closing(),
+                           "zaq: cannot open none*.bmp: No such file or directory\n",
+                           1,
+                           "zaq: no file matches none*.bmp\n",
+                           {},
+                           opening() + closing()},
+                          {"none*.bmp"})),
 };
 
 INSTANTIATE_TEST_SUITE_P(Season, Run, testing::ValuesIn(season_cases),
-                         [](const auto &info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -255,33 +228,32 @@ TEST(Workbook, IsTheSameBytesOnEveryPlatform) {
   args.insert(args.end(), names.begin(), names.end());
   const Result r = run_program(folder, "", args);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "zaq: notes.txt is not a BMP or PNG picture\n");
+  EXPECT_EQ(r.err, "zaq: notes.txt is not a BMP or PNG picture\nzaq: wrote season.xlsx: 2 games\n");
   EXPECT_EQ(r.status, 1);
   std::vector<std::pair<std::string, Valued>> pictures;
   const Coefficients k = parse_config(config).k;
-  for (const std::string &name : names)
-    pictures.emplace_back(
-        name, value_screen(read_screen(folder + "/" + name, name), k));
-  EXPECT_TRUE(read_file(folder + "/season.xlsx") == xlsx_workbook(pictures));
+  for (const std::string& name : names)
+    pictures.emplace_back(name, value_screen(read_screen(folder + "/" + name, name), k));
+  std::string workbook;
+  ASSERT_TRUE(xlsx_workbook(pictures, workbook));
+  EXPECT_TRUE(read_file(folder + "/season.xlsx") == workbook);
 }
 
 TEST(Workbook, NeedsItsFileAndAPicture) {
   TempDir dir;
   const std::string folder = dir / "run";
   std::filesystem::create_directory(folder);
-  for (const auto &[args, problem] :
+  for (const auto& [args, problem] :
        {std::make_pair(std::vector<std::string>{"--xlsx"},
                        "--xlsx needs the name of the workbook to write"),
         std::make_pair(std::vector<std::string>{"--xlsx", "a.xlsx"},
                        "--xlsx needs at least one picture"),
-        std::make_pair(
-            std::vector<std::string>{"--csv", "--xlsx", "a.xlsx", "p.bmp"},
-            "--csv and --xlsx write one or the other")}) {
+        std::make_pair(std::vector<std::string>{"--csv", "--xlsx", "a.xlsx", "p.bmp"},
+                       "--csv and --xlsx write one or the other")}) {
     const Result r = run_program(folder, "", args);
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-              "zaq: " + std::string(problem));
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "zaq: " + std::string(problem));
     EXPECT_EQ(r.status, 2);
   }
 }
 
-} // namespace
+}  // namespace

@@ -25,18 +25,24 @@ try:
     # Names a spreadsheet would take for a formula, and in another script.
     shutil.copy(os.path.join(work, "sample.bmp"), os.path.join(work, "=1+1.bmp"))
     shutil.copy(os.path.join(work, "sample.png"), os.path.join(work, "игра.png"))
+    # Characters XML cannot hold, and a carriage return, which it keeps only
+    # as a reference.
+    odd = "odd\ufffe\uffff\r.bmp"
+    shutil.copy(os.path.join(work, "sample.bmp"), os.path.join(work, odd))
     with open(os.path.join(work, "config.txt"), "w") as f:
         f.write("./ 1.3 2.5 4\n")
     names = ["=1+1.bmp", "игра.png", "no-market.bmp", "wraps.bmp", "precision.png",
-             "stray.bmp", "notes.txt"]
+             "stray.bmp", odd, "notes.txt"]
     run = lambda *args: subprocess.run([zaq, *args, *names], cwd=work, capture_output=True)
     csv_run = run("--csv")
     xlsx_run = run("--xlsx", "zaq.xlsx")
     assert xlsx_run.stdout == b"", xlsx_run.stdout
-    assert xlsx_run.stderr == csv_run.stderr, (xlsx_run.stderr, csv_run.stderr)
+    rows = list(csv.reader(io.StringIO(csv_run.stdout.decode("utf-8"), newline="")))
+    games = sum(1 for fields in rows[1:] if fields[rows[0].index("gathered total")] != "")
+    wrote = "zaq: wrote zaq.xlsx: %d games\n" % games
+    assert xlsx_run.stderr == csv_run.stderr + wrote.encode(), (xlsx_run.stderr, csv_run.stderr)
     assert xlsx_run.returncode == csv_run.returncode == 1  # notes.txt is no picture
 
-    rows = list(csv.reader(io.StringIO(csv_run.stdout.decode("utf-8"))))
     sheet = openpyxl.load_workbook(os.path.join(work, "zaq.xlsx")).active
     cells = [[c for c in row] for row in sheet.iter_rows()]
     assert len(cells) == len(rows), (len(cells), len(rows))
@@ -46,9 +52,11 @@ try:
     for row, fields in zip(cells[1:], rows[1:]):
         by_column = {c.column - 1: c for c in row if c.value is not None}
         name = by_column[0]
-        assert name.data_type == "s" and name.value in names, (name.value, name.data_type)
+        shown = [n.replace("\ufffe", "\ufffd").replace("\uffff", "\ufffd") for n in names]
+        assert name.data_type == "s" and name.value in shown, (name.value, name.data_type)
         # The CSV marks a formula's start with a quote; the workbook needs none.
-        assert fields[0] in (name.value, "'" + name.value), (fields[0], name.value)
+        written = fields[0].replace("\ufffe", "\ufffd").replace("\uffff", "\ufffd")
+        assert written in (name.value, "'" + name.value), (fields[0], name.value)
         for column, field in enumerate(fields[1:], start=1):
             cell = by_column.get(column)
             if field == "":

@@ -136,7 +136,8 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_season() {
 // zaq.xlsx: the bytes that zaq --xlsx writes for the season's pictures,
 // which last until the next call; their size from zaq_workbook_size.
 EMSCRIPTEN_KEEPALIVE const char* zaq_workbook() {
-  workbook_bytes() = xlsx_workbook(page_games());
+  // No page holds the 4 GiB that a workbook cannot pass.
+  if (!xlsx_workbook(page_games(), workbook_bytes())) workbook_bytes().clear();
   return workbook_bytes().data();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/names.h"
 #include "platform/utf.h"
@@ -44,8 +45,8 @@ long os_read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_
   return _read(fd, buffer, static_cast<unsigned>(n));
 }
 
-void os_close(int fd) {
-  _close(fd);
+int os_close(int fd) {
+  return _close(fd);
 }
 
 std::int64_t os_file_size(int fd) {
@@ -71,13 +72,52 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
   return find_files(path_in(folder, "*"), names);
 }
 
-int os_create(const std::string& path) {
-  return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+int os_create_new(const std::string& path) {
+  return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                 _S_IREAD | _S_IWRITE);
 }
 
 long os_write(int fd, const char* bytes, std::size_t n) {
   return _write(fd, bytes, static_cast<unsigned>(n));
+}
+
+bool os_sync(int fd) {
+  return _commit(fd) == 0;
+}
+
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    default:
+      return EIO;
+  }
+}
+
+// A file open in another program, as a workbook is in a spreadsheet,
+// cannot be replaced: the rename fails, and the old file stays.
+bool os_rename_over(const std::string& from, const std::string& to) {
+  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  errno = errno_of(GetLastError());
+  return false;
+}
+
+void os_remove(const std::string& path) {
+  _wunlink(wide(path).c_str());
+}
+
+unsigned long os_process() {
+  return GetCurrentProcessId();
 }
 
 }  // namespace
@@ -122,8 +162,8 @@ long os_read_once_at(int fd, std::int64_t pos, unsigned char* buffer, std::size_
   }
 }
 
-void os_close(int fd) {
-  close(fd);
+int os_close(int fd) {
+  return close(fd);
 }
 
 std::int64_t os_file_size(int fd) {
@@ -146,8 +186,26 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
   return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
 }
 
-int os_create(const std::string& path) {
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+int os_create_new(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
+bool os_sync(int fd) {
+  // A file system that cannot sync (a pipe's, some network ones') has
+  // nothing to sync.
+  return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+bool os_rename_over(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0;
+}
+
+void os_remove(const std::string& path) {
+  unlink(path.c_str());
+}
+
+unsigned long os_process() {
+  return static_cast<unsigned long>(getpid());
 }
 
 long os_write(int fd, const char* bytes, std::size_t n) {
@@ -215,22 +273,44 @@ PathKind path_kind(const std::string& path) {
   return os_path_kind(path);
 }
 
-bool write_whole_file(const std::string& path, const std::string& bytes) {
-  const int fd = os_create(path);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const long n = os_write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      os_close(fd);
-      errno = error;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
+  // A name of this process's own beside the file, never one that stands.
+  for (int k = 0; fd_ < 0 && k < 100; ++k) {
+    temporary_ = path_ + ".zaq-" + std::to_string(os_process()) + "-" + std::to_string(k) + ".tmp";
+    fd_ = os_create_new(temporary_);
+    if (fd_ < 0 && errno != EEXIST) break;
   }
-  os_close(fd);
-  return true;
+  if (fd_ < 0) error_ = errno;
+}
+
+ReplacingFile::~ReplacingFile() {
+  if (fd_ >= 0) {
+    os_close(fd_);
+    os_remove(temporary_);
+  }
+}
+
+bool ReplacingFile::write(const char* bytes, std::size_t n) {
+  while (!error_ && n) {
+    const long k = os_write(fd_, bytes, n);
+    if (k <= 0) {
+      error_ = k < 0 ? errno : EIO;
+      break;
+    }
+    bytes += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return !error_;
+}
+
+bool ReplacingFile::commit() {
+  if (error_) return false;
+  if (!os_sync(fd_)) error_ = errno;
+  if (os_close(fd_) != 0 && !error_) error_ = errno;
+  fd_ = -1;
+  if (!error_ && !os_rename_over(temporary_, path_)) error_ = errno;
+  if (error_) os_remove(temporary_);
+  return !error_;
 }
 
 // A read may stop short of what the file holds; only the end stops it here.

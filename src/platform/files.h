@@ -22,9 +22,28 @@ void close_descriptor(int fd);
 // The size of the open file in bytes; -1 when the system does not say.
 std::int64_t file_size(int fd);
 
-// Writes the bytes to the file at path, made or emptied first; false, with
-// errno, when it cannot be written whole.
-bool write_whole_file(const std::string& path, const std::string& bytes);
+// A file written whole or not at all: the bytes go to a new file beside
+// `path`, which takes its place only when commit() has them all on the
+// disk. A failure, or an end without commit(), removes the new file and
+// leaves `path` as it was, or absent.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(std::string path);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  // False once anything failed, from the new file's making on; later calls
+  // then do nothing.
+  bool write(const char* bytes, std::size_t n);
+  bool commit();
+  int error() const { return error_; }  // errno of the first failure
+
+ private:
+  std::string path_, temporary_;
+  int fd_ = -1;  // the new file, until it is closed
+  int error_ = 0;
+};
 
 // What the open file is, and with *size, how many bytes it holds (-1 when
 // the system does not say).

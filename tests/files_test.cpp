@@ -1,0 +1,96 @@
+// A file written whole or not at all: it takes the old one's place only
+// once all its bytes are written, and a failure on the way, a full disk
+// among them, leaves the old file as it was and nothing of the new one.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tempdir.h"
+
+namespace {
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::string bytes(100000, 'w');
+
+TEST(ReplacingFile, TakesThePlaceOnlyWhenCommitted) {
+  TempDir dir;
+  write_file(dir / "w.xlsx", "old");
+  {
+    ReplacingFile out(dir / "w.xlsx");
+    ASSERT_TRUE(out.write(bytes.data(), bytes.size()));
+    EXPECT_EQ(read_file(dir / "w.xlsx"), "old");  // not yet
+    EXPECT_EQ(names_in(dir.path()).size(), 2u);   // the new one beside it
+  }
+  EXPECT_EQ(read_file(dir / "w.xlsx"), "old");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"w.xlsx"});
+
+  ReplacingFile out(dir / "w.xlsx");
+  ASSERT_TRUE(out.write(bytes.data(), bytes.size()));
+  ASSERT_TRUE(out.commit());
+  EXPECT_TRUE(read_file(dir / "w.xlsx") == bytes);
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"w.xlsx"});
+}
+
+// A disk that fills up halfway, as a limit on the size of the files this
+// process writes makes one.
+TEST(ReplacingFile, FullDiskLeavesTheOldFile) {
+  TempDir dir;
+  write_file(dir / "w.xlsx", "old");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written, committed;
+  int error;
+  {
+    ReplacingFile out(dir / "w.xlsx");
+    written = out.write(bytes.data(), bytes.size());
+    committed = out.commit();
+    error = out.error();
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(read_file(dir / "w.xlsx"), "old");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"w.xlsx"});
+}
+
+TEST(ReplacingFile, NothingWhereTheFolderIsMissing) {
+  TempDir dir;
+  ReplacingFile out(dir / "gone/w.xlsx");
+  EXPECT_FALSE(out.write(bytes.data(), bytes.size()));
+  EXPECT_FALSE(out.commit());
+  EXPECT_EQ(out.error(), ENOENT);
+  EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+}  // namespace
