@@ -14,12 +14,12 @@
 
 #include "fixture.h"
 #include "formats.h"
+#include "out/texts.h"
 #include "picture/bmp8.h"
 #include "picture/decoder.h"
 #include "picture/screen.h"
-#include "report.h"
 #include "tempdir.h"
-#include "x87_report.h"
+#include "x87_valuation.h"
 
 namespace {
 
@@ -92,10 +92,12 @@ BENCHMARK(DrawEighteenCells)->SCREEN_SIZES;
 void DecodePng(benchmark::State& state) {
   const std::string& path = screenshot(static_cast<std::int32_t>(state.range(0)),
                                        static_cast<std::int32_t>(state.range(1)), true);
+  DecodeBuffers buffers;
   for (auto _ : state) {
     Picture picture(path);
     Decoded decoded;
-    benchmark::DoNotOptimize(decode_png(picture.source(), picture.head, picture.got, decoded));
+    benchmark::DoNotOptimize(
+        decode_png(picture.source(), picture.head, picture.got, decoded, buffers));
   }
 }
 
@@ -106,7 +108,8 @@ void FindInkInPng(benchmark::State& state) {
                                        static_cast<std::int32_t>(state.range(1)), true);
   Picture picture(path);
   Decoded decoded;
-  if (!decode_png(picture.source(), picture.head, picture.got, decoded).empty()) {
+  DecodeBuffers buffers;
+  if (!decode_png(picture.source(), picture.head, picture.got, decoded, buffers).empty()) {
     state.SkipWithError("cannot decode the screenshot");
     return;
   }
@@ -118,7 +121,8 @@ BENCHMARK(DecodePng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(FindInkInPng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 
 extern "C" const char* zaq_read(const char* name, double size, const double* pieces, int count,
-                                const char* config);
+                                int in_folder, int pasted);
+extern "C" const char* zaq_value(const char* config);
 
 // What the page does for a picture, natively: the bytes, held in memory,
 // read, valued and reported as JSON. bench/run times the same in
@@ -129,10 +133,10 @@ void ReadAndValueAsThePageDoes(benchmark::State& state) {
   const double size = static_cast<double>(bytes.size());
   const double piece[] = {0, static_cast<double>(reinterpret_cast<std::uintptr_t>(bytes.data())),
                           size};
-  for (auto _ : state) {
+  zaq_value("./ 1.3 2.5 4");
+  for (auto _ : state)
     benchmark::DoNotOptimize(
-        zaq_read(state.range(0) ? "shot.png" : "shot.bmp", size, piece, 1, "./ 1.3 2.5 4"));
-  }
+        zaq_read(state.range(0) ? "shot.png" : "shot.bmp", size, piece, 1, 0, 0));
 }
 BENCHMARK(ReadAndValueAsThePageDoes)->ArgName("png")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

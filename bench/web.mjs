@@ -25,9 +25,10 @@ const config = place(Buffer.from('./ 1.3 2.5 4'));
 // The file as one piece: its place, its address and its length.
 const piece = zaq._malloc(3 * 8);
 zaq.HEAPF64.set([0, at, bytes.length], piece / 8);
-const read = () => zaq._zaq_read(name, bytes.length, piece, 1, config);
+zaq._zaq_value(config);
+const read = () => zaq._zaq_read(name, bytes.length, piece, 1, 0, 0);
 
-const first = JSON.parse(zaq.UTF8ToString(read()));
+const first = JSON.parse(zaq.UTF8ToString(read())).games[0];
 if (!first.read) throw new Error(`cannot read ${picture}: ${first.messages.join('; ')}`);
 for (let i = 0; i < 20; ++i) read();  // warm up
 const times = [];

@@ -4,18 +4,21 @@
 #include "run.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "config.h"
+#include "out/csv.h"
+#include "out/report.h"
+#include "out/xlsx.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"
 #include "platform/program.h"
 #include "platform/utf.h"
-#include "season.h"
-#include "writer.h"
-#include "xlsx.h"
+#include "season/entries.h"
+#include "season/season.h"
+#include "valuation/config.h"
 
 namespace {
 
@@ -178,29 +181,36 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
   // The path ends at a NUL for the file system too.
   bool more_words = false;
   const std::string name = typed_picture(prefix, line.substr(0, line.find('\0')), cut, &more_words);
-  Valued picture = value_screen(read_screen(name, printable(name)), k);
-  std::vector<std::string>& messages = picture.screen.messages;
-  if (more_words && !picture.screen.opened && !messages.empty())
+  Season season(k);
+  Game game = season.read(name, name, false);
+  std::vector<std::string>& messages = game.screen.messages;
+  if (more_words && !game.screen.opened && !messages.empty())
     messages.back() += "; only the first word of the line is used";
-  console_writer(false)->picture(name, picture);
-  return picture.screen.read;
+  const std::unique_ptr<Writer> writer = console_writer(false);
+  writer->game(game);
+  return game.screen.read;
 }
 
 // The pictures the names stand for, each handed to the writer. False when a
-// picture named could not be read, or a folder could not be read or held
-// no statistics screen.
+// picture named could not be read, a folder could not be read or held no
+// statistics screen, or the output could not be written.
 bool write_season(const std::vector<std::string>& names, const Coefficients& k, Writer& writer) {
+  Entries entries(names);
+  for (const std::string& m : entries.problems()) warn(m);
   writer.begin();
-  Season season(names);
-  for (const std::string& m : season.problems()) warn(m);
+  Season season(k);
+  if (entries.any_folder()) season.folder_read();
   bool succeeded = true;
-  const Tally tally = season.read(k, [&](const std::string& path, const Valued& picture) {
-    writer.picture(path, picture);
-    succeeded = picture.screen.read && succeeded;
-  });
-  writer.end(tally);
-  for (const std::string& m : tally.messages) warn(m);
-  return season.folders_sound() && succeeded;
+  for (const Entry& e : entries.list()) {
+    const Game game = season.read(e.path, e.name, e.folder >= 0);
+    if (!game.shown) continue;
+    if (game.screen.read) entries.screen_read(e);
+    writer.game(game);
+    succeeded = game.screen.read && succeeded;
+  }
+  const bool written = writer.end(season);
+  for (const std::string& m : entries.empty_folders()) warn(m);
+  return entries.sound() && succeeded && written;
 }
 
 }  // namespace
@@ -233,12 +243,11 @@ int run(const std::vector<std::string>& args) {
   for (const std::string& w : config.warnings) warn(w);
 
   bool succeeded = !config.prefix_too_long;
-  if (command.csv)
-    return succeeded && write_season(command.pictures, config.k, *csv_writer()) ? 0 : 1;
   if (table) {
-    XlsxWriter workbook(command.xlsx);
-    succeeded = succeeded && write_season(command.pictures, config.k, workbook);
-    return succeeded && workbook.written() ? 0 : 1;
+    const std::unique_ptr<Writer> writer = command.csv
+                                               ? csv_writer(standard_output(), standard_error())
+                                               : workbook_writer(command.xlsx);
+    return succeeded && write_season(command.pictures, config.k, *writer) ? 0 : 1;
   }
   if (succeeded && command.pictures.empty())
     succeeded = ask_and_report(name_from_bytes(config.name), config.k);

@@ -1,5 +1,5 @@
 // Reading config.txt: the four fields, what ends them, and the warnings.
-#include "config.h"
+#include "valuation/config.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "fixture.h"
+#include "file_io.h"
 #include "tempdir.h"
 #include "x87.h"
 

@@ -36,7 +36,7 @@ std::vector<std::string> readings_of(const ScreenReading& s) {
 
 ScreenReading read_bytes(const std::string& file) {
   MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
-  return read_screen(source, "p");
+  return PictureReader().read(source, "p");
 }
 
 // Long numbers, every digit among them, some that wrap.
@@ -150,7 +150,7 @@ TEST_P(NotAGame, IsNeverValued) {
     const ScreenReading s = read_bytes(file);
     EXPECT_FALSE(s.read);
     ASSERT_EQ(s.messages.size(), 1u);
-    EXPECT_EQ(s.found, Found::other_picture) << s.messages.back();
+    EXPECT_EQ(s.verdict, Verdict::other_picture) << s.messages.back();
     const std::string& m = s.messages.back();
     EXPECT_TRUE(m.rfind("zaq: p: no number in any of the 18 cells;", 0) == 0 ||
                 m.rfind("zaq: p shows no numbers of the game's statistics screen: ", 0) == 0)
@@ -187,7 +187,7 @@ TEST(BlankCells, AFewLeaveAStatisticsScreen) {
   const ScreenReading s = read_bytes(statistics_screen(screen, 1024, 768, legible_font).file());
   EXPECT_TRUE(s.read);
   EXPECT_TRUE(unsure(s));
-  EXPECT_EQ(s.found, Found::screen);
+  EXPECT_EQ(s.verdict, Verdict::screen);
 }
 
 // Seven blank: more than a row's worth, and not enough left to be sure of
@@ -198,7 +198,7 @@ TEST(BlankCells, MoreThanARowLeaveNone) {
   screen.bought[0] = "";
   const ScreenReading s = read_bytes(statistics_screen(screen, 1024, 768, legible_font).file());
   EXPECT_FALSE(s.read);
-  EXPECT_EQ(s.found, Found::damaged);
+  EXPECT_EQ(s.verdict, Verdict::damaged);
   EXPECT_EQ(s.messages, std::vector<std::string>{
                             "zaq: p shows no numbers of the game's statistics screen: a number of "
                             "the game's font in only 11 of the 18 cells; it is another screen or "

@@ -192,18 +192,6 @@ std::vector<std::uint8_t> Bitmap::rgb(std::int64_t row0, std::int64_t row1, std:
   return out;
 }
 
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void paint_screen(Bitmap& bmp, const Screen& screen, const Font& font) {
   const std::pair<const ScreenRow*, std::int64_t> rows[] = {
       {&screen.gathered, gathered_row}, {&screen.bought, bought_row}, {&screen.sold, sold_row}};

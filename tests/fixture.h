@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "file_io.h"
+
 struct Font {
   // The columns a glyph's advance passes over hold other digits' columns,
   // which a reader that looked at them would take for digits.
@@ -85,9 +87,6 @@ std::array<std::uint8_t, 3> palette_colour(std::uint32_t index);
 constexpr std::size_t bpp_at = 28, width_at = 18, height_at = 22, offset_at = 10;
 void put_le16(std::string& bytes, std::size_t at, std::uint16_t value);
 void put_le32(std::string& bytes, std::size_t at, std::uint32_t value);
-
-void write_file(const std::string& path, const std::string& bytes);
-std::string read_file(const std::string& path);
 
 // The statistics screen's rows, each in the screen's order: wood, gold, stone,
 // food, iron, coal. An empty string leaves a cell empty.

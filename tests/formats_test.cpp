@@ -84,7 +84,7 @@ class Kind : public testing::TestWithParam<KindCase> {};
 ScreenReading read_case(const KindCase& c, TempDir& dir, std::string& path) {
   path = dir / "p";
   write_file(path, c.file());
-  return read_screen(path);
+  return PictureReader().read(path);
 }
 
 TEST_P(Kind, ReadsTheSamplesNumbers) {
@@ -206,7 +206,7 @@ TEST(Ink, PictureWithNumbersInTwoColoursIsAmbiguous) {
   TempDir dir;
   const std::string path = dir / "p.png";
   write_file(path, png_file(two_inks()));
-  const ScreenReading s = read_screen(path);
+  const ScreenReading s = PictureReader().read(path);
   EXPECT_FALSE(s.read);
   EXPECT_EQ(s.messages, std::vector<std::string>{
                             "zaq: " + path +
@@ -220,7 +220,7 @@ TEST(Ink, GameBmpWithTheGameInkIsReadInItAlone) {
   TempDir dir;
   const std::string path = dir / "p.bmp";
   write_file(path, two_inks().file());
-  const ScreenReading s = read_screen(path);
+  const ScreenReading s = PictureReader().read(path);
   EXPECT_TRUE(s.read);
   EXPECT_EQ(s.messages, std::vector<std::string>{});
   EXPECT_EQ(readings_of(s), sample_numbers());
@@ -234,7 +234,7 @@ TEST(Ink, PngWithACellPaintedOverReadsTheOthers) {
   TempDir dir;
   const std::string path = dir / "p.png";
   write_file(path, png_file(bmp));
-  const ScreenReading s = read_screen(path);
+  const ScreenReading s = PictureReader().read(path);
   EXPECT_TRUE(s.read);
   std::vector<std::string> numbers = sample_numbers();
   numbers[12] = "0";  // sold wood
@@ -259,7 +259,7 @@ TEST(Ink, PictureOfNoiseShowsNoNumber) {
   TempDir dir;
   const std::string path = dir / "noise.png";
   write_file(path, rgb_png(1024, 768, rgb));
-  const ScreenReading s = read_screen(path);
+  const ScreenReading s = PictureReader().read(path);
   EXPECT_FALSE(s.read);
   EXPECT_EQ(s.messages, std::vector<std::string>{
                             "zaq: " + path +
@@ -285,7 +285,7 @@ TEST(Ink, GroundOfManyColoursStillShowsTheInk) {
   const std::string path = dir / "ground.png";
   write_file(path, rgb_png(static_cast<std::uint32_t>(bmp.width),
                            static_cast<std::uint32_t>(bmp.rows()), rgb));
-  const ScreenReading s = read_screen(path);
+  const ScreenReading s = PictureReader().read(path);
   EXPECT_TRUE(s.read);
   EXPECT_EQ(readings_of(s), sample_numbers());
 }

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "config.h"
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
+#include "valuation/config.h"
 
 namespace {
 

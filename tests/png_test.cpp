@@ -12,6 +12,7 @@
 
 #include "fixture.h"
 #include "formats.h"
+#include "picture/bmp.h"
 #include "picture/decoder.h"
 #include "picture/screen.h"
 #include "picture/source.h"
@@ -61,15 +62,16 @@ TEST_P(PngBytes, BoundWhatTheDecoderHolds) {
   TempDir dir;
   write_file(dir / "p.png", file);
   FileSource source(dir / "p.png");
-  ASSERT_EQ(source.fault, Unreadable::none);
+  ASSERT_EQ(source.fault, Fault::none);
   unsigned char head[54] = {};
   const long got = source.read_at(0, head, sizeof head);
   PngLayout png;
   ASSERT_EQ(read_png_layout(source, head, static_cast<std::size_t>(got), png), "");
   const std::int64_t worked_out = png_decoding_bytes(png);
   Decoded decoded;
-  ASSERT_EQ(decode_png_whole(source, head, static_cast<std::size_t>(got), decoded), "");
-  const auto held = static_cast<std::int64_t>(stb_peak());
+  DecodeBuffers buffers;
+  ASSERT_EQ(decode_png(source, head, static_cast<std::size_t>(got), decoded, buffers, true), "");
+  const auto held = static_cast<std::int64_t>(buffers.stb.peak());
   EXPECT_LE(held, worked_out);
   EXPECT_GE(held, worked_out * 2 / 3) << "worked out " << worked_out << ", held " << held;
 }
@@ -107,9 +109,9 @@ std::string flipped(const std::string& png, std::size_t from, std::size_t n) {
 ScreenReading read_png_bytes(const std::string& file, bool whole) {
   MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
   Decoded decoded;
+  DecodeBuffers buffers;
   const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
-  const std::string problem =
-      whole ? decode_png_whole(source, head, 54, decoded) : decode_png(source, head, 54, decoded);
+  const std::string problem = decode_png(source, head, 54, decoded, buffers, whole);
   ScreenReading s;
   if (!problem.empty()) {
     s.messages.push_back(problem);
@@ -153,9 +155,10 @@ TEST(PngLines, ReadAsStbImageDecodesWhole) {
       MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
       const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
       Decoded lines, whole;
-      ASSERT_EQ(decode_png(source, head, 54, lines), "");
+      DecodeBuffers buffers, others;
+      ASSERT_EQ(decode_png(source, head, 54, lines, buffers), "");
       std::vector<Colour> read(lines.pixels, lines.pixels + lines.lines.size() * lines.columns);
-      ASSERT_EQ(decode_png_whole(source, head, 54, whole), "");
+      ASSERT_EQ(decode_png(source, head, 54, whole, others, true), "");
       const std::vector<Colour> decoded(whole.pixels,
                                         whole.pixels + whole.lines.size() * whole.columns);
       EXPECT_EQ(lines.lines, whole.lines);
@@ -180,7 +183,9 @@ TEST(TrueColourBmpLines, HoldThePicturesColours) {
     const std::string file = truecolour_bmp(bmp, kind.bpp, kind.top_down, kind.bitfields);
     MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     Decoded d;
-    ASSERT_EQ(decode_bmp(source, reinterpret_cast<const unsigned char*>(file.data()), 54, d), "");
+    DecodeBuffers buffers;
+    ASSERT_EQ(decode_bmp(source, reinterpret_cast<const unsigned char*>(file.data()), d, buffers),
+              "");
     ASSERT_FALSE(d.lines.empty());
     int differ = 0;
     for (std::size_t l = 0; l < d.lines.size(); ++l) {
@@ -203,7 +208,7 @@ TEST(TrueColourBmpLines, HoldThePicturesColours) {
 
 ScreenReading read_png(const std::string& file) {
   MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
-  return read_screen(source, "p.png");
+  return PictureReader().read(source, "p.png");
 }
 
 std::string last_message(const ScreenReading& s) {

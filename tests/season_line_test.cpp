@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
-#include "x87_report.h"
+#include "out/texts.h"
+#include "season/sum.h"
+#include "x87_valuation.h"
 
 namespace {
 
-struct Game {
+struct Played {
   Row gathered, bought, sold;
   bool unsure = false;
 };
@@ -43,15 +44,25 @@ long double x87_balance(const Row& b, const Row& s, const X87Coefficients& k) {
                    wrap(std::int64_t{s.gold} - b.gold), k);
 }
 
-Readings readings(const Game& g) {
-  Readings r{};
-  r.eat_g = g.gathered.eat, r.wood_g = g.gathered.wood, r.stone_g = g.gathered.stone;
-  r.iron_g = g.gathered.iron, r.coal_g = g.gathered.coal, r.gold_g = g.gathered.gold;
-  r.eat_k = g.bought.eat, r.wood_k = g.bought.wood, r.stone_k = g.bought.stone;
-  r.iron_k = g.bought.iron, r.coal_k = g.bought.coal, r.gold_k = g.bought.gold;
-  r.eat_p = g.sold.eat, r.wood_p = g.sold.wood, r.stone_p = g.sold.stone;
-  r.iron_p = g.sold.iron, r.coal_p = g.sold.coal, r.gold_p = g.sold.gold;
-  return r;
+// The game as the season takes it: its readings in the screen's order, all
+// of them read but one, when it is unsure.
+Game game_of(const Played& p, const Coefficients& k) {
+  Game game;
+  ScreenReading& s = game.screen;
+  s.read = true;
+  s.verdict = Verdict::screen;
+  const Row* rows[] = {&p.gathered, &p.bought, &p.sold};
+  for (int r = 0; r < 3; ++r) {
+    const Row& row = *rows[r];
+    const std::int32_t by_column[] = {row.wood, row.gold, row.stone, row.eat, row.iron, row.coal};
+    for (int c = 0; c < 6; ++c) {
+      s.readings[6 * r + c] = by_column[c];
+      s.digits[6 * r + c] = 1;
+    }
+  }
+  if (p.unsure) s.digits[0] = 0;
+  value_game(game, k);
+  return game;
 }
 
 // A percentage as the ratio line writes it, from the hardware's six places.
@@ -65,7 +76,7 @@ std::string x87_ratio(long double percent) {
 struct SeasonCase {
   const char* name;
   X87Coefficients k;
-  std::vector<Game> games;
+  std::vector<Played> games;
 };
 
 void PrintTo(const SeasonCase& c, std::ostream* os) {
@@ -108,17 +119,16 @@ class SeasonLine : public testing::TestWithParam<SeasonCase> {};
 
 TEST_P(SeasonLine, SumsAsTheHardwareDoes) {
   const SeasonCase& c = GetParam();
-  Totals totals;
+  SeasonSum sum;
   int left_out = 0, counted = 0, markets = 0;
   std::int64_t g = 0, balance = 0;
   long double bought = 0, sold = 0;
-  for (const Game& game : c.games) {
-    const Results r = value(readings(game), extended(c.k));
+  for (const Played& game : c.games) {
+    sum.add(game_of(game, extended(c.k)));
     if (game.unsure) {
       ++left_out;
       continue;
     }
-    add_game(totals, r);
     ++counted;
     g += x87_count(x87_row(game.gathered, c.k));
     const long double s = x87_row(game.sold, c.k);
@@ -129,8 +139,8 @@ TEST_P(SeasonLine, SumsAsTheHardwareDoes) {
     balance += x87_count(x87_balance(game.bought, game.sold, c.k));
   }
   Extended ZAQ;
-  ASSERT_EQ(season_market(totals, ZAQ), markets > 0);
-  const GameLine line = season_line(totals, left_out);
+  ASSERT_EQ(sum.market(ZAQ), markets > 0);
+  const GameLine line = season_line(sum);
   EXPECT_EQ(line.picture, "season");
   EXPECT_EQ(line.gathered, std::to_string(g));
   EXPECT_EQ(line.mark, std::to_string(counted) + (counted == 1 ? " game" : " games") +
@@ -152,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(Summary, SeasonLine, testing::ValuesIn(season_cases),
 // The sums are of the games' values, not of their ratios: one large game
 // weighs more than a small one.
 TEST(SeasonLine, WeighsEachGameByWhatItSold) {
-  Totals totals;
+  SeasonSum sum;
   Results big, small;
   big.market = small.market = true;
   big.bought = Extended(100), big.sold = Extended(1000);   // 10%
   small.bought = Extended(90), small.sold = Extended(10);  // 900%
-  add_game(totals, big);
-  add_game(totals, small);
-  EXPECT_EQ(season_line(totals, 0).ratio, "18.811881%");  // 190 / 1010, not the ratios averaged
+  sum.add(big);
+  sum.add(small);
+  EXPECT_EQ(season_line(sum).ratio, "18.811881%");  // 190 / 1010, not the ratios averaged
 }
 
 }  // namespace

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "config.h"
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
+#include "out/xlsx.h"
 #include "picture/screen.h"
+#include "season/game.h"
 #include "tempdir.h"
-#include "valuation.h"
-#include "xlsx.h"
+#include "valuation/config.h"
 
 namespace {
 
@@ -230,12 +230,17 @@ TEST(Workbook, IsTheSameBytesOnEveryPlatform) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "zaq: notes.txt is not a BMP or PNG picture\nzaq: wrote season.xlsx: 2 games\n");
   EXPECT_EQ(r.status, 1);
-  std::vector<std::pair<std::string, Valued>> pictures;
-  const Coefficients k = parse_config(config).k;
-  for (const std::string& name : names)
-    pictures.emplace_back(name, value_screen(read_screen(folder + "/" + name, name), k));
+  std::vector<Game> games;
+  PictureReader reader;
+  for (const std::string& name : names) {
+    Game game;
+    game.path = game.name = name;
+    game.screen = reader.read(folder + "/" + name, name);
+    value_game(game, parse_config(config).k);
+    games.push_back(game);
+  }
   std::string workbook;
-  ASSERT_TRUE(xlsx_workbook(pictures, workbook));
+  ASSERT_TRUE(xlsx_workbook(games, workbook));
   EXPECT_TRUE(read_file(folder + "/season.xlsx") == workbook);
 }
 

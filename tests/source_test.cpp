@@ -12,6 +12,8 @@
 
 #include "fixture.h"
 #include "formats.h"
+#include "picture/bmp8.h"
+#include "picture/kind.h"
 #include "picture/screen.h"
 #include "tempdir.h"
 
@@ -57,11 +59,11 @@ TEST(MemorySource, ViewsOnlyWhatOnePieceHolds) {
 
 TEST(FileSource, SaysWhyAFileGivesNoBytes) {
   TempDir dir;
-  EXPECT_EQ(FileSource(dir / "none").fault, Unreadable::cannot_open);
-  EXPECT_EQ(FileSource(dir.path()).fault, Unreadable::cannot_read);
+  EXPECT_EQ(FileSource(dir / "none").fault, Fault::cannot_open);
+  EXPECT_EQ(FileSource(dir.path()).fault, Fault::cannot_read);
   write_file(dir / "p", "12345");
   FileSource file(dir / "p");
-  EXPECT_EQ(file.fault, Unreadable::none);
+  EXPECT_EQ(file.fault, Fault::none);
   EXPECT_EQ(file.size(), 5);
   EXPECT_EQ(read_all(file, 1, 9), "2345");
 }
@@ -124,7 +126,7 @@ TEST_P(Pieces, ReadAsTheWholeFile) {
     EXPECT_LT(held, size / 2);
   MemorySource part(size, pieces);
   MemorySource whole(bytes_of(file), file.size());
-  const ScreenReading a = read_screen(part, "p"), b = read_screen(whole, "p");
+  const ScreenReading a = PictureReader().read(part, "p"), b = PictureReader().read(whole, "p");
   EXPECT_EQ(a.read, b.read);
   EXPECT_EQ(a.messages, b.messages);
   EXPECT_EQ(std::vector<Reading>(std::begin(a.readings), std::end(a.readings)),
@@ -142,7 +144,8 @@ TEST(Pieces, MemoryReadsAsTheFile) {
   const std::string file = painted_out().file();
   write_file(dir / "p.bmp", file);
   MemorySource memory(bytes_of(file), file.size());
-  const ScreenReading a = read_screen(memory, dir / "p.bmp"), b = read_screen(dir / "p.bmp");
+  const ScreenReading a = PictureReader().read(memory, dir / "p.bmp"),
+                      b = PictureReader().read(dir / "p.bmp");
   EXPECT_TRUE(a.read);
   EXPECT_EQ(a.messages, b.messages);
   EXPECT_EQ(a.readings[12], b.readings[12]);

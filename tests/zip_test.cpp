@@ -1,22 +1,18 @@
 // The workbook's zip: stored whole, its names read back from its central
 // directory, refused where it would pass the sizes the format can give; and
 // the text of the workbook's cells, which XML must be able to hold.
-#include "zip.h"
+#include "out/zip.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "file_io.h"
+#include "out/xlsx.h"
 #include "tempdir.h"
-#include "xlsx.h"
 
 namespace {
-
-void write_file(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(Zip, NamesComeBackFromItsDirectory) {
   std::string archive;
@@ -50,7 +46,9 @@ TEST(Zip, RefusedPastTheLimit) {
 TEST(Workbook, NamesAreTextXmlHolds) {
   const std::string name = "a\r\xef\xbf\xbe\xef\xbf\xbf<b>.bmp";
   std::string workbook;
-  ASSERT_TRUE(xlsx_workbook({{name, Valued{}}}, workbook));
+  Game game;
+  game.path = game.name = name;
+  ASSERT_TRUE(xlsx_workbook({game}, workbook));
   EXPECT_NE(workbook.find("a&#13;\xef\xbf\xbd\xef\xbf\xbd&lt;b&gt;.bmp"), std::string::npos);
   const std::size_t sheet = workbook.find("<worksheet");
   const std::string xml = workbook.substr(sheet, workbook.find("</worksheet>") - sheet);

@@ -1,14 +1,14 @@
 // The page's bridge to ZAQ's WebAssembly: each of the module's entries as a
-// function of plain values, its memory handled here alone. Whatever the
-// program knows (where the cells lie, which bytes of a file reading it
-// takes, the limits, its texts) the page asks here, and never writes again.
+// function of plain values, its memory handled here alone. The module keeps
+// the season; whatever the program knows (where the cells lie, which bytes
+// of a file reading it takes, the limits, its texts) the page asks here,
+// and never writes again.
 function zaqBridge(Module) {
   'use strict';
 
   const text = (name, types, args) => Module.ccall(name, 'string', types, args);
   const json = (name, types, args) => JSON.parse(text(name, types, args));
   const layout = json('zaq_layout', [], []);
-  const readings = layout.cells.length;
 
   // Numbers copied into the module's memory for one call, and freed after it.
   function withMemory(bytes, use) {
@@ -18,16 +18,6 @@ function zaqBridge(Module) {
     } finally {
       Module._free(at);
     }
-  }
-
-  // An entry's readings, their digits and their doubts, one after the other.
-  function withCells(entry, use) {
-    return withMemory(3 * readings * 4, (at) => {
-      Module.HEAP32.set(entry.readings, at / 4);
-      Module.HEAP32.set(entry.digits, at / 4 + readings);
-      Module.HEAP32.set(entry.doubtful, at / 4 + 2 * readings);
-      return use(at);
-    });
   }
 
   return {
@@ -41,8 +31,9 @@ function zaqBridge(Module) {
       });
     },
 
-    // Reads a picture from the pieces of its file held, each {at, bytes}.
-    read(name, size, pieces, config) {
+    // Reads a picture into the season from the pieces of its file held, each
+    // {at, bytes}: {games: its card, if it gets one; season; count}.
+    read(name, size, pieces, inFolder, pasted) {
       const total = pieces.reduce((n, p) => n + p.bytes.length, 0);
       return withMemory(total, (bytes) => withMemory(pieces.length * 3 * 8, (table) => {
         let next = bytes;
@@ -51,29 +42,22 @@ function zaqBridge(Module) {
           Module.HEAPF64.set([p.at, next, p.bytes.length], table / 8 + 3 * i);
           next += p.bytes.length;
         });
-        return json('zaq_read', ['string', 'number', 'number', 'number', 'string'],
-                    [name, size, table, pieces.length, config]);
+        return json('zaq_read', ['string', 'number', 'number', 'number', 'number', 'number'],
+                    [name, size, table, pieces.length, inFolder ? 1 : 0, pasted ? 1 : 0]);
       }));
     },
-
-    // Values again an entry's readings with other coefficients.
-    value(entry, config) {
-      return withCells(entry, (at) => json(
-          'zaq_value', ['string', 'number', 'number', 'string', 'string'],
-          [entry.name, at, entry.read ? 1 : 0, entry.messages.join('\n'), config]));
-    },
-
-    // The season's pictures, in the order read, for its line and workbook.
-    games(entries, config) {
-      Module.ccall('zaq_games_clear', null, [], []);
-      for (const entry of entries) {
-        withCells(entry, (at) => Module.ccall(
-            'zaq_games_add', null, ['string', 'number', 'number', 'string', 'string'],
-            [entry.name, at, entry.read ? 1 : 0, entry.messages.join('\n'), config]));
-      }
-    },
-    season: () => json('zaq_season', [], []),
-    // The bytes that zaq --xlsx writes for the same pictures.
+    // A file the page could not read, with why: the same answer as read's.
+    enter: (name, message, inFolder) => json('zaq_enter', ['string', 'string', 'number'],
+                                              [name, message, inFolder ? 1 : 0]),
+    folder: () => Module.ccall('zaq_folder', null, [], []),
+    // Every card valued again with the coefficients of a config.txt.
+    value: (config) => json('zaq_value', ['string'], [config]),
+    clear: () => Module.ccall('zaq_clear', null, [], []),
+    // The season as text to keep, and again from it.
+    saved: () => text('zaq_saved', [], []),
+    restore: (kept) => Module.ccall('zaq_restore', 'number', ['string'], [kept]) === 1,
+    // The bytes that zaq --csv and zaq --xlsx write for the same pictures.
+    csv: () => text('zaq_csv', [], []),
     workbook() {
       const at = Module.ccall('zaq_workbook', 'number', [], []);
       return Module.HEAPU8.slice(at, at + Module.ccall('zaq_workbook_size', 'number', [], []));
@@ -83,13 +67,5 @@ function zaqBridge(Module) {
     coefficientProblem: (typed) => text('zaq_coefficient', ['string'], [typed]),
     config: (contents) => json('zaq_config', ['string'], [contents]),
     before: (a, b) => Module.ccall('zaq_before', 'number', ['string', 'string'], [a, b]) === 1,
-    csvHeader: () => text('zaq_csv_header', [], []),
-    // The season's count, as the console keeps it: each picture counted as it
-    // is read, true when it gets a card; and the lines under the summary.
-    tallyClear: () => Module.ccall('zaq_tally_clear', null, [], []),
-    tallyFolder: () => Module.ccall('zaq_tally_folder', null, [], []),
-    tally: (name, found, inFolder) => Module.ccall('zaq_tally', 'number', ['string', 'number', 'number'],
-                                                   [name, found, inFolder ? 1 : 0]) === 1,
-    countLines: () => json('zaq_count_lines', [], []),
   };
 }

@@ -1,25 +1,13 @@
-// The season kept in the browser's own storage: each picture's name,
-// readings and messages, and what the folders' count lines counted, never a
-// picture's bytes, so that a reload shows the same cards, summary and chart.
+// The season kept in the browser's own storage: the module's own text of
+// it (each picture's name, readings and messages, never its bytes) and how
+// many screenshots were pasted, so that a reload shows the same cards,
+// summary and chart.
 function zaqKept() {
   'use strict';
 
   const key = 'zaq.season';
-  const fields = ['name', 'read', 'messages', 'width', 'height', 'bottomUp', 'found', 'repeat',
-                  'pasted'];
-  const lists = ['readings', 'digits', 'doubtful'];
-
-  // What is kept of an entry, and the entry again from it.
-  const kept = (e) => Object.assign(Object.fromEntries(fields.map((f) => [f, e[f]])),
-                                    Object.fromEntries(lists.map((l) => [l, Array.from(e[l])])));
-  const entry = (k) => Object.assign(Object.fromEntries(fields.map((f) => [f, k[f]])),
-                                     Object.fromEntries(lists.map((l) => [l, Int32Array.from(k[l])])));
 
   return {
-    // The season to keep: the entries, and each file the count lines
-    // counted, [name, found, in a folder].
-    snapshot: (entries, counts, folders, pasted) =>
-      ({entries: entries.map(kept), counts: counts.slice(), folders, pasted}),
     save(season) {
       try {
         localStorage.setItem(key, JSON.stringify(season));
@@ -28,11 +16,12 @@ function zaqKept() {
         // season still works, and is gone with the page.
       }
     },
+    // {season, pasted}, or null when nothing is kept; a season kept by an
+    // earlier page, in another form, is not taken.
     load() {
       try {
-        const season = JSON.parse(localStorage.getItem(key) || 'null');
-        if (!season || !Array.isArray(season.entries)) return null;
-        return Object.assign(season, {entries: season.entries.map(entry)});
+        const kept = JSON.parse(localStorage.getItem(key) || 'null');
+        return kept && typeof kept.season === 'string' ? kept : null;
       } catch (e) {
         return null;
       }

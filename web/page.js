@@ -1,10 +1,12 @@
 // The page's script. It runs inside the script that holds ZAQ's WebAssembly,
 // after Module is made and after the parts it joins: the module's bridge
 // (bridge.js), the files (files.js), the cards (cards.js) and their drawing
-// (drawing.js), the season's summary, chart and CSV (season.js), and the
-// season kept in the browser (kept.js). Of each picture it keeps the
-// readings and the file's handle for its drawing, never its bytes; a
-// changed coefficient values the readings again. Nothing is sent anywhere.
+// (drawing.js), the season's summary and chart (season.js), and the season
+// kept in the browser (kept.js). The module keeps the season: each picture's
+// bytes go in once, and its card, the season's line, the count lines and
+// the files to download come out. Of each picture the page keeps its card
+// and the file's handle for its drawing, never its bytes. Nothing is sent
+// anywhere.
 (() => {
   'use strict';
 
@@ -25,14 +27,14 @@
   const folders = zaqFolders();
   const kept = zaqKept();
 
-  // Every card's picture, in the order read: {name, read, readings, digits,
-  // doubtful, messages, width, height, bottomUp, found, repeat, pasted,
-  // file, card, value}.
+  // Every card's picture, in the order read, as the module gave it: {name,
+  // read, readings, digits, doubtful, messages, width, height, bottomUp,
+  // repeat, value, file, card}.
   const entries = [];
-  const counts = [];    // each file counted for the count lines: [name, found, in a folder]
-  let folderCount = 0;  // folders read, for the count lines
+  let foldersRead = false;
   let pasted = 0;
   let undo = null;      // the season as it was before Clear
+  let latest = null;    // the season's line and count lines, as last given
   let running = false, taking = Promise.resolve();
   const waiting = [];
   // The season's pictures: each once, a repeat left out; and its games.
@@ -90,31 +92,37 @@
 
   // ---- Reading and valuing ----------------------------------------------
 
-  // What a game's card, summary line and CSV line show of its valuation.
+  // What a game's card and summary line show of its valuation.
   const valuation = (v) => ({results: v.results, g: v.g, market: v.market, ratio: v.ratio,
-                             balance: v.balance, csv: v.csv, line: v.line, unsure: v.unsure});
+                             balance: v.balance, line: v.line, unsure: v.unsure});
 
-  // Reads the picture from the pieces of its file.
-  function read(name, size, pieces) {
-    const result = bridge.read(name, size, pieces, configText());
-    return {
-      name,
-      read: result.read,
-      readings: Int32Array.from(result.readings),
-      digits: Int32Array.from(result.digits),
-      doubtful: Int32Array.from(result.doubtful),
-      found: result.found,
-      messages: result.messages,
-      width: result.width,
-      height: result.height,
-      bottomUp: result.bottomUp,
-      value: valuation(result),
-    };
+  // A picture's card, from the module's answer.
+  const entryOf = (g) => ({
+    name: g.name,
+    read: g.read,
+    readings: Int32Array.from(g.readings),
+    digits: Int32Array.from(g.digits),
+    doubtful: Int32Array.from(g.doubtful),
+    messages: g.messages,
+    width: g.width,
+    height: g.height,
+    bottomUp: g.bottomUp,
+    repeat: g.repeats || null,
+    value: valuation(g),
+  });
+
+  // The cards the module gave, and the season and count lines it gave with
+  // them.
+  function took(answer) {
+    latest = {season: answer.season, count: answer.count};
+    return answer.games;
   }
 
-  // The entry's results with the coefficients in the fields.
-  function value(entry) {
-    entry.value = valuation(bridge.value(entry, configText()));
+  // Every game valued again with the coefficients in the fields.
+  function valueAll() {
+    took(bridge.value(configText())).forEach((g, i) => {
+      entries[i].value = valuation(g);
+    });
   }
 
   // ---- The season -------------------------------------------------------
@@ -123,57 +131,48 @@
   // As on the console, the count line counts every statistics screen read,
   // and the line after it names the files passed over.
   function showSeason(valid, changes = {}) {
-    let line = null;
-    if (!changes.reading && valid) {
-      bridge.games(counted(), configText());
-      line = bridge.season();
-    }
+    const line = !changes.reading && valid && latest ? latest.season : null;
     season.update(games(), valid, line, changes);
-    byId('season').hidden = !entries.length && !folderCount;
-    const lines = folderCount ? bridge.countLines() : {count: '', passed: ''};
+    byId('season').hidden = !entries.length && !foldersRead;
+    const lines = latest ? latest.count : {count: '', passed: ''};
     byId('count').textContent = lines.count;
     byId('passed').textContent = lines.passed;
   }
 
   function showAll() {
     const valid = checkFields();
-    for (const entry of entries) {
-      if (valid) value(entry);
-      cards.show(entry, valid);
-    }
+    if (valid) valueAll();
+    for (const entry of entries) cards.show(entry, valid);
     showSeason(valid, {values: true});
   }
 
   function keep() {
-    kept.save(kept.snapshot(entries, counts, folderCount, pasted));
+    kept.save({season: bridge.saved(), pasted});
   }
 
   // The cards of a season, as kept, made again.
   function restore(saved) {
     const valid = checkFields();
-    for (const stored of saved.entries) {
-      value(stored);
-      stored.card = cards.make(stored.name);
-      entries.push(stored);
-      if (stored.read && !stored.repeat) season.add(stored);
-      cards.show(stored, valid);
+    if (!bridge.restore(saved.season)) return;
+    for (const g of took(bridge.value(configText()))) {
+      const entry = entryOf(g);
+      entry.card = cards.make(entry.name);
+      entries.push(entry);
+      if (entry.read && !entry.repeat) season.add(entry);
+      cards.show(entry, valid);
     }
-    // Plain reads: Debian's emscripten drops a destructuring in a loop's head.
-    for (const count of saved.counts) {
-      counts.push(count.slice());
-      bridge.tally(count[0], count[1], count[2]);
-    }
-    for (let i = 0; i < saved.folders; ++i) bridge.tallyFolder();
-    folderCount = saved.folders;
+    foldersRead = Boolean(latest.count.count);
     pasted = saved.pasted || 0;
     showSeason(valid, {values: true});
   }
 
   function empty() {
     for (const entry of entries) drawing.forget(entry);
-    entries.length = counts.length = 0;
-    folderCount = pasted = 0;
-    bridge.tallyClear();
+    entries.length = 0;
+    foldersRead = false;
+    pasted = 0;
+    latest = null;
+    bridge.clear();
     byId('cards').replaceChildren();
     season.clear();
   }
@@ -181,8 +180,8 @@
   // Clear empties the page at once, and can be undone until more is read.
   function clear() {
     const n = entries.length;
-    if (!n && !folderCount) return;
-    undo = kept.snapshot(entries, counts, folderCount, pasted);
+    if (!n && !foldersRead) return;
+    undo = {season: bridge.saved(), pasted};
     empty();
     keep();
     showSeason(checkFields());
@@ -208,7 +207,7 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
-  const downloadCsv = () => save(season.csv(bridge.csvHeader(), counted()), 'zaq.csv', 'text/csv');
+  const downloadCsv = () => save(bridge.csv(), 'zaq.csv', 'text/csv');
   const downloadXlsx = () => save(bridge.workbook(), 'zaq.xlsx',
                                   'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
 
@@ -227,17 +226,6 @@
       area.remove();
     }
     byId('copied').textContent = 'The summary is copied.';
-  }
-
-  // The earlier game that this one repeats: the same name and readings, or
-  // for a pasted screenshot, whose name is the page's own, the same readings.
-  function repeated(entry) {
-    if (!entry.read) return null;
-    const same = (a, b) => a.length === b.length && a.every((x, i) => x === b[i]);
-    const earlier = counted().find((e) => e.read && (entry.pasted || e.name === entry.name) &&
-                                          same(e.readings, entry.readings) &&
-                                          same(e.digits, entry.digits));
-    return earlier ? earlier.name : null;
   }
 
   // Gives the browser back its events between steps of work.
@@ -269,24 +257,14 @@
       const {file, name, folder, shot} = list[i];
       const got = await results[i];
       results[i] = null;  // its bytes go once it is read
-      let entry;
-      if (got.problem) {
-        const none = bridge.layout.cells.length;
-        entry = {name, read: false, readings: new Int32Array(none), digits: new Int32Array(none),
-                 doubtful: new Int32Array(none), messages: [got.problem], found: bridge.layout.found.damaged};
-        value(entry);
-      } else {
-        entry = read(name, file.size, got.pieces);
+      const answer = got.problem ? bridge.enter(name, got.problem, folder)
+          : bridge.read(name, file.size, got.pieces, folder, shot);
+      const card = took(answer);
+      if (!card.length) {  // a folder's file passed over
+        progress(i + 1, list.length);
+        continue;
       }
-      entry.pasted = Boolean(shot);
-      entry.repeat = repeated(entry);
-      if (!entry.repeat) {
-        counts.push([name, entry.found, Boolean(folder)]);
-        if (!bridge.tally(name, entry.found, folder)) {
-          progress(i + 1, list.length);
-          continue;
-        }
-      }
+      const entry = entryOf(card[0]);
       entry.file = file;
       entry.card = cards.make(name);
       entries.push(entry);
@@ -315,8 +293,8 @@
     const list = chosen.filter((f) => f !== config)
         .map((file) => ({file, name: file.name, shot: file.zaqPasted}));
     for (const folder of chosenFolders) {
-      ++folderCount;
-      bridge.tallyFolder();
+      foldersRead = true;
+      bridge.folder();
       folder.sort((a, b) => (bridge.before(a.name, b.name) ? -1 : bridge.before(b.name, a.name) ? 1 : 0));
       list.push(...folder.map((file) => ({file, name: file.name, folder: true})));
     }
@@ -401,6 +379,7 @@
     checkFields();
     const before = kept.load();
     if (before) restore(before);
+    else took(bridge.value(configText()));
     document.body.dataset.ready = 'true';
     waiting.splice(0).forEach((task) => task());
   }

@@ -1,10 +1,9 @@
 // The page's season: the summary of the games read, as the console writes
 // it, its numbers grouped by thousands and sorted by any column, ending in
 // the season's line; a chart of each game's ZAQ and market balance in the
-// summary's order, drawn here with nothing fetched; the summary as
-// tab-separated text to copy; and zaq.csv, the bytes that zaq --csv writes
-// for the same pictures. page.js makes it with the page's helpers and calls
-// it as the games change.
+// summary's order, drawn here with nothing fetched; and the summary as
+// tab-separated text to copy. page.js makes it with the page's helpers and
+// calls it as the games change.
 function zaqSeason(byId, element, before, grouped) {
   'use strict';
 
@@ -345,9 +344,5 @@ function zaqSeason(byId, element, before, grouped) {
       byId('chart').replaceChildren();
     },
     tsv,
-    // zaq.csv, the lines in the order read.
-    csv(header, entries) {
-      return header + entries.map((e) => e.value.csv).join('');
-    },
   };
 }

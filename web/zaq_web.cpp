@@ -1,10 +1,10 @@
-// The page's entries into ZAQ. The pieces of a picture's file go in, with
-// the text of a config.txt, and what the console would print for that
-// picture comes out, as JSON, with its readings, which the page keeps
-// instead of the bytes; later the same readings are valued again with other
-// coefficients. The page also asks here for what the program knows: where
-// the cells lie, which bytes of a file reading it takes, the limits, the
-// count line and how a coefficient or a config.txt reads.
+// The page's entries into ZAQ. The module keeps the page's season, the same
+// season the console reads: the pieces of each picture's file go in once,
+// and its card, the summary and its season line, the count lines, zaq.csv
+// and zaq.xlsx come out of it, valued again when a coefficient changes. The
+// page also asks here for what the program knows: where the cells lie,
+// which bytes of a file reading it takes, the limits, and how a coefficient
+// or a config.txt reads.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,16 +15,16 @@
 #define EMSCRIPTEN_KEEPALIVE  // built natively too, to be timed beside the page's
 #endif
 
-#include "config.h"
-#include "csv.h"
-#include "json.h"
+#include "out/csv.h"
+#include "out/json.h"
+#include "out/output.h"
+#include "out/xlsx.h"
+#include "picture/bmp8.h"
 #include "picture/decoder.h"
 #include "picture/source.h"
 #include "platform/names.h"
-#include "platform/utf.h"
-#include "report.h"
-#include "season.h"
-#include "xlsx.h"
+#include "season/season.h"
+#include "valuation/config.h"
 
 namespace {
 
@@ -37,38 +37,30 @@ const char* answer(std::string text) {
   return out.c_str();
 }
 
-// A picture as zaq_read gave it: whether it was read, its 18 readings,
-// their digits and whether each is doubtful, one after the other at
-// `cells`, and its messages, one a line; valued with `config`.
-Valued valued(const int* cells, int read, const char* messages, const char* config) {
-  ScreenReading s;
-  s.read = read != 0;
-  s.found = s.read ? Found::screen : Found::other_file;
-  for (int i = 0; i < cell_count; ++i) {
-    s.readings[i] = cells[i];
-    s.digits[i] = cells[cell_count + i];
-    s.doubtful[i] = cells[2 * cell_count + i] != 0;
-  }
-  const std::string lines = messages;
-  for (std::size_t at = 0; at < lines.size();) {
-    const std::size_t end = std::min(lines.find('\n', at), lines.size());
-    s.messages.push_back(lines.substr(at, end - at));
-    at = end + 1;
-  }
-  return value_screen(s, parse_config(config).k);
+// The page's season, which keeps its games.
+Season& season() {
+  static Season page(Coefficients{}, true);
+  return page;
 }
 
-// The page's season as the module values it: its pictures in the order they
-// were read, whatever order its table shows.
-std::vector<std::pair<std::string, Valued>>& page_games() {
-  static std::vector<std::pair<std::string, Valued>> games;
-  return games;
+// The games the writers write, shown and not repeats, in the order read.
+void write(Writer& writer, bool repeats) {
+  writer.begin();
+  for (const Game& game : season().games())
+    if (game.shown && (repeats || game.repeats.empty())) writer.game(game);
+  writer.end(season());
 }
 
-// The page's season, as the console's: each picture counted as it is read.
-Tally& page_tally() {
-  static Tally tally;
-  return tally;
+// What the page shows of the season: the games given, or all, each as its
+// card, with the season's line and count lines.
+const char* shown(const std::vector<Game>& games) {
+  TextOutput out;
+  const std::unique_ptr<Writer> json = json_writer(out);
+  json->begin();
+  for (const Game& game : games)
+    if (game.shown) json->game(game);
+  json->end(season());
+  return answer(out.text());
 }
 
 // The last workbook made, which lasts until the next.
@@ -76,6 +68,7 @@ std::string& workbook_bytes() {
   static std::string bytes;
   return bytes;
 }
+
 }  // namespace
 
 extern "C" {
@@ -91,11 +84,12 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_ranges(const unsigned char* head, int got, 
                                           static_cast<std::int64_t>(size))));
 }
 
-// Reads the picture `name`, a file of `size` bytes of which the page holds
-// `count` pieces, each three numbers at `pieces`: its place in the file, its
-// address and its length. The coefficients are those of `config`.
+// Reads into the season the picture `name`, a file of `size` bytes of which
+// the page holds `count` pieces, each three numbers at `pieces`: its place
+// in the file, its address and its length; found in a folder, or pasted.
+// Its card, when it gets one, and the season.
 EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const double* pieces,
-                                          int count, const char* config) {
+                                          int count, int in_folder, int pasted) {
   std::vector<Piece> held;
   for (int i = 0; i < count; ++i) {
     const double* p = pieces + 3 * i;
@@ -104,40 +98,55 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const d
                     static_cast<std::size_t>(p[2])});
   }
   MemorySource source(static_cast<std::int64_t>(size), held);
-  return answer(
-      picture_json(name, value_screen(read_screen(source, name), parse_config(config).k)));
+  return shown({season().read(source, name, in_folder != 0, pasted != 0)});
 }
 
-// Values again what zaq_read gave for the picture `name`.
-EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* name, const int* cells, int read,
-                                           const char* messages, const char* config) {
-  return answer(results_json(name, valued(cells, read, messages, config)));
+// A file the page could not read, with why, entered as the console would.
+EMSCRIPTEN_KEEPALIVE const char* zaq_enter(const char* name, const char* message, int in_folder) {
+  return shown({season().enter(name, message, in_folder != 0)});
 }
 
-// The season's pictures, told again in the order they were read whenever
-// they change.
-EMSCRIPTEN_KEEPALIVE void zaq_games_clear() {
-  page_games().clear();
+// A folder is read: its count line is shown, even when it holds nothing.
+EMSCRIPTEN_KEEPALIVE void zaq_folder() {
+  season().folder_read();
 }
 
-EMSCRIPTEN_KEEPALIVE void zaq_games_add(const char* name, const int* cells, int read,
-                                        const char* messages, const char* config) {
-  page_games().emplace_back(name, valued(cells, read, messages, config));
+// Every game valued again with the coefficients of `config`: all the cards.
+EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* config) {
+  season().value_again(parse_config(config).k);
+  return shown(season().games());
 }
 
-// The season's line, as the console's summary ends: the games read that are
-// not unsure, summed in the order they were read.
-EMSCRIPTEN_KEEPALIVE const char* zaq_season() {
-  SeasonSum season;
-  for (const auto& [name, picture] : page_games()) season.add(picture);
-  return answer(season_json(season));
+EMSCRIPTEN_KEEPALIVE void zaq_clear() {
+  season().clear();
+}
+
+// The season as text the page keeps in the browser's storage, and the
+// season again from it; 0 when the text is not one zaq_saved gave.
+EMSCRIPTEN_KEEPALIVE const char* zaq_saved() {
+  return answer(season().saved());
+}
+
+EMSCRIPTEN_KEEPALIVE int zaq_restore(const char* text) {
+  return season().restore(text) ? 1 : 0;
+}
+
+// zaq.csv: the bytes that zaq --csv writes for the season's pictures.
+EMSCRIPTEN_KEEPALIVE const char* zaq_csv() {
+  TextOutput out;
+  const std::unique_ptr<Writer> csv = csv_writer(out, nowhere());
+  write(*csv, false);
+  return answer(out.text());
 }
 
 // zaq.xlsx: the bytes that zaq --xlsx writes for the season's pictures,
-// which last until the next call; their size from zaq_workbook_size.
+// which last until the next call; their size from zaq_workbook_size. No page
+// holds the 4 GiB that a workbook cannot pass.
 EMSCRIPTEN_KEEPALIVE const char* zaq_workbook() {
-  // No page holds the 4 GiB that a workbook cannot pass.
-  if (!xlsx_workbook(page_games(), workbook_bytes())) workbook_bytes().clear();
+  TextOutput out;
+  const std::unique_ptr<Writer> xlsx = workbook_writer(out);
+  write(*xlsx, false);
+  workbook_bytes() = out.text();
   return workbook_bytes().data();
 }
 
@@ -171,29 +180,5 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_config(const char* text) {
 // Whether the name a comes before b as Explorer lists them.
 EMSCRIPTEN_KEEPALIVE int zaq_before(const char* a, const char* b) {
   return before_in_explorer(a, b) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE const char* zaq_csv_header() {
-  return answer(csv_header());
-}
-
-EMSCRIPTEN_KEEPALIVE void zaq_tally_clear() {
-  page_tally() = Tally{};
-}
-
-// A folder is read: its count line is shown, even when it holds nothing.
-EMSCRIPTEN_KEEPALIVE void zaq_tally_folder() {
-  page_tally().folders = true;
-}
-
-// Counts the picture `name`, found to be `found` by zaq_read, named or in a
-// folder; 1 when it gets a card.
-EMSCRIPTEN_KEEPALIVE int zaq_tally(const char* name, int found, int in_folder) {
-  return tally_picture(page_tally(), name, static_cast<Found>(found), in_folder != 0) ? 1 : 0;
-}
-
-// The lines under the summary, when folders were read.
-EMSCRIPTEN_KEEPALIVE const char* zaq_count_lines() {
-  return answer(count_json(page_tally()));
 }
 }

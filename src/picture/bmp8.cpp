@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "picture/bytes.h"
+#include "picture/cells.h"
+#include "picture/verdict.h"
 
 // ---- Header ----------------------------------------------------------------
 
@@ -35,6 +37,15 @@ bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]) {
   return info;
 }
 
+std::uint32_t line_stride(const bmpinfo& info) {
+  return (info.width + 3u) & ~3u;
+}
+
+std::uint32_t compression(const unsigned char* head, std::size_t got, const bmpinfo& info) {
+  const bool bmp = got >= 2 && head[0] == 'B' && head[1] == 'M';
+  return bmp && info.b >= 40 && got >= 34 ? le32(head + 30) : 0;
+}
+
 // ---- The open picture ------------------------------------------------------
 
 Picture::Picture(Source& source) : source_(&source) {
@@ -44,20 +55,8 @@ Picture::Picture(Source& source) : source_(&source) {
 Picture::Picture(const std::string& path) : file_(std::make_unique<FileSource>(path)) {
   source_ = file_.get();
   error = file_->error;
-  switch (file_->fault) {
-    case Unreadable::none:
-      read_header();
-      return;
-    case Unreadable::cannot_open:
-      fault = Fault::cannot_open;
-      return;
-    case Unreadable::cannot_read:
-      fault = Fault::cannot_read;
-      return;
-    case Unreadable::not_regular:
-      fault = Fault::not_regular;
-      return;
-  }
+  fault = file_->fault;
+  if (fault == Fault::none) read_header();
 }
 
 void Picture::read_header() {
@@ -119,8 +118,7 @@ template <typename Visit>
 void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y,
                 Visit visit) {
   const bmpinfo& info = picture.info;
-  // Every stored line of an 8-bit picture is padded to a multiple of 4 bytes.
-  const std::uint32_t stride = (info.width + 3u) & ~3u;
+  const std::uint32_t stride = line_stride(info);
   const std::int64_t rows = static_cast<std::int64_t>(x) - x0;
   const std::int64_t columns = static_cast<std::int64_t>(y) - y0;
   if (columns <= 0) return;
@@ -210,4 +208,98 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
                mark_ink(line, n, 1 << r, column);
              });
   return scan_columns(column, sub32(y, y0), digits, doubtful);
+}
+
+// ---- The statistics screen -----------------------------------------------------
+
+namespace {
+
+// Whether the file ends before the last line its cells need, read in the
+// order of its storage or, flipped, in the order the picture shows.
+bool cut_short(Picture& picture, bool flipped) {
+  const std::int64_t size = picture.size;
+  const std::int64_t lines = std::abs(std::int64_t{to_int32(picture.info.height)});
+  const std::int64_t stride = line_stride(picture.info);
+  const Rows rows = cell_rows();
+  std::int64_t first = rows.x0, last = rows.x - 1;
+  if (flipped) last = lines - 1 - first;
+  last = std::min(last, lines - 1);
+  if (size < 0 || last < 0) return false;
+  return size <
+         picture.info.offset + last * stride + std::min<std::int64_t>(stride, cell_columns().y);
+}
+
+void draw_cells(Picture& picture, ScreenReading& s) {
+  for (int i = 0; i < cell_count; ++i) {
+    const Cell& c = cells[i];
+    s.readings[i] =
+        draw(c.rows.x0, c.rows.x, c.columns.y0, c.columns.y, picture, &s.digits[i], &s.doubtful[i]);
+  }
+}
+
+}  // namespace
+
+void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
+  const std::int32_t height = to_int32(picture.info.height);  // negative when stored top down
+  s.width = picture.info.width;
+  s.height = std::abs(std::int64_t{height});
+  s.bottom_up = height >= 0;
+  const auto pixels = [&] {
+    CellPixels cells_pixels(cell_count);
+    for (int i = 0; i < cell_count; ++i) {
+      const Cell& c = cells[i];
+      sample(picture, c.rows.x0, c.rows.x, c.columns.y0, c.columns.y,
+             cells_pixels[static_cast<std::size_t>(i)].at);
+    }
+    return cells_pixels;
+  };
+  const std::uint32_t compressed = compression(picture.head, picture.got, picture.info);
+  if (compressed) {
+    s.messages.push_back("zaq: " + path + " is " +
+                         (compressed <= 2 ? "an RLE-compressed" : "a compressed") +
+                         " BMP: save it uncompressed");
+    s.verdict = damaged_or_other(s);
+    return;
+  }
+  // A picture stored top down whose storage order shows nothing is read in
+  // the order it shows, as a decoded picture is.
+  const bool short_as_stored = cut_short(picture, false);
+  const bool may_flip = height < 0 && !cut_short(picture, true);
+  if (!short_as_stored) {
+    draw_cells(picture, s);
+    if (finish(pixels, true, path, s, !may_flip)) return;
+  }
+  if (may_flip) {
+    picture.flipped = s.height;
+    s.bottom_up = true;
+    draw_cells(picture, s);
+    finish(pixels, true, path, s);
+    return;
+  }
+  s.messages.push_back("zaq: " + path + cut_short_words);
+  s.verdict = damaged_or_other(s);
+}
+
+// ---- The page's pieces ------------------------------------------------------
+
+std::vector<Range> bytes_to_read(const unsigned char* head, std::size_t got, std::int64_t size) {
+  const std::vector<Range> whole{{0, size}};
+  unsigned char fields[bmpinfo_size];
+  if (got < Picture::head_size || !is_bmp8(head, got)) return whole;
+  std::copy(head, head + bmpinfo_size, fields);
+  const bmpinfo info = parse_bmpinfo(fields);
+  // One stored top down may be read in either order, and its lines flipped.
+  if (to_int32(info.height) < 0) return whole;
+  if (compression(head, got, info)) return {{0, std::min(std::int64_t{Picture::head_size}, size)}};
+  const std::int64_t stride = line_stride(info);
+  const Rows rows = cell_rows();
+  const std::int64_t first = std::int64_t{info.offset} + rows.x0 * stride + cell_columns().y0;
+  const std::int64_t last = std::int64_t{info.offset} + (rows.x - 1) * stride + cell_columns().y0 +
+                            std::int64_t{Picture::line_span};
+  // Offsets near 2^32 wrap to before the start of the file, where the
+  // reader finds no pixels: any file may hold them.
+  if (first < std::int64_t{Picture::head_size} || last > std::int64_t{0x7fffffff}) return whole;
+  const Range header{0, std::min(std::int64_t{Picture::head_size}, size)};
+  if (first >= size) return {header};  // cut short before its cells: the header tells
+  return {header, {first, std::min(last, size)}};
 }

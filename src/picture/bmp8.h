@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "picture/digits.h"
+#include "picture/ink.h"
 #include "picture/kind.h"
 #include "picture/reading.h"
 #include "picture/source.h"
+#include "picture/verdict.h"
 
 // The first 30 bytes of a BMP file, in file order.
 struct bmpinfo {
@@ -28,9 +31,14 @@ struct bmpinfo {
 constexpr std::size_t bmpinfo_size = 30;
 bmpinfo parse_bmpinfo(const unsigned char (&bytes)[bmpinfo_size]);
 
-constexpr std::uint8_t ink = 0x33;  // the palette index the game draws digits with
+// The bytes from one stored line to the next: the width, padded to a
+// multiple of 4 as every line of an 8-bit picture is, in 32 bits, as the
+// file's positions are.
+std::uint32_t line_stride(const bmpinfo& info);
 
-enum class Fault { none, cannot_open, cannot_read, not_regular, short_header, not_8bit };
+// The compression field, which stands after the 30 bytes in the headers
+// that have one: 0, none, in the game's BMP, and also where there is none.
+std::uint32_t compression(const unsigned char* head, std::size_t got, const bmpinfo& info);
 
 // A picture opened once for all its cells: the header, read at the start,
 // and the stretches of its lines read so far, from a file or from memory.
@@ -101,3 +109,18 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
 
 // One line for standard error, "zaq: ...", saying why the picture cannot be read.
 std::string fault_message(const Picture& picture, const std::string& path);
+
+// Reads the statistics screen of an 8-bit picture, as the game stores it:
+// in palette index 0x33 where the game's ink reads the cells, otherwise in
+// the colour that reads them; a picture stored top down whose storage order
+// shows nothing is read in the order it shows. `path` names it.
+void read_8bit(Picture& picture, const std::string& path, ScreenReading& s);
+
+// The parts of a file that reading it takes, [from, to), given its first
+// `got` bytes: the header and, of the game's own BMP, the stretches of the
+// lines that its cells lie in; of any other picture, the whole file. Bytes
+// left out may read as 0 and the readings stay the same.
+struct Range {
+  std::int64_t from, to;
+};
+std::vector<Range> bytes_to_read(const unsigned char* head, std::size_t got, std::int64_t size);

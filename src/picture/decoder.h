@@ -1,15 +1,18 @@
-// Pictures that are not the game's own 8-bit BMP: PNG and true-colour BMP,
-// of which only the window that the statistics screen's cells lie in is
-// decoded and kept, in bounded memory.
+// Pictures that are not the game's own 8-bit BMP, decoded: of each only the
+// window that the statistics screen's cells lie in is decoded and kept, in
+// bounded memory, in buffers kept from one picture to the next.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "picture/bmp8.h"
+#include "picture/digits.h"
+#include "picture/inflate.h"
 #include "picture/source.h"
+#include "picture/stb.h"
 
 // The largest picture that is decoded: 16384 pixels a side, and 256 MiB of
 // memory for the decoder, which an 8K screenshot in RGBA takes.
@@ -38,15 +41,39 @@ struct Decoded {
 void sample(const Decoded& picture, std::int32_t x0, std::int32_t x, std::int32_t y0,
             std::int32_t y, CellColours& cell);
 
-// Decode the PNG, or the BMP of another depth than 8, whose first bytes are
-// head. Empty when it was decoded; otherwise why not, to follow the
-// picture's name in a message: "is a 16-bit BMP, ...".
-std::string decode_png(Source& source, const unsigned char* head, std::size_t got,
-                       Decoded& picture);
-std::string decode_bmp(Source& source, const unsigned char* head, std::size_t got,
-                       Decoded& picture);
+// What decoding keeps from one picture to the next, as large as the largest
+// so far, so that a season allocates it once: the inflater, a PNG's lines as
+// they are unfiltered, the window's colours, and stb_image's feed. Only the
+// buffers carry over; each picture fills what it reads afresh.
+struct DecodeBuffers {
+  Inflater inflater;
+  std::vector<unsigned char> lines;
+  StbDecoder stb;
+  // The window's colours, as many as the most asked for, and never filled
+  // ahead: pages are touched only as they are written.
+  Colour* window_pixels(std::size_t n);
+  std::unique_ptr<Colour[]> window;
+  std::size_t window_size = 0;
+};
 
-// The PNG decoded whole with stb_image, as an interlaced one or one of
-// fewer than 8 bits is, within the same bounds.
-std::string decode_png_whole(Source& source, const unsigned char* head, std::size_t got,
-                             Decoded& picture);
+// Decodes the PNG whose first bytes are head: line by line where it can, or
+// `whole` with stb_image. Empty when it was decoded; otherwise why not, to
+// follow the picture's name in a message: "is a damaged PNG (...)".
+std::string decode_png(Source& source, const unsigned char* head, std::size_t got, Decoded& picture,
+                       DecodeBuffers& buffers, bool whole = false);
+
+// ---- For the decoders ----------------------------------------------------------
+
+// After a message about a broken picture.
+extern const std::string again;
+
+// Refuses what is wider or taller than the decoder takes. Asked first: the
+// bytes of larger sides are not counted, as they may not fit in 64 bits.
+std::string check_sides(std::int64_t width, std::int64_t height);
+// Refuses what takes more bytes to decode than ZAQ allows.
+std::string check_bytes(std::int64_t width, std::int64_t height, const std::string& kind,
+                        std::int64_t bytes);
+
+// The lines, from the top, that a picture of this size has its cells'
+// glyph rows on, and the columns the cells span, within the picture.
+void window_of(Decoded& picture);

@@ -3,11 +3,15 @@
 // cells show a number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "picture/cells.h"
 #include "picture/digits.h"
+
+// The palette index the game draws its digits in.
+constexpr std::uint8_t ink = 0x33;
 
 // The pixels of the eighteen cells, in the order of the cell table; in a
 // struct, as a standard container holds no array.

@@ -17,33 +17,38 @@ bool starts_with(const unsigned char* head, std::size_t got, const char* text) {
 
 }  // namespace
 
-Format identify(const unsigned char* head, std::size_t got) {
-  if (got == 0) return Format::empty;
-  if (got >= sizeof png_signature && std::memcmp(head, png_signature, sizeof png_signature) == 0)
-    return Format::png;
-  if (starts_with(head, got, "GIF87a") || starts_with(head, got, "GIF89a")) return Format::gif;
-  if (starts_with(head, got, "\xff\xd8\xff")) return Format::jpeg;
-  if (got >= 30 && le16(head + 28) == 8) return Format::bmp8;
-  if (starts_with(head, got, "BM")) return got < 30 ? Format::short_bmp : Format::bmp;
-  return Format::unknown;
+bool is_png(const unsigned char* head, std::size_t got) {
+  return got >= sizeof png_signature && std::memcmp(head, png_signature, sizeof png_signature) == 0;
+}
+
+bool is_gif(const unsigned char* head, std::size_t got) {
+  return starts_with(head, got, "GIF87a") || starts_with(head, got, "GIF89a");
+}
+
+bool is_jpeg(const unsigned char* head, std::size_t got) {
+  return starts_with(head, got, "\xff\xd8\xff");
+}
+
+bool is_bmp8(const unsigned char* head, std::size_t got) {
+  return got >= 30 && le16(head + 28) == 8 && !is_png(head, got) && !is_gif(head, got) &&
+         !is_jpeg(head, got);
+}
+
+bool is_bmp(const unsigned char* head, std::size_t got) {
+  return starts_with(head, got, "BM");
 }
 
 bool header_size(const unsigned char* head, std::size_t got, std::int64_t& width,
                  std::int64_t& height) {
-  switch (identify(head, got)) {
-    case Format::png:
-      if (got < 24) return false;
-      width = be32(head + 16);  // of the header chunk, which comes first
-      height = be32(head + 20);
-      return true;
-    case Format::bmp8:
-    case Format::bmp: {
-      width = le32(head + 18);
-      const std::int64_t h = to_int32(le32(head + 22));
-      height = h < 0 ? -h : h;  // negative when stored top down
-      return true;
-    }
-    default:
-      return false;
+  if (is_png(head, got)) {
+    if (got < 24) return false;
+    width = be32(head + 16);  // of the header chunk, which comes first
+    height = be32(head + 20);
+    return true;
   }
+  if (!is_bmp8(head, got) && !(is_bmp(head, got) && got >= 30)) return false;
+  width = le32(head + 18);
+  const std::int64_t h = to_int32(le32(head + 22));
+  height = h < 0 ? -h : h;  // negative when stored top down
+  return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "picture/inflate.h"
 #include "picture/source.h"
 
 // Why a PNG whose chunks' check sums fail is not read, to follow its name.
@@ -61,7 +62,8 @@ bool png_lines_readable(const PngLayout& png);
 // above, and the lines after the last one needed are not unfiltered. Their
 // data are then only counted: more than `budget` bytes make the picture a
 // bomb, but data broken there do not matter. Empty when it was decoded;
-// otherwise why not, to follow the picture's name.
+// otherwise why not, to follow the picture's name. The inflater and the
+// line buffers are kept from picture to picture.
 std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& lines,
                       std::int64_t left, std::int64_t right, std::uint32_t* pixels,
-                      std::int64_t budget);
+                      std::int64_t budget, Inflater& inflater, std::vector<unsigned char>& buffers);

@@ -127,14 +127,13 @@ bool png_lines_readable(const PngLayout& png) {
 
 std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& wanted,
                       std::int64_t left, std::int64_t right, std::uint32_t* pixels,
-                      std::int64_t budget) {
+                      std::int64_t budget, Inflater& inflater,
+                      std::vector<unsigned char>& buffers) {
   const std::size_t width = static_cast<std::size_t>(png.width);
   const std::size_t pixel = static_cast<std::size_t>(channels(png.colour_type) * png.depth / 8);
   const std::size_t stride = width * pixel;
-  static Inflater inflater;  // its buffers serve picture after picture
   // The line being gathered where the inflater hands it over in parts, two
   // lines unfiltered in turn, and a line of zeros above the first.
-  static std::vector<unsigned char> buffers;
   buffers.resize(4 * stride + 4);
   unsigned char* const partial = buffers.data();
   unsigned char* const zeros = partial + stride + 1;

@@ -18,7 +18,7 @@ FileSource::FileSource(const std::string& path) {
   fd_ = open_descriptor(path);
   if (fd_ < 0) {
     error = errno;
-    fault = error == EISDIR ? Unreadable::cannot_read : Unreadable::cannot_open;
+    fault = error == EISDIR ? Fault::cannot_read : Fault::cannot_open;
     return;
   }
   // A FIFO or a device would keep the reader waiting, and its bytes do not
@@ -27,11 +27,11 @@ FileSource::FileSource(const std::string& path) {
     case FileKind::regular:
       return;
     case FileKind::directory:
-      fault = Unreadable::cannot_read;
+      fault = Fault::cannot_read;
       error = EISDIR;
       break;
     case FileKind::other:
-      fault = Unreadable::not_regular;
+      fault = Fault::not_regular;
       break;
   }
   close_descriptor(fd_);

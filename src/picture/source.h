@@ -24,8 +24,10 @@ class Source {
   virtual const unsigned char* view(std::int64_t pos, std::size_t n) const;
 };
 
-// Why a file gives no bytes to read.
-enum class Unreadable { none, cannot_open, cannot_read, not_regular };
+// Why a picture's file gives no bytes to read, or none the 8-bit reader
+// takes: it cannot be opened or read, is no regular file, is shorter than
+// the 30 bytes of a BMP's header, or not of 8 bits per pixel.
+enum class Fault { none, cannot_open, cannot_read, not_regular, short_header, not_8bit };
 
 // A file opened by its name for reading every byte untranslated. Only a
 // regular file's bytes stay put to be read at their positions; a folder, a
@@ -40,7 +42,7 @@ class FileSource : public Source {
   std::int64_t size() const override { return size_; }
   long read_at(std::int64_t pos, unsigned char* buffer, std::size_t n) override;
 
-  Unreadable fault = Unreadable::none;
+  Fault fault = Fault::none;
   int error = 0;  // errno of a failed open
 
  private:

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "config.h"
-#include "report.h"
+#include "out/texts.h"
+#include "valuation/config.h"
 #include "x87.h"
 
 namespace {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int32_t Raznica = 0;
       if (value_market(bought, sold, k, ZAQ, Raznica)) {
         require((ZAQ * Extended(100)).is_finite());
-        const std::string text = ratio_text(ZAQ * Extended(100));
+        const std::string text = percent_text(ZAQ);
         require(text.find_first_not_of("-.0123456789") == std::string::npos);
       }
     }

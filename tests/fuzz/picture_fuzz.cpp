@@ -2,6 +2,8 @@
 // picture: what kind of file it is, the decoder, the search for the ink and
 // the cells. The sanitizers catch bad memory use and undefined behaviour;
 // the checks below catch readings and messages that contradict each other.
+// Each input is read by a new reader, and again by one that read every
+// input before it, as a season's reader does: the two must read it alike.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,14 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = write_scratch(data, size);
   if (path.empty()) return 0;
 
-  const ScreenReading s = read_screen(path);
+  const ScreenReading s = PictureReader().read(path);
+  static PictureReader reused;
+  const ScreenReading again = reused.read(path);
+  require(again.messages == s.messages && again.read == s.read && again.verdict == s.verdict &&
+          again.width == s.width && again.height == s.height && again.bottom_up == s.bottom_up);
+  for (int i = 0; i < cell_count; ++i)
+    require(again.readings[i] == s.readings[i] && again.digits[i] == s.digits[i] &&
+            again.doubtful[i] == s.doubtful[i]);
   for (const std::string& m : s.messages)
     require(m.compare(0, 5, "zaq: ") == 0 && m.find('\n') == std::string::npos);
   // A picture that cannot be read says why; one that can has its size.
   require(s.read || !s.messages.empty());
   require(s.width >= 0 && s.height >= 0);
   // A game is the statistics screen, and a statistics screen is a game.
-  require(s.read == (s.found == Found::screen));
+  require(s.read == (s.verdict == Verdict::screen));
   int read = 0;
   for (int i = 0; i < cell_count; ++i) {
     require(s.digits[i] >= 0 && s.digits[i] <= 100);

@@ -6,9 +6,7 @@
 #include <cstdint>
 
 #include "extended/extended.h"
-#include "picture/cells.h"
-#include "picture/reading.h"
-#include "picture/screen.h"
+#include "extended/wrap.h"
 
 // The results must come out exactly as the game's players know them, which
 // takes the x87 80-bit extended format for every product, sum and quotient:
@@ -17,22 +15,25 @@ struct Coefficients {
   Extended ks, ki, kg;  // wood and stone, iron and coal, gold; food weighs 1
 };
 
-// One statistics row, by resource.
+// One statistics row, by resource: the numbers the screen shows, 32-bit
+// counters as the game's are.
 struct Row {
-  Reading eat, wood, stone, iron, coal, gold;
+  std::int32_t eat, wood, stone, iron, coal, gold;
 };
 
 // The eighteen readings by resource and row: _g gathered, _k bought at the
 // market, _p sold to it.
 struct Readings {
-  Reading wood_g, gold_g, stone_g, eat_g, iron_g, coal_g;
-  Reading wood_k, gold_k, stone_k, eat_k, iron_k, coal_k;
-  Reading wood_p, gold_p, stone_p, eat_p, iron_p, coal_p;
+  std::int32_t wood_g, gold_g, stone_g, eat_g, iron_g, coal_g;
+  std::int32_t wood_k, gold_k, stone_k, eat_k, iron_k, coal_k;
+  std::int32_t wood_p, gold_p, stone_p, eat_p, iron_p, coal_p;
 };
 
-// The readings of the cells, given in the cell table's order, each under
-// its own name.
-Readings readings_of(const Reading (&cells)[cell_count]);
+// The readings in the order the statistics screen shows them: its rows
+// gathered, bought and sold, each from the left: wood, gold, stone, food,
+// iron, coal; each under its own name.
+constexpr int screen_readings = 18;
+Readings readings_of(const std::int32_t (&screen)[screen_readings]);
 
 struct Results {
   std::int32_t g = 0;   // the gathered total, a count of food
@@ -45,22 +46,6 @@ struct Results {
 };
 
 Results value(const Readings& r, const Coefficients& k);
-
-// A season's games as one: the sum of their gathered totals; the ratio of
-// the sum of their bought values to the sum of their sold values, and the
-// sum of their balances, over the games with a market. The sums run in the
-// extended format in the order the games are added, so that the same games
-// give the same season in any order they are shown.
-struct Totals {
-  int games = 0, with_market = 0;
-  std::int64_t g = 0, Raznica = 0;
-  Extended bought, sold;
-};
-
-void add_game(Totals& totals, const Results& game);
-
-// Whether the season had a market, and its ratio then.
-bool season_market(const Totals& totals, Extended& ZAQ);
 
 // ((E + S*ks) + I*ki) + A*kg, each step rounded to extended precision.
 Extended food_value(std::int32_t E, std::int32_t S, std::int32_t I, std::int32_t A,
@@ -78,13 +63,3 @@ std::int32_t gathered_total(const Row& gathered, const Coefficients& k);
 // minus bought).
 bool value_market(const Row& bought, const Row& sold, const Coefficients& k, Extended& ZAQ,
                   std::int32_t& Raznica);
-
-// A picture as it was read, with its results when it could be read: a
-// picture that could not be read has none, since -1 and -2 are also numbers
-// a cell can show.
-struct Valued {
-  ScreenReading screen;
-  Results results;
-};
-
-Valued value_screen(const ScreenReading& screen, const Coefficients& k);

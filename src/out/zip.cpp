@@ -1,6 +1,6 @@
 // The zip format's local headers, central directory and end record, by
 // PKWARE's APPNOTE, for files stored without compression.
-#include "zip.h"
+#include "out/zip.h"
 
 #include <algorithm>
 

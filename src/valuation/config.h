@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "valuation.h"
+#include "valuation/valuation.h"
 
 using Warnings = std::vector<std::string>;
 

@@ -3,7 +3,7 @@
 // white space, and a Ctrl-Z byte ends the text, as in a Windows text file.
 // It is read a byte at a time and only as far as the fourth field's end, so
 // that no file, however large or endless, is held in memory or waited on.
-#include "config.h"
+#include "valuation/config.h"
 
 #include <cerrno>
 #include <cstdio>

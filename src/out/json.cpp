@@ -1,12 +1,11 @@
 // The page's JSON.
-#include "json.h"
+#include "out/json.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "csv.h"
+#include "out/texts.h"
 #include "picture/kind.h"
-#include "report.h"
 
 void put_json(std::string& out, const std::string& text) {
   out += '"';
@@ -57,42 +56,41 @@ void put_line(std::string& out, const GameLine& line) {
   out += '}';
 }
 
-// The results of a picture, as its card, its summary line and its CSV line
-// show them.
-void put_results(std::string& out, const std::string& name, const Valued& picture) {
-  const Results& r = picture.results;
-  const bool read = picture.screen.read;
+// A game's results, as its card and its summary line show them.
+void put_results(std::string& out, const Game& game) {
+  const Results& r = game.results;
+  const bool read = game.screen.read;
   out += "\"results\":";
   put_json(out, read ? result_lines(r) : "");
   out += ",\"g\":";
   put_number(out, r.g);
   out += r.market ? ",\"market\":true,\"ratio\":" : ",\"market\":false,\"ratio\":";
-  put_json(out, r.market ? ratio_text(r.ZAQ * Extended(100)) : "");
+  put_json(out, r.market ? percent_text(r.ZAQ) : "");
   out += ",\"balance\":";
   put_number(out, r.Raznica);
-  out += ",\"csv\":";
-  put_json(out, csv_line(name, picture));
-  out += unsure(picture.screen) ? ",\"unsure\":true" : ",\"unsure\":false";
+  out += unsure(game.screen) ? ",\"unsure\":true" : ",\"unsure\":false";
   // As the console's summary writes them.
   out += ",\"line\":";
-  put_line(out, game_line(name, r, unsure(picture.screen)));
+  put_line(out, game_line(game));
 }
 
 }  // namespace
 
-std::string picture_json(const std::string& name, const Valued& picture) {
-  const ScreenReading& s = picture.screen;
-  std::string out = "{\"messages\":";
+std::string game_json(const Game& game) {
+  const ScreenReading& s = game.screen;
+  std::string out = "{\"name\":";
+  put_json(out, game.name);
+  out += ",\"repeats\":";
+  put_json(out, game.repeats);
+  out += ",\"messages\":";
   put_json(out, s.messages);
   out += s.read ? ",\"read\":true," : ",\"read\":false,";
-  put_results(out, name, picture);
+  put_results(out, game);
   out += ",\"width\":";
   put_number(out, s.width);
   out += ",\"height\":";
   put_number(out, s.height);
   out += s.bottom_up ? ",\"bottomUp\":true" : ",\"bottomUp\":false";
-  out += ",\"found\":";
-  put_number(out, static_cast<int>(s.found));
   for (const auto& list : {std::make_pair(",\"readings\":[", s.readings),
                            std::make_pair("],\"digits\":[", s.digits)}) {
     out += list.first;
@@ -107,10 +105,37 @@ std::string picture_json(const std::string& name, const Valued& picture) {
   return out + "]}";
 }
 
-std::string results_json(const std::string& name, const Valued& picture) {
-  std::string out = "{";
-  put_results(out, name, picture);
-  return out + "}";
+namespace {
+
+class JsonWriter : public Writer {
+ public:
+  explicit JsonWriter(Output& out) : out_(out) {}
+  void begin() override { out_.write("{\"games\":["); }
+  void game(const Game& game) override { out_.write((first_ ? "" : ",") + game_json(game)), first_ = false; }
+  bool end(const Season& season) override {
+    std::string out = "],\"season\":{\"line\":";
+    put_line(out, season_line(season.sum()));
+    out += ",\"zaq\":";
+    Extended ZAQ;
+    put_json(out, season.sum().market(ZAQ) ? percent_text(ZAQ) : "");
+    const Tally& tally = season.tally();
+    out += "},\"count\":{\"count\":";
+    put_json(out, tally.folders ? count_line(tally) : "");
+    out += ",\"passed\":";
+    put_json(out, tally.folders ? passed_line(tally) : "");
+    out_.write(out + "}}");
+    return true;
+  }
+
+ private:
+  Output& out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> json_writer(Output& out) {
+  return std::make_unique<JsonWriter>(out);
 }
 
 std::string layout_json(std::int64_t largest_file) {
@@ -135,40 +160,8 @@ std::string layout_json(std::int64_t largest_file) {
   put_json(out, std::vector<std::string>(std::begin(screen_columns), std::end(screen_columns)));
   out += ",\"head\":";
   put_number(out, static_cast<std::int64_t>(head_bytes));
-  // What zaq_read's "found" says of a picture, by name.
-  const std::pair<const char*, Found> found[] = {{"screen", Found::screen},
-                                                 {"damaged", Found::damaged},
-                                                 {"otherPicture", Found::other_picture},
-                                                 {"jpeg", Found::jpeg},
-                                                 {"gif", Found::gif},
-                                                 {"otherFile", Found::other_file}};
-  out += ",\"found\":{";
-  for (const auto& f : found) {
-    if (f.second != Found::screen) out += ',';
-    put_json(out, f.first);
-    out += ':';
-    put_number(out, static_cast<int>(f.second));
-  }
-  out += '}';
   out += ",\"largest\":";
   put_number(out, largest_file);
-  return out + "}";
-}
-
-std::string season_json(const SeasonSum& season) {
-  std::string out = "{\"line\":";
-  put_line(out, season.line());
-  out += ",\"zaq\":";
-  Extended ZAQ;
-  put_json(out, season_market(season.totals, ZAQ) ? ratio_text(ZAQ * Extended(100)) : "");
-  return out + "}";
-}
-
-std::string count_json(const Tally& tally) {
-  std::string out = "{\"count\":";
-  put_json(out, count_line(tally));
-  out += ",\"passed\":";
-  put_json(out, passed_line(tally));
   return out + "}";
 }
 

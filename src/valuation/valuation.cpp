@@ -1,10 +1,10 @@
 // Valuation in food units.
-#include "valuation.h"
+#include "valuation/valuation.h"
 
 namespace {
 
-// Where each cell's reading goes, in the order of the cell table.
-Reading Readings::*const stored_in[cell_count] = {
+// Where each reading goes, in the order the screen shows them.
+std::int32_t Readings::*const stored_in[screen_readings] = {
     &Readings::wood_g, &Readings::gold_g, &Readings::stone_g,
     &Readings::eat_g,  &Readings::iron_g, &Readings::coal_g,  //
     &Readings::wood_k, &Readings::gold_k, &Readings::stone_k,
@@ -30,9 +30,9 @@ Extended balance_value(const Row& bought, const Row& sold, const Coefficients& k
 
 }  // namespace
 
-Readings readings_of(const Reading (&cells)[cell_count]) {
+Readings readings_of(const std::int32_t (&screen)[screen_readings]) {
   Readings r{};
-  for (int i = 0; i < cell_count; ++i) r.*stored_in[i] = cells[i];
+  for (int i = 0; i < screen_readings; ++i) r.*stored_in[i] = screen[i];
   return r;
 }
 
@@ -71,27 +71,4 @@ Results value(const Readings& r, const Coefficients& k) {
     out.sold = row_value(sold, k);
   }
   return out;
-}
-
-void add_game(Totals& totals, const Results& game) {
-  ++totals.games;
-  totals.g += game.g;
-  if (!game.market) return;
-  ++totals.with_market;
-  totals.bought = totals.bought + game.bought;
-  totals.sold = totals.sold + game.sold;
-  totals.Raznica += game.Raznica;
-}
-
-bool season_market(const Totals& totals, Extended& ZAQ) {
-  // Sold values of either sign may cancel out: then there is no ratio.
-  if (totals.with_market == 0 || totals.sold == Extended(0)) return false;
-  ZAQ = totals.bought / totals.sold;
-  return true;
-}
-
-Valued value_screen(const ScreenReading& screen, const Coefficients& k) {
-  Valued v{screen, {}};
-  if (screen.read) v.results = value(readings_of(screen.readings), k);
-  return v;
 }

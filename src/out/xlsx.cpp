@@ -3,17 +3,16 @@
 // compression. Each cell's text is inline, so no shared strings table is
 // needed; a number is written in the invariant form that every language's
 // spreadsheet reads as a number.
-#include "xlsx.h"
+#include "out/xlsx.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "csv.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/utf.h"
-#include "report.h"
-#include "zip.h"
+#include "out/texts.h"
+#include "out/zip.h"
 
 namespace {
 
@@ -70,27 +69,26 @@ std::string number_cell(int column, int row, const std::string& number, bool per
          "</v></c>";
 }
 
-std::string sheet(const std::vector<std::pair<std::string, Valued>>& pictures) {
+std::string sheet(const std::vector<Game>& games) {
   std::string rows;
-  const std::vector<std::string> columns = csv_columns();
+  const std::vector<std::string> columns = table_columns();
   rows += "<row r=\"1\">";
   for (std::size_t c = 0; c < columns.size(); ++c)
     rows += text_cell(static_cast<int>(c), 1, columns[c]);
   rows += "</row>";
   int row = 1;
-  for (const auto& [path, picture] : pictures) {
+  for (const Game& game : games) {
     ++row;
-    const ScreenReading& s = picture.screen;
-    const Results& r = picture.results;
-    rows += "<row r=\"" + std::to_string(row) + "\">" + text_cell(0, row, path);
+    const ScreenReading& s = game.screen;
+    const Results& r = game.results;
+    rows += "<row r=\"" + std::to_string(row) + "\">" + text_cell(0, row, game.path);
     int column = 1;
     if (s.read) {
       for (int i = 0; i < cell_count; ++i)
         rows += number_cell(column++, row, std::to_string(s.readings[i]));
       rows += number_cell(column++, row, std::to_string(r.g));
       if (r.market) {
-        rows +=
-            number_cell(column, row, percent_as_fraction(ratio_text(r.ZAQ * Extended(100))), true);
+        rows += number_cell(column, row, percent_as_fraction(percent_text(r.ZAQ)), true);
         rows += number_cell(column + 1, row, std::to_string(r.Raznica));
       }
     }
@@ -179,14 +177,13 @@ std::string percent_as_fraction(const std::string& percent) {
   return negative && number != "0" ? "-" + number : number;
 }
 
-bool xlsx_workbook(const std::vector<std::pair<std::string, Valued>>& pictures,
-                   std::string& bytes) {
+bool xlsx_workbook(const std::vector<Game>& games, std::string& bytes) {
   return zip_stored({{"[Content_Types].xml", content_types},
                      {"_rels/.rels", package_relationships},
                      {"xl/workbook.xml", workbook},
                      {"xl/_rels/workbook.xml.rels", workbook_relationships},
                      {"xl/styles.xml", styles},
-                     {"xl/worksheets/sheet1.xml", sheet(pictures)}},
+                     {"xl/worksheets/sheet1.xml", sheet(games)}},
                     bytes);
 }
 
@@ -205,27 +202,58 @@ std::string workbook_refusal(const std::string& file) {
          "file after --xlsx";
 }
 
-void XlsxWriter::picture(const std::string& path, const Valued& picture) {
-  for (const std::string& m : picture.screen.messages) warn(m);
-  pictures_.emplace_back(path, picture);
+namespace {
+
+// The workbook, written once every game is read: to the file named, whole
+// or not at all, saying where and how many games; or to an output, as the
+// page takes it.
+class XlsxWriter : public Writer {
+ public:
+  XlsxWriter(std::string file, Output* out) : file_(std::move(file)), out_(out) {}
+
+  void game(const Game& game) override {
+    if (!out_)
+      for (const std::string& m : game.screen.messages) warn(m);
+    games_.push_back(game);
+  }
+
+  bool end(const Season&) override {
+    std::string bytes;
+    if (!xlsx_workbook(games_, bytes)) {
+      if (!out_)
+        warn("zaq: cannot write " + printable(file_) +
+             ": a workbook holds at most 4 GiB, and these pictures take more; write them to "
+             "several workbooks");
+      return false;
+    }
+    if (out_) {
+      out_->write(bytes);
+      return true;
+    }
+    ReplacingFile file(file_);
+    if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
+      warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(file.error()));
+      return false;
+    }
+    int games = 0;
+    for (const Game& g : games_) games += g.screen.read ? 1 : 0;
+    warn("zaq: wrote " + printable(file_) + ": " + std::to_string(games) +
+         (games == 1 ? " game" : " games"));
+    return true;
+  }
+
+ private:
+  std::string file_;
+  Output* out_;
+  std::vector<Game> games_;
+};
+
+}  // namespace
+
+std::unique_ptr<Writer> workbook_writer(const std::string& file) {
+  return std::make_unique<XlsxWriter>(file, nullptr);
 }
 
-void XlsxWriter::end(const Tally&) {
-  std::string bytes;
-  if (!xlsx_workbook(pictures_, bytes)) {
-    warn("zaq: cannot write " + printable(file_) +
-         ": a workbook holds at most 4 GiB, and these pictures take more; write them to "
-         "several workbooks");
-    return;
-  }
-  ReplacingFile out(file_);
-  if (!out.write(bytes.data(), bytes.size()) || !out.commit()) {
-    warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(out.error()));
-    return;
-  }
-  written_ = true;
-  int games = 0;
-  for (const auto& p : pictures_) games += p.second.screen.read ? 1 : 0;
-  warn("zaq: wrote " + printable(file_) + ": " + std::to_string(games) +
-       (games == 1 ? " game" : " games"));
+std::unique_ptr<Writer> workbook_writer(Output& bytes) {
+  return std::make_unique<XlsxWriter>("", &bytes);
 }

@@ -2,7 +2,7 @@
 // of cases that the x87 checks.
 #pragma once
 
-#include "report.h"
+#include "valuation/valuation.h"
 #include "x87.h"
 
 // Coefficients written as the hardware's numbers, for tables of cases.

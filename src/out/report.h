@@ -1,0 +1,28 @@
+// The console's output: for each game, its path, its messages, its result
+// lines and, for pictures named on the command line, the numbers read; then
+// the summary of two games or more, and the folders' count lines.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "out/texts.h"
+#include "out/writer.h"
+#include "picture/screen.h"
+
+// The eighteen readings as the statistics screen shows them, a line for
+// each of the rows gathered, bought and sold under a line of the resources;
+// the readings stand row by row, each row from the left: wood, gold,
+// stone, food, iron, coal. A cell in which no digit was found shows "?":
+// its 0 was not read. A cell whose number has ink beside it that is no
+// digit of the game's font shows it with a "?" after it: "565?".
+std::string readings_table(const ScreenReading& screen);
+
+// The summary of two games or more: a header and a line for each, the
+// picture's name to the left and the results to the right of their columns,
+// the marks after them, and the season's line last.
+std::string summary_table(const std::vector<GameLine>& games, const GameLine& season);
+
+// The console's writer; with show_readings, each game's readings table.
+std::unique_ptr<Writer> console_writer(bool show_readings);

@@ -1,0 +1,191 @@
+// The verdict on a picture's cells. A picture in which too few cells are
+// read is not the statistics screen, and gives no results; one that is read
+// gets a warning for each kind of doubt, before its results.
+#include "picture/verdict.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+const char* const cut_short_words = " is cut short: save the screenshot again";
+
+namespace {
+
+// What the cells cover.
+const std::int64_t screen_width = cell_columns().y, screen_height = cell_rows().x;
+constexpr std::int64_t game_width = 1024, game_height = 768;  // the game's screen
+// A picture of the screen's size with this many cells read, but not enough,
+// is a statistics screen partly read: damaged, not another picture.
+constexpr int partly_read = cell_count / 3;
+
+std::string size_text(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// Cells beyond the picture's edge are read in lines that are not theirs.
+bool is_small(const ScreenReading& s) {
+  return s.width < screen_width || s.height < screen_height;
+}
+
+std::string small_warning(const ScreenReading& s, const std::string& path) {
+  return "zaq: " + path + " is " + size_text(s.width, s.height) + " pixels, smaller than the " +
+         size_text(screen_width, screen_height) + " statistics screen; its numbers may be misread";
+}
+
+// A cell without a digit means the picture shows something else there. Its
+// reading, 0, may still be right.
+std::string no_digit_warning(const ScreenReading& s, const std::string& path) {
+  std::string empty;
+  int count = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    if (s.digits[i]) continue;
+    empty += (count++ ? ", " : "") + std::string(cells[i].what);
+  }
+  if (count == 0) return {};
+  return "zaq: " + path + ": no digit in " + std::to_string(count) + " of the " +
+         std::to_string(cell_count) + " cells (" + empty +
+         "); is it the statistics screen, saved at 1024x768?";
+}
+
+std::string times(std::int64_t k) {
+  const char* const words[] = {"", "", "twice", "three times", "four times"};
+  return k < 5 ? words[k] : std::to_string(k) + " times";
+}
+
+// What a picture that shows no statistics screen is, as far as its size
+// tells, and what to do about it.
+std::string advice(const ScreenReading& s) {
+  if (s.width == game_width && s.height == game_height)
+    return "; it is another screen or picture: open the statistics screen in the game and "
+           "save it with the game's own key";
+  const std::string size = ": it is " + size_text(s.width, s.height) + " pixels, ";
+  const std::int64_t k = s.width / game_width;
+  if (k >= 2 && s.width == k * game_width && s.height == k * game_height)
+    return size + times(k) + " the game's " + size_text(game_width, game_height) +
+           "; save the screenshot with the game's own key, unscaled";
+  return size + "not the game's " + size_text(game_width, game_height) +
+         "; save the whole screen with the game's own key, at 1024x768, neither cut nor scaled";
+}
+
+std::string no_number(const ScreenReading& s, const std::string& path) {
+  return "zaq: " + path + ": no number in any of the " + std::to_string(cell_count) + " cells" +
+         advice(s);
+}
+
+std::string not_a_screen(const ScreenReading& s, const std::string& path, int read) {
+  return "zaq: " + path +
+         " shows no numbers of the game's statistics screen: a number of the game's font in "
+         "only " +
+         std::to_string(read) + " of the " + std::to_string(cell_count) + " cells" + advice(s);
+}
+
+// Ink beside a cell's digits that is no digit of the game's font: another
+// screen, or a stray mark. Its reading may still be right.
+std::string doubtful_warning(const ScreenReading& s, const std::string& path) {
+  std::string list;
+  int count = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    if (s.digits[i] == 0 || !s.doubtful[i]) continue;
+    list += (count++ ? ", " : "") + std::string(cells[i].what) + ": " +
+            std::to_string(s.readings[i]) + "?";
+  }
+  if (count == 0) return {};
+  return "zaq: " + path + ": ink beside the digits that is no digit of the game's font in " +
+         std::to_string(count) + " of the " + std::to_string(cell_count) + " cells (" + list +
+         "); check " + (count == 1 ? "that number" : "those numbers") + " against the picture";
+}
+
+int cells_with_digits(const ScreenReading& s) {
+  return static_cast<int>(
+      std::count_if(std::begin(s.digits), std::end(s.digits), [](int d) { return d > 0; }));
+}
+
+int cells_read(const ScreenReading& s) {
+  int n = 0;
+  for (int i = 0; i < cell_count; ++i) n += cell_read(s, i) ? 1 : 0;
+  return n;
+}
+
+// Whether the picture is as large as the statistics screen: one that is,
+// and shows some of its numbers or cannot be read, is a damaged screen.
+bool screen_sized(const ScreenReading& s) {
+  return s.width >= screen_width && s.height >= screen_height;
+}
+
+}  // namespace
+
+Verdict damaged_or_other(const ScreenReading& s) {
+  return screen_sized(s) ? Verdict::damaged : Verdict::other_picture;
+}
+
+namespace {
+
+std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
+  std::string list;
+  const std::size_t shown = std::min<std::size_t>(inks.found.size(), 4);
+  for (std::size_t i = 0; i < shown; ++i) {
+    list += (i == 0                       ? ""
+             : i + 1 == inks.found.size() ? " and "
+                                          : ", ") +
+            colour_name(inks.found[i], palette);
+  }
+  if (shown < inks.found.size()) list += ", ...";
+  const std::string where =
+      inks.cells == cell_count
+          ? "every cell shows"
+          : std::to_string(inks.cells) + " of the " + std::to_string(cell_count) + " cells show";
+  return "zaq: " + path + " is ambiguous: " + where + " a number in " +
+         std::to_string(inks.found.size()) + " colours (" + list +
+         "), and they read differently; is it the statistics screen?";
+}
+
+}  // namespace
+
+bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
+            ScreenReading& s, bool last) {
+  const int in_game_ink = cells_read(s);
+  int best = in_game_ink;  // the most cells any colour reads
+  std::string found_in;
+  if (in_game_ink < cell_count) {
+    const Inks inks =
+        find_inks(pixels(), palette ? ink : no_colour, std::max(screen_cells, in_game_ink + 1));
+    if (!inks.agree) {
+      if (is_small(s)) s.messages.push_back(small_warning(s, path));
+      s.messages.push_back(ambiguous(inks, palette, path));
+      s.verdict = damaged_or_other(s);
+      return true;
+    }
+    // Another colour may read a cell or two by chance, as a photograph's do.
+    if (inks.best >= partly_read) best = std::max(best, inks.best);
+    if (!inks.found.empty()) {
+      std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
+      std::copy(std::begin(inks.digits), std::end(inks.digits), s.digits);
+      std::copy(std::begin(inks.doubtful), std::end(inks.doubtful), s.doubtful);
+      if (palette) {
+        char game[8];
+        std::snprintf(game, sizeof game, "0x%02x", ink);
+        found_in = "zaq: " + path + ": the digits are in " + colour_name(inks.found.front(), true) +
+                   ", not the game's " + game + ", and were read in it";
+      }
+    }
+  }
+  if (cells_read(s) < screen_cells) {
+    if (!last) return false;
+    s.messages.push_back(best == 0 ? no_number(s, path) : not_a_screen(s, path, best));
+    s.verdict = best >= partly_read ? damaged_or_other(s) : Verdict::other_picture;
+    return true;
+  }
+  const bool small = is_small(s);
+  if (small) s.messages.push_back(small_warning(s, path));
+  if (!found_in.empty()) s.messages.push_back(found_in);
+  if (!small && cells_with_digits(s) < cell_count) s.messages.push_back(no_digit_warning(s, path));
+  const std::string doubt = doubtful_warning(s, path);
+  if (!doubt.empty()) s.messages.push_back(doubt);
+  s.read = true;
+  s.verdict = Verdict::screen;
+  return true;
+}
+
+bool unsure(const ScreenReading& s) {
+  return s.read && cells_read(s) < cell_count;
+}

@@ -1,0 +1,30 @@
+// A game of the season: a picture as it was read, what became of it, and
+// its results.
+#pragma once
+
+#include <string>
+
+#include "picture/screen.h"
+#include "valuation/valuation.h"
+
+struct Game {
+  // The path given or found, to open and to show the picture by; and its
+  // name: the same for a picture named, its name in its folder for one
+  // found in a folder.
+  std::string path, name;
+  ScreenReading screen;  // the readings, the messages and the verdict
+  // Valued when the screen was read: a picture that could not be read has
+  // no results, since -1 and -2 are also numbers a cell can show.
+  Results results;
+  bool in_folder = false;
+  bool pasted = false;  // pasted on the page, which names it itself
+  // Whether it is shown: a folder's file that is no statistics screen is
+  // passed over, and counted.
+  bool shown = true;
+  // The path of an earlier game this one repeats, which the season counts
+  // once; empty for most.
+  std::string repeats;
+};
+
+// Values the game's readings, or clears its results when it was not read.
+void value_game(Game& game, const Coefficients& k);

@@ -1,0 +1,222 @@
+// The season: every picture goes through take(), which values it, finds
+// whether it repeats a game kept, counts it, and sums it.
+#include "season/season.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <sstream>
+
+#include "platform/utf.h"
+
+Season::Season(const Coefficients& k, bool keep_games) : k_(k), keep_(keep_games) {}
+
+Game Season::read(const std::string& path, const std::string& name, bool in_folder) {
+  Game game;
+  game.path = path;
+  game.name = name;
+  game.screen = reader_.read(path, printable(path));
+  game.in_folder = in_folder;
+  return take(std::move(game));
+}
+
+Game Season::read(Source& source, const std::string& name, bool in_folder, bool pasted) {
+  Game game;
+  game.path = game.name = name;
+  game.screen = reader_.read(source, name);
+  game.in_folder = in_folder;
+  game.pasted = pasted;
+  return take(std::move(game));
+}
+
+Game Season::enter(const std::string& name, const std::string& message, bool in_folder) {
+  Game game;
+  game.path = game.name = name;
+  game.screen.messages.push_back(message);
+  game.screen.verdict = Verdict::damaged;
+  game.in_folder = in_folder;
+  return take(std::move(game));
+}
+
+void Season::folder_read() {
+  tally_.folders = true;
+  ++folders_;
+}
+
+namespace {
+
+// What makes two readings of a screen the same: the numbers and their digits.
+std::string readings_key(const ScreenReading& s) {
+  std::string key;
+  for (int i = 0; i < cell_count; ++i)
+    key += std::to_string(s.readings[i]) + ":" + std::to_string(s.digits[i]) + " ";
+  return key;
+}
+
+}  // namespace
+
+Game Season::take(Game game) {
+  value_game(game, k_);
+  // The page is handed the same picture again as easily as a new one: a
+  // game kept with its name and readings, or for a pasted screenshot, whose
+  // name is the page's own, its readings alone, is the same game.
+  std::string key;
+  if (keep_ && game.screen.read) {
+    key = readings_key(game.screen);
+    const auto& seen = game.pasted ? by_readings_ : by_name_;
+    const auto earlier = seen.find(game.pasted ? key : game.name + '\0' + key);
+    if (earlier != seen.end()) game.repeats = earlier->second;
+  }
+  if (game.repeats.empty()) {
+    game.shown = tally_game(tally_, game);
+    if (game.shown) sum_.add(game);
+    if (!key.empty() && game.shown) {
+      by_readings_.emplace(key, game.path);
+      by_name_.emplace(game.name + '\0' + key, game.path);
+    }
+  }
+  if (keep_) games_.push_back(game);
+  return game;
+}
+
+void Season::value_again(const Coefficients& k) {
+  k_ = k;
+  sum_ = SeasonSum{};
+  for (Game& game : games_) {
+    value_game(game, k_);
+    if (game.shown && game.repeats.empty()) sum_.add(game);
+  }
+}
+
+void Season::clear() {
+  tally_ = Tally{};
+  sum_ = SeasonSum{};
+  games_.clear();
+  by_name_.clear();
+  by_readings_.clear();
+  folders_ = 0;
+}
+
+// ---- Kept as text ------------------------------------------------------------
+
+// A line for each game, its fields apart by tabs; in its texts a tab, a line
+// end and a backslash are written escaped, so that any name is kept whole.
+
+namespace {
+
+const char* const heading = "zaq season 1";
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    out += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\n' ? "\\n" : std::string(1, c);
+  return out;
+}
+
+bool unescaped(const std::string& text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    const char c = text[i];
+    if (c != '\\' && c != 't' && c != 'n') return false;
+    out += c == 't' ? '\t' : c == 'n' ? '\n' : '\\';
+  }
+  return true;
+}
+
+template <typename T>
+std::string numbers(const T (&values)[cell_count]) {
+  std::string out;
+  for (int i = 0; i < cell_count; ++i)
+    out += (i ? " " : "") + std::to_string(static_cast<long long>(values[i]));
+  return out;
+}
+
+template <typename T>
+bool read_numbers(const std::string& text, T (&values)[cell_count]) {
+  std::istringstream in(text);
+  for (T& v : values) {
+    long long n;
+    if (!(in >> n)) return false;
+    v = static_cast<T>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Season::saved() const {
+  std::string out = std::string(heading) + "\t" + std::to_string(folders_) + "\n";
+  for (const Game& g : games_) {
+    const ScreenReading& s = g.screen;
+    out += escaped(g.path) + "\t" + escaped(g.name) + "\t" + (g.in_folder ? "f" : "-") +
+           (g.pasted ? "p" : "-") + (s.read ? "r" : "-") + (s.opened ? "o" : "-") +
+           (s.bottom_up ? "u" : "-") + "\t" + std::to_string(static_cast<int>(s.verdict)) + "\t" +
+           std::to_string(s.width) + " " + std::to_string(s.height) + "\t" + numbers(s.readings) +
+           "\t" + numbers(s.digits) + "\t" + numbers(s.doubtful);
+    for (const std::string& m : s.messages) out += "\t" + escaped(m);
+    out += "\n";
+  }
+  return out;
+}
+
+namespace {
+
+// A game from its line; false when the line is not one saved() wrote.
+bool game_from(const std::string& line, Game& g) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t tab = line.find('\t', at);
+    fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+    if (tab == std::string::npos) break;
+    at = tab + 1;
+  }
+  if (fields.size() < 8 || fields[2].size() != 5) return false;
+  ScreenReading& s = g.screen;
+  const int verdict = std::atoi(fields[3].c_str());
+  std::istringstream size(fields[4]);
+  if (verdict < 0 || verdict >= verdict_count || !unescaped(fields[0], g.path) ||
+      !unescaped(fields[1], g.name) || !(size >> s.width >> s.height) ||
+      !read_numbers(fields[5], s.readings) || !read_numbers(fields[6], s.digits) ||
+      !read_numbers(fields[7], s.doubtful))
+    return false;
+  const std::string flags = fields[2];
+  g.in_folder = flags[0] == 'f';
+  g.pasted = flags[1] == 'p';
+  s.read = flags[2] == 'r';
+  s.opened = flags[3] == 'o';
+  s.bottom_up = flags[4] == 'u';
+  s.verdict = static_cast<Verdict>(verdict);
+  for (std::size_t i = 8; i < fields.size(); ++i) {
+    std::string message;
+    if (!unescaped(fields[i], message)) return false;
+    s.messages.push_back(message);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Season::restore(const std::string& text) {
+  clear();
+  std::istringstream in(text);
+  std::string line;
+  const std::string start = std::string(heading) + "\t";
+  if (!std::getline(in, line) || line.compare(0, start.size(), start) != 0) return false;
+  const int folders = std::atoi(line.c_str() + start.size());
+  std::vector<Game> games;
+  while (std::getline(in, line)) {
+    games.emplace_back();
+    if (!game_from(line, games.back())) return false;
+  }
+  for (Game& g : games) take(std::move(g));
+  if (folders > 0) {
+    tally_.folders = true;
+    folders_ = folders;
+  }
+  return true;
+}

@@ -1,0 +1,94 @@
+// The season the page keeps: its games as text for the browser's storage,
+// and the same season again from that text, whatever the games' names and
+// messages hold; text it did not write is refused whole. A game kept with
+// the same name and readings, or pasted with the same readings, is counted
+// once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "picture/source.h"
+#include "season/season.h"
+
+namespace {
+
+const Coefficients k{Extended(2), Extended(3), Extended(4)};
+
+std::vector<std::string> card_names(const Season& s) {
+  std::vector<std::string> names;
+  for (const Game& g : s.games())
+    if (g.shown) names.push_back(g.name + (g.repeats.empty() ? "" : " = " + g.repeats));
+  return names;
+}
+
+// A season of every kind of game: read, a repeat, pasted, unreadable, a
+// folder's file passed over, and names and messages that hold tabs, line
+// ends and backslashes.
+void read_every_kind(Season& s) {
+  static const std::string sample = sample_screenshot().file();
+  MemorySource screen(reinterpret_cast<const unsigned char*>(sample.data()), sample.size());
+  MemorySource notes(reinterpret_cast<const unsigned char*>("notes"), 5);
+  s.folder_read();
+  s.read(screen, "game\t1\\.bmp", false);
+  s.read(screen, "game\t1\\.bmp", false);   // the same again
+  s.read(screen, "pasted 1", false, true);  // the same readings, pasted
+  s.read(notes, "notes.txt", true);         // passed over
+  s.enter("big.bmp", "zaq: big.bmp is\n257 MiB", false);
+}
+
+TEST(KeptSeason, SameGameCountedOnce) {
+  Season s(k, true);
+  read_every_kind(s);
+  EXPECT_EQ(card_names(s),
+            (std::vector<std::string>{"game\t1\\.bmp", "game\t1\\.bmp = game\t1\\.bmp",
+                                      "pasted 1 = game\t1\\.bmp", "big.bmp"}));
+  EXPECT_EQ(s.sum().games, 1);
+  EXPECT_EQ(s.tally().screens, 1);
+  EXPECT_EQ(s.tally().passed[static_cast<int>(Verdict::other_file)],
+            std::vector<std::string>{"notes.txt"});
+}
+
+TEST(KeptSeason, ComesBackFromItsText) {
+  Season s(k, true);
+  read_every_kind(s);
+  Season again(k, true);
+  ASSERT_TRUE(again.restore(s.saved()));
+  EXPECT_EQ(again.saved(), s.saved());
+  EXPECT_EQ(card_names(again), card_names(s));
+  ASSERT_EQ(again.games().size(), s.games().size());
+  for (std::size_t i = 0; i < s.games().size(); ++i) {
+    const ScreenReading &a = again.games()[i].screen, &b = s.games()[i].screen;
+    EXPECT_EQ(a.messages, b.messages);
+    EXPECT_TRUE(std::equal(std::begin(a.readings), std::end(a.readings), std::begin(b.readings)));
+    EXPECT_EQ(again.games()[i].results.g, s.games()[i].results.g);
+  }
+  EXPECT_EQ(again.sum().g, s.sum().g);
+  EXPECT_EQ(again.tally().folders, true);
+}
+
+TEST(KeptSeason, OtherTextIsRefusedWhole) {
+  Season every(k, true);
+  read_every_kind(every);
+  const std::string text = every.saved();
+  const std::string line =
+      text.substr(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n'));
+  const std::string others[] = {
+      "",
+      "entries: []",
+      "zaq season 2\t0\n",
+      text.substr(0, text.find('\n') + 1) + "a\tb\n",       // too few fields
+      text.substr(0, text.find('\n') + 1) + "a\\q" + line,  // an escape it never writes
+      text.substr(0, text.find('\n') + 1) + line.substr(0, 40) + "\n",
+  };
+  for (const std::string& other : others) {
+    Season s(k, true);
+    read_every_kind(s);
+    EXPECT_FALSE(s.restore(other)) << other;
+    EXPECT_TRUE(s.games().empty());
+    EXPECT_EQ(s.tally().screens + passed_count(s.tally()), 0);
+  }
+}
+
+}  // namespace
