@@ -62,10 +62,8 @@ Font busy_font() {
 }
 
 const Anywhere anywhere_cases[] = {
-    {"Tight", Font{}},
-    {"DecoysAndHalo", Font{true, 1, 0x43}},
-    {"Busy", busy_font()},
-    {"Legible", legible_font},
+    {"Tight", Font{}},         {"DecoysAndHalo", Font{true, 1, 0x43}}, {"Busy", busy_font()},
+    {"Legible", legible_font}, {"NarrowBlocks", narrow_blocks},        {"WideBlocks", wide_blocks},
 };
 
 class NumbersAnywhere : public testing::TestWithParam<Anywhere> {};
@@ -200,10 +198,10 @@ TEST(BlankCells, MoreThanARowLeaveNone) {
   EXPECT_FALSE(s.read);
   EXPECT_EQ(s.verdict, Verdict::damaged);
   EXPECT_EQ(s.messages, std::vector<std::string>{
-                            "zaq: p shows no numbers of the game's statistics screen: a number of "
-                            "the game's font in only 11 of the 18 cells; it is another screen or "
-                            "picture: open the statistics screen in the game and save it with the "
-                            "game's own key"});
+                            "zaq: p: the statistics screen, partly read: a number of the game's "
+                            "font in only 11 of the 18 cells; something covers the others or "
+                            "paints them out: save the screenshot again with nothing over the "
+                            "numbers"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // templates as well as the sampler and the scan.
 #include "fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -95,9 +96,47 @@ std::uint32_t next_random(std::uint32_t& seed) {
 
 }  // namespace
 
+namespace {
+
+// As far right in its glyph as the digit's advance lets the next glyph's
+// telling column stand after it.
+int block_telling(int digit, const Font& font) {
+  const int pitch = font.block + font.gap;
+  return std::max(0, std::min(font.block - 1, pitch - tight_glyphs[digit].width));
+}
+
+std::int64_t paint_blocks(Bitmap& bmp, std::int64_t row, std::int64_t column,
+                          const std::string& digits, const Font& font) {
+  for (char d : digits) {
+    const int digit = digit_of(d), telling = block_telling(digit, font);
+    for (int c = 0; c < font.block; ++c) {
+      for (int r = 0; r < legible_height; ++r) {
+        const bool ink = c == telling && tight_glyphs[digit].column[r] == '#';
+        bmp.put(row + r, column + c, ink ? font.ink : font.shade);
+      }
+    }
+    column += font.block + font.gap;
+  }
+  return column;
+}
+
+}  // namespace
+
+std::int64_t telling_column(char d, const Font& font) {
+  const int digit = digit_of(d);
+  if (font.block) return block_telling(digit, font);
+  if (!font.legible) return 0;
+  for (int c = 0; c < legible_width; ++c) {
+    for (const char* row : legible_glyphs[digit].rows)
+      if (row[c] == '#') return c;
+  }
+  return 0;
+}
+
 std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::string& digits,
                            const Font& font) {
   if (font.legible) return paint_legible(*this, row, column, digits, font);
+  if (font.block) return paint_blocks(*this, row, column, digits, font);
   std::uint32_t seed = static_cast<std::uint32_t>(row * 7919 + column);
   for (char d : digits) {
     const int digit = digit_of(d);
@@ -126,7 +165,10 @@ std::int64_t Bitmap::paint(std::int64_t row, std::int64_t column, const std::str
 std::int64_t painted_width(const std::string& digits, const Font& font) {
   std::int64_t width = 0;
   for (char d : digits) {
-    width += (font.legible ? legible_width : tight_glyphs[digit_of(d)].width) + font.gap;
+    width += (font.legible ? legible_width
+              : font.block ? font.block
+                           : tight_glyphs[digit_of(d)].width) +
+             font.gap;
   }
   return digits.empty() ? 0 : width - font.gap;
 }

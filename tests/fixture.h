@@ -27,10 +27,23 @@ struct Font {
   // Tight glyphs whose columns that an advance passes over hold ink at
   // random, as a font may: the reader never looks at them.
   bool busy = false;
+  // Glyphs of this many columns (when not 0), drawn as blocks of the shade
+  // with the telling column's telling rows in the ink: a font of other
+  // widths than the legible one, its telling column where the advance of the
+  // digit lets it stand.
+  int block = 0;
 };
 
 // The font of the end-to-end pictures and the bundled example.
 constexpr Font legible_font{false, 2, 0, 0x33, true, 0x34};
+
+// Fonts drawn as shapes, as the game's is, of other widths: four columns a
+// glyph with two blank after it, and six with one.
+constexpr Font narrow_blocks{false, 2, 0, 0x33, false, 0x34, false, 4};
+constexpr Font wide_blocks{false, 1, 0, 0x33, false, 0x34, false, 6};
+
+// Where a glyph's telling column stands, from its first column.
+std::int64_t telling_column(char digit, const Font& font);
 
 // The game's font as these tests draw it, written here from the glyphs
 // themselves and never taken from the reader's templates, so that a wrong

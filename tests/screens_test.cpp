@@ -173,9 +173,10 @@ std::string damaged_err(const std::string& sep) {
   return s + "broken.png is cut short: save the screenshot again\n" + s +
          "cut.bmp is cut short: save the screenshot again\n" + "zaq: cannot open shots" + sep +
          "locked.bmp: Permission denied\n" + s +
-         "partly.bmp shows no numbers of the game's statistics screen: a number of the game's "
-         "font in only 11 of the 18 cells" +
-         advice() + s + "rle.bmp is an RLE-compressed BMP: save it uncompressed\n";
+         "partly.bmp: the statistics screen, partly read: a number of the game's font in only "
+         "11 of the 18 cells; something covers the others or paints them out: save the "
+         "screenshot again with nothing over the numbers\n" +
+         s + "rle.bmp is an RLE-compressed BMP: save it uncompressed\n";
 }
 
 // Names that would move the cursor or write over a line, and letters of

@@ -64,8 +64,8 @@ bool unexplained(const int* column, int end, int first, int last_end, int widest
 }
 
 // Reads the number from the columns' codes, column[end] being the blank one
-// after the last sampled.
-Reading scan(const int* column, int end, int* digits, bool* doubtful) {
+// after the last sampled; where each digit stands in `matches`, when given.
+Reading scan(const int* column, int end, int* digits, bool* doubtful, Match* matches = nullptr) {
   static const auto codes = [] {
     std::array<int, template_count> c{};
     for (int t = 0; t < template_count; ++t) c[t] = pattern_code(templates[t].column);
@@ -85,6 +85,7 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful) {
         found = &templates[t];
     }
     if (found) {
+      if (matches) matches[count] = {ii, found->digit, found->advance};
       rez = rez * 10u + static_cast<std::uint32_t>(found->digit);
       if (count == 0) first = ii;
       widest_gap = count == 0 ? 0 : std::max(widest_gap, ii - last);
@@ -104,13 +105,13 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful) {
 }  // namespace
 
 Reading recognize(const CellColours& cell, std::int32_t w, Colour ink_colour, int* digits,
-                  bool* doubtful) {
+                  bool* doubtful, Match* matches) {
   const int end = scan_end(w);
   int column[grid_size + 1] = {};
   for (int r = 0; r < glyph_rows; ++r) {
     for (int c = 0; c < end; ++c) column[c] |= (cell[r][c] == ink_colour ? 1 : 0) << r;
   }
-  return scan(column, end, digits, doubtful);
+  return scan(column, end, digits, doubtful, matches);
 }
 
 Reading recognize(const Grid& a, std::int32_t w, int* digits, bool* doubtful) {
@@ -123,8 +124,9 @@ Reading recognize(const Grid& a, std::int32_t w, int* digits, bool* doubtful) {
   return scan(column, end, digits, doubtful);
 }
 
-Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits, bool* doubtful) {
+Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits, bool* doubtful,
+                     Match* matches) {
   const int end = scan_end(w);
   std::fill(column + end, column + grid_size + 1, 0);
-  return scan(column, end, digits, doubtful);
+  return scan(column, end, digits, doubtful, matches);
 }

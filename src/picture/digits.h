@@ -44,16 +44,22 @@ extern const Template templates[template_count];
 // than two digits' widths, the rest of one and the start of the next.
 constexpr int widest_digit = 7;
 
+// Where a digit read stands: the column that told it, and its advance.
+struct Match {
+  int column, digit, advance;
+};
+
 // Reads the number in the first w columns of the grid, and counts the digits
 // found in *digits: a lone 0 is a digit, an empty cell has none. *doubtful
 // tells whether the cell holds ink that the digits read cannot explain.
 Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr, bool* doubtful = nullptr);
 
-// The same in a cell's pixels, the digits being drawn in `ink`.
+// The same in a cell's pixels, the digits being drawn in `ink`; where each
+// digit stands in matches[0 .. *digits), when given room for grid_size.
 Reading recognize(const CellColours& cell, std::int32_t w, Colour ink, int* digits = nullptr,
-                  bool* doubtful = nullptr);
+                  bool* doubtful = nullptr, Match* matches = nullptr);
 
 // Reads the number from the codes of the first w columns of a cell, bit r of
 // column[c] set for ink in row r; the columns from w on are blanked first.
 Reading scan_columns(int (&column)[grid_size + 1], std::int32_t w, int* digits,
-                     bool* doubtful = nullptr);
+                     bool* doubtful = nullptr, Match* matches = nullptr);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iterator>
 
+#include "picture/evidence.h"
+
 const char* const cut_short_words = " is cut short: save the screenshot again";
 
 namespace {
@@ -79,6 +81,44 @@ std::string not_a_screen(const ScreenReading& s, const std::string& path, int re
          std::to_string(read) + " of the " + std::to_string(cell_count) + " cells" + advice(s);
 }
 
+// A statistics screen with a third of its cells read or more, but not
+// enough: the rest are covered, painted out, or cut off.
+std::string partly(const ScreenReading& s, const std::string& path, int read) {
+  const bool game_size = s.width == game_width && s.height == game_height;
+  return "zaq: " + path +
+         ": the statistics screen, partly read: a number of the game's font in only " +
+         std::to_string(read) + " of the " + std::to_string(cell_count) + " cells" +
+         (game_size ? "; something covers the others or paints them out: save the screenshot "
+                      "again with nothing over the numbers"
+                    : advice(s));
+}
+
+// Digits in some cells, every one with ink beside it that they do not
+// explain: no number the game's font shows.
+std::string no_sound_number(const ScreenReading& s, const std::string& path, int doubted) {
+  const bool game_size = s.width == game_width && s.height == game_height;
+  return "zaq: " + path + " shows no numbers of the game's statistics screen: the digits in " +
+         (doubted == cell_count
+              ? "all " + std::to_string(cell_count)
+              : std::to_string(doubted) + " of the " + std::to_string(cell_count)) +
+         " cells have ink beside them that no digit of the game's font explains" +
+         (game_size ? "; if it is the statistics screen, keep the mouse pointer and other "
+                      "windows off the numbers and save it again"
+                    : advice(s));
+}
+
+// Numbers in most cells, but too many of them with something beside them.
+std::string doubted_numbers(const std::string& path, int doubted) {
+  return "zaq: " + path +
+         ": something beside the digits that is no digit of the game's font makes the numbers "
+         "of " +
+         (doubted == cell_count
+              ? "all " + std::to_string(cell_count)
+              : std::to_string(doubted) + " of the " + std::to_string(cell_count)) +
+         " cells doubtful: keep the mouse pointer and other windows off the numbers, and save "
+         "the screenshot again";
+}
+
 // Ink beside a cell's digits that is no digit of the game's font: another
 // screen, or a stray mark. Its reading may still be right.
 std::string doubtful_warning(const ScreenReading& s, const std::string& path) {
@@ -141,11 +181,17 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
 
 }  // namespace
 
-bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
+bool finish(const std::function<CellPixels()>& sample, bool palette, const std::string& path,
             ScreenReading& s, bool last) {
+  CellPixels sampled;
+  const auto pixels = [&]() -> const CellPixels& {
+    if (sampled.empty()) sampled = sample();
+    return sampled;
+  };
   const int in_game_ink = cells_read(s);
   int best = in_game_ink;  // the most cells any colour reads
   std::string found_in;
+  Colour read_in = palette ? ink : no_colour;
   if (in_game_ink < cell_count) {
     const Inks inks =
         find_inks(pixels(), palette ? ink : no_colour, std::max(screen_cells, in_game_ink + 1));
@@ -158,6 +204,7 @@ bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::
     // Another colour may read a cell or two by chance, as a photograph's do.
     if (inks.best >= partly_read) best = std::max(best, inks.best);
     if (!inks.found.empty()) {
+      read_in = inks.found.front();
       std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
       std::copy(std::begin(inks.digits), std::end(inks.digits), s.digits);
       std::copy(std::begin(inks.doubtful), std::end(inks.doubtful), s.doubtful);
@@ -169,10 +216,26 @@ bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::
       }
     }
   }
-  if (cells_read(s) < screen_cells) {
+  const int read_by_columns = cells_read(s);
+  if (read_in != no_colour) weigh_evidence(pixels(), read_in, s);
+  const int read = cells_read(s), doubted = cells_with_digits(s) - read;
+  if (read < screen_cells) {
     if (!last) return false;
-    s.messages.push_back(best == 0 ? no_number(s, path) : not_a_screen(s, path, best));
-    s.verdict = best >= partly_read ? damaged_or_other(s) : Verdict::other_picture;
+    if (read_by_columns >= screen_cells) {
+      // The screen's numbers are there, and too many have something beside
+      // them that their shapes do not explain.
+      s.messages.push_back(doubted_numbers(path, doubted));
+      s.verdict = damaged_or_other(s);
+    } else if (best >= partly_read) {
+      s.verdict = damaged_or_other(s);
+      s.messages.push_back(s.verdict == Verdict::damaged ? partly(s, path, best)
+                                                         : not_a_screen(s, path, best));
+    } else {
+      s.messages.push_back(best > 0  ? not_a_screen(s, path, best)
+                           : doubted ? no_sound_number(s, path, doubted)
+                                     : no_number(s, path));
+      s.verdict = Verdict::other_picture;
+    }
     return true;
   }
   const bool small = is_small(s);
