@@ -121,7 +121,7 @@ BENCHMARK(DecodePng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(FindInkInPng)->PNG_SIZES->Unit(benchmark::kMillisecond);
 
 extern "C" const char* zaq_read(const char* name, double size, const double* pieces, int count,
-                                int in_folder, int pasted);
+                                int in_folder);
 extern "C" const char* zaq_value(const char* config);
 
 // What the page does for a picture, natively: the bytes, held in memory,
@@ -135,8 +135,7 @@ void ReadAndValueAsThePageDoes(benchmark::State& state) {
                           size};
   zaq_value("./ 1.3 2.5 4");
   for (auto _ : state)
-    benchmark::DoNotOptimize(
-        zaq_read(state.range(0) ? "shot.png" : "shot.bmp", size, piece, 1, 0, 0));
+    benchmark::DoNotOptimize(zaq_read(state.range(0) ? "shot.png" : "shot.bmp", size, piece, 1, 0));
 }
 BENCHMARK(ReadAndValueAsThePageDoes)->ArgName("png")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

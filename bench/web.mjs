@@ -26,7 +26,7 @@ const config = place(Buffer.from('./ 1.3 2.5 4'));
 const piece = zaq._malloc(3 * 8);
 zaq.HEAPF64.set([0, at, bytes.length], piece / 8);
 zaq._zaq_value(config);
-const read = () => zaq._zaq_read(name, bytes.length, piece, 1, 0, 0);
+const read = () => zaq._zaq_read(name, bytes.length, piece, 1, 0);
 
 const first = JSON.parse(zaq.UTF8ToString(read())).games[0];
 if (!first.read) throw new Error(`cannot read ${picture}: ${first.messages.join('; ')}`);

@@ -24,6 +24,7 @@ namespace {
 
 const std::string usage =
     "usage: zaq [PICTURE...]\n"
+    "       zaq --summary PICTURE...\n"
     "       zaq --csv PICTURE...\n"
     "       zaq --xlsx FILE PICTURE...\n"
     "Reads the statistics screen of a game with a market from each PICTURE, a\n"
@@ -35,6 +36,7 @@ const std::string usage =
     "config.txt and .bmp are added. config.txt is looked for in the working\n"
     "folder, then beside the program.\n"
     "\n"
+    "  -s, --summary  write the summary alone, without each picture's lines\n"
     "  --csv        write a line of comma-separated values for each PICTURE\n"
     "  --xlsx FILE  write the same as a workbook to FILE, for any spreadsheet\n"
 #ifdef _WIN32
@@ -68,7 +70,7 @@ bool workbook_name(const std::string& name) {
 
 struct Command {
   enum { run, help, version, wrong } what = run;
-  bool csv = false;
+  bool csv = false, summary = false;
   std::string xlsx;  // the workbook's file, for --xlsx
   std::vector<std::string> pictures;
   std::string problem;  // what is wrong
@@ -89,6 +91,8 @@ Command read_command(const std::vector<std::string>& args) {
       return command;
     } else if (options && arg == "--csv") {
       command.csv = true;
+    } else if (options && (arg == "-s" || arg == "--summary")) {
+      command.summary = true;
     } else if (options && arg == "--xlsx") {
       if (++i == args.size() || args[i].empty()) {
         command.what = Command::wrong;
@@ -113,13 +117,18 @@ Command read_command(const std::vector<std::string>& args) {
       command.pictures.push_back(arg);
     }
   }
-  if (command.csv && !command.xlsx.empty()) {
+  const char* const chosen[] = {command.summary ? "--summary" : nullptr,
+                                command.csv ? "--csv" : nullptr,
+                                command.xlsx.empty() ? nullptr : "--xlsx"};
+  std::vector<std::string> outputs;
+  for (const char* option : chosen)
+    if (option) outputs.push_back(option);
+  if (outputs.size() >= 2) {
     command.what = Command::wrong;
-    command.problem = "--csv and --xlsx write one or the other";
-  } else if ((command.csv || !command.xlsx.empty()) && command.pictures.empty()) {
+    command.problem = outputs[0] + " and " + outputs[1] + " write one or the other";
+  } else if (!outputs.empty() && command.pictures.empty()) {
     command.what = Command::wrong;
-    command.problem =
-        (command.csv ? "--csv" : "--xlsx") + std::string(" needs at least one picture");
+    command.problem = outputs[0] + " needs at least one picture";
   }
   return command;
 }
@@ -186,7 +195,7 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
   std::vector<std::string>& messages = game.screen.messages;
   if (more_words && !game.screen.opened && !messages.empty())
     messages.back() += "; only the first word of the line is used";
-  const std::unique_ptr<Writer> writer = console_writer(false);
+  const std::unique_ptr<Writer> writer = console_writer(Blocks::without_readings);
   writer->game(game);
   return game.screen.read;
 }
@@ -237,14 +246,16 @@ int run(const std::vector<std::string>& args) {
     warn(refusal);
     return 1;
   }
-  const bool table = command.csv || !command.xlsx.empty();  // no dialogue, no key wait
+  // No dialogue and no key wait, for scripts and long seasons.
+  const bool table = command.csv || command.summary || !command.xlsx.empty();
   if (!table) say("--ZAQ--\nStart of program\nparsing config...\n");
   const Config config = load_config();
   for (const std::string& w : config.warnings) warn(w);
 
   bool succeeded = !config.prefix_too_long;
   if (table) {
-    const std::unique_ptr<Writer> writer = command.csv
+    const std::unique_ptr<Writer> writer = command.summary ? console_writer(Blocks::none)
+                                           : command.csv
                                                ? csv_writer(standard_output(), standard_error())
                                                : workbook_writer(command.xlsx);
     return succeeded && write_season(command.pictures, config.k, *writer) ? 0 : 1;
@@ -252,7 +263,7 @@ int run(const std::vector<std::string>& args) {
   if (succeeded && command.pictures.empty())
     succeeded = ask_and_report(name_from_bytes(config.name), config.k);
   else if (succeeded)
-    succeeded = write_season(command.pictures, config.k, *console_writer(true));
+    succeeded = write_season(command.pictures, config.k, *console_writer(Blocks::with_readings));
 
   const std::string margin(29, ' ');
   say(margin + "Thank you for using ZAQ.\n" + margin + "Good luck in your next game!\n\n\n");

@@ -37,24 +37,43 @@ std::vector<RunCase> alone_cases() {
 INSTANTIATE_TEST_SUITE_P(Alone, Run, testing::ValuesIn(alone_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// One folder: the example's screen, then each broken picture followed by the
-// example's screen again, as CSV.
+// The example's screen with its gathered food k more, and its fields of
+// --csv: another game each, so that none is a copy of another.
+std::string good_png(int k) {
+  Screen screen = sample_screen;
+  screen.gathered[3] = std::to_string(1204310 + k);
+  return png_file(statistics_screen(screen, 1024, 768, legible_font));
+}
+
+std::string good_csv(int k) {
+  return "184500,31200,98750," + std::to_string(1204310 + k) +
+         ",64000,22450,1200,0,500,20000,0,3000,0,4500,250,0,15000,0," +
+         std::to_string(1913460 + k) + ",53.219884,26115,\n";
+}
+
+// One folder: a good screen, then each broken picture followed by another
+// good screen, as CSV.
 RunCase between_good_screens() {
   RunCase c{"BetweenGoodScreens", example_config, {}, "", csv_heading, "", 1};
   c.args = {"--csv", "shots"};
   c.windows_out = csv_heading;
   c.windows_err = "";
-  const File good = made("", [] { return png_file(sample_screenshot()); });
-  const auto add = [&](const std::string& content, bool broken) {
+  int good = 0;
+  const auto add = [&](const std::string& broken) {
     const std::string name = "g" + std::to_string(c.files.size() + 1) + ".png";
-    c.files.push_back(broken ? File{"shots/" + name, content} : good);
-    c.files.back().path = "shots/" + name;
+    const int k = good;
+    if (broken.empty()) {
+      c.files.push_back(made("shots/" + name, [k] { return good_png(k); }));
+      ++good;
+    } else {
+      c.files.push_back({"shots/" + name, broken});
+    }
     for (const char* sep : {"/", "\\"}) {
       const std::string path = "shots" + std::string(sep) + name;
       std::string& out = *sep == '/' ? c.out : *c.windows_out;
       std::string& err = *sep == '/' ? c.err : *c.windows_err;
-      if (!broken) {
-        out += path + "," + sample_csv;
+      if (broken.empty()) {
+        out += path + "," + good_csv(k);
         continue;
       }
       const std::string message = path + damaged;
@@ -62,10 +81,10 @@ RunCase between_good_screens() {
       err += "zaq: " + message;
     }
   };
-  add("", false);
+  add("");
   for (const BrokenStream& stream : broken_streams()) {
-    add(broken_png(stream), true);
-    add("", false);
+    add(broken_png(stream));
+    add("");
   }
   return c;
 }

@@ -187,6 +187,15 @@ const std::string sample_csv =
     "184500,31200,98750,1204310,64000,22450,1200,0,500,20000,0,3000,0,4500,250,0,15000,0,1913460,"
     "53.219884,26115,\n";
 
+const Screen food_game{{"0", "0", "0", "98750", "0", "0"}, {}, {}};
+const std::string food_results = gathered("98750") + "No market game\n";
+const std::string food_table =
+    "             wood      gold     stone      food      iron      coal\n"
+    "gathered        0         0         0     98750         0         0\n"
+    "bought          0         0         0         0         0         0\n"
+    "sold            0         0         0         0         0         0\n";
+const std::string food_csv = "0,0,0,98750,0,0,0,0,0,0,0,0,0,0,0,0,0,0,98750,,,\n";
+
 std::string sample_table() {
   return "             wood      gold     stone      food      iron      coal\n"
          "gathered   184500     31200     98750   1204310     64000     22450\n"

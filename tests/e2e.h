@@ -135,6 +135,12 @@ std::string sample_table();
 // The header line of --csv, and the example's fields after its name.
 extern const std::string csv_heading, sample_csv;
 
+// A game of food alone, without a market, which no other case's screen
+// repeats: its results and readings table, and its fields of --csv, with
+// the example's config.txt.
+extern const Screen food_game;
+extern const std::string food_results, food_table, food_csv;
+
 struct Result {
   std::string out, err;
   int status;

@@ -235,8 +235,8 @@ const RunCase run_cases[] = {
                     {game.gathered, game.bought, {"0", "", "300", "500", "", "0"}})}},
      "p\n",
      dialogue("./", "./p.bmp", game_results),
-     "zaq: ./p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); is it the statistics "
-     "screen, saved at 1024x768?\n",
+     "zaq: ./p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); check those numbers "
+     "against the game\n",
      0},
     {"OneEmptyCell",
      "./ 1.5 2 4",
@@ -244,8 +244,8 @@ const RunCase run_cases[] = {
                     {{"12345", "678", "9012", "", "4321", "1000"}, game.bought, game.sold})}},
      "p\n",
      dialogue("./", "./p.bmp", market("45389", "67.368421", "310")),
-     "zaq: ./p.bmp: no digit in 1 of the 18 cells (gathered food); is it the statistics screen, "
-     "saved at 1024x768?\n",
+     "zaq: ./p.bmp: no digit in 1 of the 18 cells (gathered food); check gathered food against the "
+     "game\n",
      0},
     // Names in any language, typed through a pipe in UTF-8.
     {"CyrillicTypedName",
@@ -328,8 +328,8 @@ const std::string small_and_empty =
     "zaq: ./p.bmp is 1000x700 pixels, smaller than the 1002x681 statistics screen; its numbers "
     "may be misread\n";
 const std::string one_empty =
-    "zaq: ./p.bmp: no digit in 1 of the 18 cells (gathered food); is it the statistics screen, "
-    "saved at 1024x768?\n";
+    "zaq: ./p.bmp: no digit in 1 of the 18 cells (gathered food); check gathered food against the "
+    "game\n";
 
 RunCase merged(RunCase c) {
   c.merged = true;

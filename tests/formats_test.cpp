@@ -208,10 +208,12 @@ TEST(Ink, PictureWithNumbersInTwoColoursIsAmbiguous) {
   write_file(path, png_file(two_inks()));
   const ScreenReading s = PictureReader().read(path);
   EXPECT_FALSE(s.read);
-  EXPECT_EQ(s.messages, std::vector<std::string>{
-                            "zaq: " + path +
-                            " is ambiguous: every cell shows a number in 2 colours (#606060 and "
-                            "#f0c830), and they read differently; is it the statistics screen?"});
+  EXPECT_EQ(
+      s.messages,
+      std::vector<std::string>{
+          "zaq: " + path +
+          " is ambiguous: every cell shows a number in 2 colours (#606060 and "
+          "#f0c830), and they read differently: use the statistics screen as the game saved it"});
 }
 
 TEST(Ink, GameBmpWithTheGameInkIsReadInItAlone) {
@@ -241,8 +243,8 @@ TEST(Ink, PngWithACellPaintedOverReadsTheOthers) {
   EXPECT_EQ(readings_of(s), numbers);
   EXPECT_EQ(s.digits[12], 0);
   EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path +
-                                                 ": no digit in 1 of the 18 cells (sold wood); is "
-                                                 "it the statistics screen, saved at 1024x768?"});
+                                                 ": no digit in 1 of the 18 cells (sold wood); "
+                                                 "check sold wood against the game"});
 }
 
 // Pixels of a colour each, as a photograph has them: a colour that happens

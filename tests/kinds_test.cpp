@@ -145,8 +145,8 @@ const RunCase kind_cases[] = {
          "",
          opening() + shown("shot.png", market("1.279956", "67.368421", "310"), painted_out_table) +
              closing(),
-         "zaq: shot.png: no digit in 1 of the 18 cells (sold wood); is it the statistics "
-         "screen, saved at 1024x768?\n",
+         "zaq: shot.png: no digit in 1 of the 18 cells (sold wood); check sold wood against the "
+         "game\n",
          0},
         {"shot.png"}),
     {"NumbersInTwoColours",
@@ -155,7 +155,7 @@ const RunCase kind_cases[] = {
      "p\n",
      dialogue("./", "./p.bmp", ""),
      "zaq: ./p.bmp is ambiguous: every cell shows a number in 2 colours (#606060 and #f0c830), "
-     "and they read differently; is it the statistics screen?\n",
+     "and they read differently: use the statistics screen as the game saved it\n",
      1},
 };
 

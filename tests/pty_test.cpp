@@ -155,4 +155,51 @@ TEST(KeyWait, SignalDuringTheWaitRestoresTheTerminal) {
   EXPECT_EQ(after.c_lflag, s.before.c_lflag);
 }
 
+// On a terminal narrower than a season's summary, the summary fits it: a
+// long name loses its middle, and no line is wider than the terminal.
+TEST(Summary, FitsTheTerminal) {
+  TempDir dir;
+  write_file(dir / "config.txt", "./ 1.5 2 4\n");
+  const std::string long_name = "the last game of the winter season, won at dawn.bmp";
+  write_file(dir / long_name, sample_screenshot().file());
+  write_file(dir / "b.bmp", statistics_screen({{"10", "0", "0", "0", "0", "0"},
+                                               {"3", "0", "0", "0", "0", "0"},
+                                               {"4", "0", "0", "0", "0", "0"}})
+                                .file());
+  winsize size{};
+  size.ws_row = 24;
+  size.ws_col = 60;
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) == 0)
+      execl(ZAQ_PROGRAM, ZAQ_PROGRAM, "--summary", long_name.c_str(), "b.bmp", nullptr);
+    _exit(127);
+  }
+  std::string seen;
+  read_until(master, "2 games", seen);
+  read_rest(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(seen.find("the \xe2\x80\xa6"
+                      "n.bmp "),
+            std::string::npos)
+      << seen;
+  EXPECT_EQ(seen.find(long_name), std::string::npos);
+  std::size_t lines = 0;
+  for (std::size_t at = 0; at < seen.size();) {
+    const std::size_t end = std::min(seen.find("\r\n", at), seen.size());
+    const std::string line = seen.substr(at, end - at);
+    std::size_t columns = 0;  // "…" is three bytes and one column
+    for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    EXPECT_LE(columns, 60u) << line;
+    lines += line.empty() ? 0 : 1;
+    at = end + 2;
+  }
+  EXPECT_EQ(lines, 5u);  // the header, two games, the season, and its mark below it
+}
+
 }  // namespace

@@ -104,15 +104,16 @@ const RunCase picture_cases[] = {
               {"stray.bmp"}),
     with_args({"UnsureGameIsMarkedInTheSummary",
                config,
-               {sample_at("game1.bmp"), stray_at("stray.bmp")},
+               {{"game1.bmp", screenshot(food_game)}, stray_at("stray.bmp")},
                "",
-               opening() + shown("game1.bmp", sample_results(), sample_table()) +
+               opening() + shown("game1.bmp", food_results, food_table) +
                    shown("stray.bmp", sample_results(), stray_table) +
                    "picture        gathered total          ZAQ   market balance\n"
-                   "game1.bmp             1913460   53.219884%            26115\n"
+                   "game1.bmp               98750    no market                -\n"
                    "stray.bmp             1913460   53.219884%            26115   unsure\n"
-                   "season                1913460   53.219884%            26115   1 game, 1 unsure "
-                   "left out\n\n" +
+                   // Too long beside the line at 80 columns, the mark has one of its own.
+                   "season                  98750    no market                -\n"
+                   "  1 game, 1 unsure left out\n\n" +
                    closing(),
                stray_warning("stray.bmp"),
                0},
@@ -230,14 +231,14 @@ const RunCase folder_cases[] = {
     with_args(
         {"ControlCharactersInNamesAreEscaped",
          config,
-         {sample_at("names/" + escape_name), sample_at("names/" + return_name)},
+         {sample_at("names/" + escape_name), {"names/" + return_name, screenshot(food_game)}},
          "",
          opening() + shown("names/\\x1b[2Jgame.bmp", sample_results(), sample_table()) +
-             shown("names/over\\rwrite.bmp", sample_results(), sample_table()) +
-             "picture                    gathered total          ZAQ   market balance\n"
-             "names/\\x1b[2Jgame.bmp             1913460   53.219884%            26115\n"
-             "names/over\\rwrite.bmp             1913460   53.219884%            26115\n"
-             "season                            3826920   53.219884%            52230   2 games\n\n"
+             shown("names/over\\rwrite.bmp", food_results, food_table) +
+             "picture              gathered total          ZAQ   market balance\n"
+             "\\x1b[2Jgame.bmp             1913460   53.219884%            26115\n"
+             "over\\rwrite.bmp               98750    no market                -\n"
+             "season                      2012210   53.219884%            26115   2 games\n\n"
              "2 statistics screens read, 0 other files passed over\n\n" +
              closing(),
          "",
@@ -261,23 +262,26 @@ const RunCase folder_cases[] = {
     // shows, not by their bytes.
     [] {
       const std::string sep_names[] = {"/", "\\"};
-      RunCase c = with_args({"SummaryLinesUpNamesByTheirLetters",
-                             config,
-                             {sample_at("names/" + cyrillic_name), sample_at("names/game.bmp")},
-                             "",
-                             "",
-                             "",
-                             0},
-                            {"names"});
+      RunCase c = with_args(
+          {"SummaryLinesUpNamesByTheirLetters",
+           config,
+           {sample_at("names/" + cyrillic_name), {"names/game.bmp", screenshot(food_game)}},
+           "",
+           "",
+           "",
+           0},
+          {"names"});
       const auto out = [&](const std::string& sep) {
         const std::string first = "names" + sep + "game.bmp",
                           second = "names" + sep + cyrillic_name;
-        return opening() + shown(first, sample_results(), sample_table()) +
+        return opening() + shown(first, food_results, food_table) +
                shown(second, sample_results(), sample_table()) +
-               "picture             gathered total          ZAQ   market balance\n" + first +
-               "             1913460   53.219884%            26115\n" + second +
+               // Named as they stand in the folder, lined up by their letters.
+               "picture       gathered total          ZAQ   market balance\n"
+               "game.bmp               98750    no market                -\n" +
+               cyrillic_name +
                "             1913460   53.219884%            26115\n"
-               "season                     3826920   53.219884%            52230   2 games\n\n"
+               "season               2012210   53.219884%            26115   2 games\n\n"
                "2 statistics screens read, 0 other files passed over\n\n" +
                closing();
       };

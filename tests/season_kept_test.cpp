@@ -32,9 +32,9 @@ void read_every_kind(Season& s) {
   MemorySource notes(reinterpret_cast<const unsigned char*>("notes"), 5);
   s.folder_read();
   s.read(screen, "game\t1\\.bmp", false);
-  s.read(screen, "game\t1\\.bmp", false);   // the same again
-  s.read(screen, "pasted 1", false, true);  // the same readings, pasted
-  s.read(notes, "notes.txt", true);         // passed over
+  s.read(screen, "game\t1\\.bmp", false);  // the same again
+  s.read(screen, "pasted 1", false);       // the same readings, pasted
+  s.read(notes, "notes.txt", true);        // passed over
   s.enter("big.bmp", "zaq: big.bmp is\n257 MiB", false);
 }
 
@@ -45,7 +45,7 @@ TEST(KeptSeason, SameGameCountedOnce) {
             (std::vector<std::string>{"game\t1\\.bmp", "game\t1\\.bmp = game\t1\\.bmp",
                                       "pasted 1 = game\t1\\.bmp", "big.bmp"}));
   EXPECT_EQ(s.sum().games, 1);
-  EXPECT_EQ(s.tally().screens, 1);
+  EXPECT_EQ(s.tally().screens, 3);  // files read, each a statistics screen
   EXPECT_EQ(s.tally().passed[static_cast<int>(Verdict::other_file)],
             std::vector<std::string>{"notes.txt"});
 }

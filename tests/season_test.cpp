@@ -20,16 +20,6 @@ namespace {
 
 const std::string config = example_config;
 
-// A game of food alone, without a market.
-const Screen food_game{{"0", "0", "0", "98750", "0", "0"}, {}, {}};
-
-const std::string food_results = gathered("98750") + "No market game\n";
-const std::string food_table =
-    "             wood      gold     stone      food      iron      coal\n"
-    "gathered        0         0         0     98750         0         0\n"
-    "bought          0         0         0         0         0         0\n"
-    "sold            0         0         0         0         0         0\n";
-
 // Another screen of the game, with no number where the cells are.
 Bytes map_screen() {
   return screenshot_with_empty_cells({});
@@ -43,11 +33,12 @@ std::string folder_in_order(const std::string& sep) {
   return opening() + parsing("shots" + sep + "cut.bmp", "") +
          shown(first, sample_results(), sample_table()) +
          shown(second, sample_results(), sample_table()) + shown(third, food_results, food_table) +
-         "picture               gathered total          ZAQ   market balance\n" + first +
-         "              1913460   53.219884%            26115\n" + second +
-         "              1913460   53.219884%            26115\n" + third +
-         "               98750    no market                -\n"
-         "season                       3925670   53.219884%            52230   3 games\n\n"
+         // Named as they stand in the folder; game2.bmp is a copy of Game1.bmp.
+         "picture         gathered total          ZAQ   market balance\n"
+         "Game1.bmp              1913460   53.219884%            26115\n"
+         "game10.bmp               98750    no market                -\n"
+         "season                 2012210   53.219884%            26115   2 games\n"
+         "game2.bmp: the same game as Game1.bmp\n\n"
          "3 statistics screens read, 1 damaged, 2 other files passed over\n"
          "passed over: 1 other picture (map.bmp), 1 other file\n\n" +
          closing();
@@ -156,41 +147,107 @@ const RunCase season_cases[] = {
               {"missing.bmp", "shots"}),
     with_args({"CsvOfAFolder",
                config,
-               {sample_at("shots/game10.bmp"),
+               {{"shots/game10.bmp", screenshot(food_game)},
                 sample_at("shots/game9.bmp"),
                 {"shots/map.bmp", map_screen()}},
                "",
-               csv_heading + "shots/game9.bmp," + sample_csv + "shots/game10.bmp," + sample_csv,
+               csv_heading + "shots/game9.bmp," + sample_csv + "shots/game10.bmp," + food_csv,
                "",
                0,
                std::nullopt,
                {},
-               csv_heading + "shots\\game9.bmp," + sample_csv + "shots\\game10.bmp," + sample_csv},
+               csv_heading + "shots\\game9.bmp," + sample_csv + "shots\\game10.bmp," + food_csv},
+              {"--csv", "shots"}),
+    // A copy of a game under another name is the same game: one row, and a
+    // word of why.
+    with_args({"CsvOfAFolderWithACopy",
+               config,
+               {sample_at("shots/game1.bmp"), sample_at("shots/game2.bmp")},
+               "",
+               csv_heading + "shots/game1.bmp," + sample_csv,
+               "zaq: game2.bmp: the same game as game1.bmp, counted once\n",
+               0,
+               std::nullopt,
+               {},
+               csv_heading + "shots\\game1.bmp," + sample_csv},
               {"--csv", "shots"}),
     // Wildcards: cmd leaves them to the program, which expands them as
     // Windows console programs do; on Linux the shell has done so before.
     expanded_on_windows(
         with_args({"CsvOfAWildcard",
                    config,
-                   {sample_at("game10.png"), sample_at("game2.bmp"), {"notes.txt", "notes\n"}},
+                   {made("game10.png", [] { return png_file(screenshot_bitmap(food_game)); }),
+                    sample_at("game2.bmp"),
+                    {"notes.txt", "notes\n"}},
                    "",
                    csv_heading + "game*.*" + std::string(22, ',') +
                        "cannot open game*.*: No such file or directory\n",
                    "zaq: cannot open game*.*: No such file or directory\n",
                    1},
                   {"--csv", "game*.*"}),
-        csv_heading + "game2.bmp," + sample_csv + "game10.png," + sample_csv),
-    expanded_on_windows(
-        with_args({"WildcardInAFolder",
-                   config,
-                   {sample_at("shots/b.png"), sample_at("shots/a.png"), sample_at("shots/c.bmp")},
-                   "",
-                   csv_heading + "shots\\*.png" + std::string(22, ',') +
-                       "cannot open shots\\*.png: No such file or directory\n",
-                   "zaq: cannot open shots\\*.png: No such file or directory\n",
-                   1},
-                  {"--csv", "shots\\*.png"}),
-        csv_heading + "shots\\a.png," + sample_csv + "shots\\b.png," + sample_csv),
+        csv_heading + "game2.bmp," + sample_csv + "game10.png," + food_csv),
+    expanded_on_windows(with_args({"WildcardInAFolder",
+                                   config,
+                                   {{"shots/b.png", screenshot(food_game)},
+                                    sample_at("shots/a.png"),
+                                    sample_at("shots/c.bmp")},
+                                   "",
+                                   csv_heading + "shots\\*.png" + std::string(22, ',') +
+                                       "cannot open shots\\*.png: No such file or directory\n",
+                                   "zaq: cannot open shots\\*.png: No such file or directory\n",
+                                   1},
+                                  {"--csv", "shots\\*.png"}),
+                        csv_heading + "shots\\a.png," + sample_csv + "shots\\b.png," + food_csv),
+    // The summary alone, for a season of many games: no block for each, no
+    // dialogue and no key to press; a copy counted once, and said so.
+    with_args({"SummaryAlone",
+               config,
+               {sample_at("shots/game1.bmp"),
+                sample_at("shots/game2.bmp"),
+                {"shots/game3.bmp", screenshot(food_game)},
+                {"shots/notes.txt", "notes\n"}},
+               "",
+               "picture        gathered total          ZAQ   market balance\n"
+               "game1.bmp             1913460   53.219884%            26115\n"
+               "game3.bmp               98750    no market                -\n"
+               "season                2012210   53.219884%            26115   2 games\n"
+               "game2.bmp: the same game as game1.bmp\n\n"
+               "3 statistics screens read, 1 other file passed over\n\n",
+               "",
+               0},
+              {"--summary", "shots"}),
+    // Without config.txt only food is valued, which the summary says again
+    // at its end.
+    with_args(
+        {"SummaryWithoutConfigTxt",
+         std::nullopt,
+         {sample_at("a.bmp"), {"b.bmp", screenshot(food_game)}},
+         "",
+         "picture      gathered total         ZAQ   market balance\n"
+         "a.bmp               1204310   no market                -\n"
+         "b.bmp                 98750   no market                -\n"
+         "season              1303060   no market                -   2 games\n"
+         "ks, ki and kg were 0, so only food was valued: set them in config.txt\n\n",
+         "zaq: cannot open config.txt: No such file or directory; using an empty prefix and 0 "
+         "for ks, ki and kg\n",
+         0},
+        {"-s", "a.bmp", "b.bmp"}),
+    // At 80 columns, where standard output is no terminal: a long name gives
+    // way to the numbers, its middle left out, and the copy's line too.
+    with_args(
+        {"LongNamesFitEightyColumns",
+         config,
+         {sample_at("the statistics screen of the long winter season, saved at the end.bmp"),
+          sample_at("game1.bmp")},
+         "",
+         "picture                    gathered total          ZAQ   market balance\n"
+         "the statis\xe2\x80\xa6he end.bmp             1913460   53.219884%            26115\n"
+         "season                            1913460   53.219884%            26115   1 game\n"
+         "game1.bmp: the same game as the statistics\xe2\x80\xa6 at the end.bmp\n\n",
+         "",
+         0},
+        {"--summary", "the statistics screen of the long winter season, saved at the end.bmp",
+         "game1.bmp"}),
     // A pattern that matches nothing is said so on Windows; elsewhere the
     // shell left it as it is, a name that cannot be opened.
     through_cmd(with_args({"WildcardThatMatchesNothing",
@@ -254,7 +311,11 @@ TEST(Workbook, NeedsItsFileAndAPicture) {
         std::make_pair(std::vector<std::string>{"--xlsx", "a.xlsx"},
                        "--xlsx needs at least one picture"),
         std::make_pair(std::vector<std::string>{"--csv", "--xlsx", "a.xlsx", "p.bmp"},
-                       "--csv and --xlsx write one or the other")}) {
+                       "--csv and --xlsx write one or the other"),
+        std::make_pair(std::vector<std::string>{"--csv", "-s", "p.bmp"},
+                       "--summary and --csv write one or the other"),
+        std::make_pair(std::vector<std::string>{"--summary"},
+                       "--summary needs at least one picture")}) {
     const Result r = run_program(folder, "", args);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "zaq: " + std::string(problem));
     EXPECT_EQ(r.status, 2);

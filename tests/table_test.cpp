@@ -98,9 +98,9 @@ const RunCase table_cases[] = {
                // An unsure game: its results stand, and are marked.
                header + "p.bmp," + game_numbers +
                    ",1279956,67.368421,310,\"unsure; p.bmp: no digit in 2 of the 18 cells (sold "
-                   "gold, sold iron); is it the statistics screen, saved at 1024x768?\"\n",
-               "zaq: p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); is it the "
-               "statistics screen, saved at 1024x768?\n",
+                   "gold, sold iron); check those numbers against the game\"\n",
+               "zaq: p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); check those "
+               "numbers against the game\n",
                0},
               {"--csv", "p.bmp"}),
     // A cell that shows no digit was not read: its 0 is no reading.
@@ -116,8 +116,8 @@ const RunCase table_cases[] = {
                          "bought        100        10       200         0        50        25\n"
                          "sold            0         ?       300       500         ?         0\n") +
                    closing(),
-               "zaq: p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); is it the "
-               "statistics screen, saved at 1024x768?\n",
+               "zaq: p.bmp: no digit in 2 of the 18 cells (sold gold, sold iron); check those "
+               "numbers against the game\n",
                0},
               {"p.bmp"}),
     // A picture without a number is not read: no fields, and its message.
@@ -134,17 +134,17 @@ const RunCase table_cases[] = {
                1},
               {"--csv", "blank.bmp", "p.bmp"}),
     // A spreadsheet shows a name that looks like a formula as text.
-    with_args(
-        {"CsvOfNamesLikeFormulas",
-         config,
-         {{"=1+2.bmp", screenshot()}, {"@SUM(A1).bmp", screenshot()}, {"+x.bmp", screenshot()}},
-         "",
-         header + "'=1+2.bmp," + game_numbers + ",1279956,67.368421,310,\n" + "'@SUM(A1).bmp," +
-             game_numbers + ",1279956,67.368421,310,\n" + "'+x.bmp," + game_numbers +
-             ",1279956,67.368421,310,\n",
-         "",
-         0},
-        {"--csv", "=1+2.bmp", "@SUM(A1).bmp", "+x.bmp"}),
+    with_args({"CsvOfNamesLikeFormulas",
+               config,
+               {{"=1+2.bmp", screenshot()},
+                {"@SUM(A1).bmp", screenshot({game.gathered, game.bought, {}})},
+                {"+x.bmp", screenshot(food_game)}},
+               "",
+               header + "'=1+2.bmp," + game_numbers + ",1279956,67.368421,310,\n" +
+                   "'@SUM(A1).bmp," + no_market_numbers + ",1279956,,,\n" + "'+x.bmp," + food_csv,
+               "",
+               0},
+              {"--csv", "=1+2.bmp", "@SUM(A1).bmp", "+x.bmp"}),
     with_args({"CsvAfterTheEndOfOptions",
                config,
                {{"-p.bmp", screenshot()}},
@@ -168,10 +168,10 @@ TEST(Csv, NameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
                             {game.gathered, game.bought, {"0", "", "300", "500", "0", "0"}})}},
        "",
        header + "caf\xef\xbf\xbd.bmp," + game_numbers + ",1279956,67.368421,310," +
-           "\"unsure; caf\xef\xbf\xbd.bmp: no digit in 1 of the 18 cells (sold gold); is it "
-           "the statistics screen, saved at 1024x768?\"\n",
-       "zaq: caf\xe9.bmp: no digit in 1 of the 18 cells (sold gold); is it the "
-       "statistics screen, saved at 1024x768?\n",
+           "unsure; caf\xef\xbf\xbd.bmp: no digit in 1 of the 18 cells (sold gold); check sold "
+           "gold against the game\n",
+       "zaq: caf\xe9.bmp: no digit in 1 of the 18 cells (sold gold); check sold gold against the "
+       "game\n",
        0},
       {"--csv", "caf\xe9.bmp"}));
 }

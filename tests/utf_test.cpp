@@ -99,6 +99,13 @@ const TextCase text_cases[] = {
      "\xd0\xb8\xd0\xb3\xd1\x80\xd0\xb0", 4},
     {"EastAsianTakesTwoColumns", "\xe6\xb8\xb8\xe6\x88\x8f", "\xe6\xb8\xb8\xe6\x88\x8f", 4},
     {"CombiningMarkTakesNone", "e\xcc\x81", "e\xcc\x81", 1},
+    {"ZeroWidthJoinerAndSelectorTakeNone", "a\xe2\x80\x8d\xef\xb8\x8f", "a\xe2\x80\x8d\xef\xb8\x8f",
+     1},
+    {"EmojiTakeTwo", "\xf0\x9f\x9a\x80\xf0\x9f\x98\x80\xe2\xad\x90",
+     "\xf0\x9f\x9a\x80\xf0\x9f\x98\x80\xe2\xad\x90", 6},
+    {"SkinToneTakesNone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbd",
+     2},
+    {"ThaiVowelSignTakesNone", "\xe0\xb8\x81\xe0\xb8\xb4", "\xe0\xb8\x81\xe0\xb8\xb4", 1},
     // "game\u202egnp.exe" would show as "gameexe.png".
     {"RightToLeftOverride", "game\xe2\x80\xaegnp.exe", "game\\u202egnp.exe", 17},
     {"EmbeddingsAndOverrides", "\xe2\x80\xaa\xe2\x80\xad", "\\u202a\\u202d", 12},
@@ -118,5 +125,26 @@ TEST_P(Text, IsShownAsTextAndMeasuredByColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Names, Text, testing::ValuesIn(text_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A name too long for its column keeps its start and its end.
+TEST(Shortened, TakesOutTheMiddle) {
+  const struct {
+    std::string text;
+    std::size_t columns;
+    std::string shown;
+  } cases[] = {
+      {"game 12.bmp", 20, "game 12.bmp"},
+      {"game 12.bmp", 11, "game 12.bmp"},
+      {"season of the last winter/game 12.bmp", 20,
+       "season of\xe2\x80\xa6"
+       "ame 12.bmp"},
+      {"\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f\xe6\xb8\xb8\xe6\x88\x8f", 7,
+       "\xe6\xb8\xb8\xe2\x80\xa6\xe6\xb8\xb8\xe6\x88\x8f"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shortened(c.text, c.columns), c.shown) << c.text;
+    EXPECT_LE(text_width(shortened(c.text, c.columns)), c.columns);
+  }
+}
 
 }  // namespace

@@ -70,12 +70,15 @@ int main(int argc, char** argv) {
     write_file(folder + "claim16.png", png_claiming(16384, 8192, 6, zlib(""), 16));
     write_file(folder + "notes.txt", "Won the third game; the market was busy.\n");
     // Close to a statistics screen: speckle in the digits' colour, which is
-    // no game; a stray mark beside the sold stone's 250, which makes the
+    // no game; a stray mark beside the sold stone's 250, which makes its
     // game unsure; and the sample cut short, a damaged screen.
     Bitmap speckled(1024, 768, 0x10);
     speckle(speckled, 80, legible_font.ink, 17);
     write_file(folder + "speckle.png", png_file(speckled));
-    Bitmap stray = sample;
+    // Another game than the sample's, so that it is no copy of it.
+    Screen other = sample_screen;
+    other.gathered[3] = "1204311";
+    Bitmap stray = statistics_screen(other, 1024, 768, legible_font);
     stray.put(sold_row + 3, first_column + 2 * column_step + 40, legible_font.ink);
     stray.put(sold_row + 4, first_column + 2 * column_step + 40, legible_font.ink);
     write_file(folder + "stray.bmp", stray.file());

@@ -33,7 +33,7 @@ function zaqBridge(Module) {
 
     // Reads a picture into the season from the pieces of its file held, each
     // {at, bytes}: {games: its card, if it gets one; season; count}.
-    read(name, size, pieces, inFolder, pasted) {
+    read(name, size, pieces, inFolder) {
       const total = pieces.reduce((n, p) => n + p.bytes.length, 0);
       return withMemory(total, (bytes) => withMemory(pieces.length * 3 * 8, (table) => {
         let next = bytes;
@@ -42,8 +42,8 @@ function zaqBridge(Module) {
           Module.HEAPF64.set([p.at, next, p.bytes.length], table / 8 + 3 * i);
           next += p.bytes.length;
         });
-        return json('zaq_read', ['string', 'number', 'number', 'number', 'number', 'number'],
-                    [name, size, table, pieces.length, inFolder ? 1 : 0, pasted ? 1 : 0]);
+        return json('zaq_read', ['string', 'number', 'number', 'number', 'number'],
+                    [name, size, table, pieces.length, inFolder ? 1 : 0]);
       }));
     },
     // A file the page could not read, with why: the same answer as read's.

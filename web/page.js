@@ -254,11 +254,11 @@
     byId('cleared').hidden = true;
     let step = performance.now();
     for (let i = 0; i < list.length; ++i) {
-      const {file, name, folder, shot} = list[i];
+      const {file, name, folder} = list[i];
       const got = await results[i];
       results[i] = null;  // its bytes go once it is read
       const answer = got.problem ? bridge.enter(name, got.problem, folder)
-          : bridge.read(name, file.size, got.pieces, folder, shot);
+          : bridge.read(name, file.size, got.pieces, folder);
       const card = took(answer);
       if (!card.length) {  // a folder's file passed over
         progress(i + 1, list.length);
@@ -291,7 +291,7 @@
       showAll();
     }
     const list = chosen.filter((f) => f !== config)
-        .map((file) => ({file, name: file.name, shot: file.zaqPasted}));
+        .map((file) => ({file, name: file.name}));
     for (const folder of chosenFolders) {
       foldersRead = true;
       bridge.folder();
@@ -346,8 +346,7 @@
           .filter((item) => item.kind === 'file' && item.type.startsWith('image/'))
           .map((item) => item.getAsFile())
           .filter((file) => file)
-          .map((file) => Object.assign(new File([file], `pasted ${++pasted}`, {type: file.type}),
-                                       {zaqPasted: true}));
+          .map((file) => new File([file], `pasted ${++pasted}`, {type: file.type}));
       if (!shots.length) return;
       e.preventDefault();
       whenRunning(shots);

@@ -43,11 +43,11 @@ Season& season() {
   return page;
 }
 
-// The games the writers write, shown and not repeats, in the order read.
-void write(Writer& writer, bool repeats) {
+// The season's games shown, in the order read, to the writer.
+void write(Writer& writer) {
   writer.begin();
   for (const Game& game : season().games())
-    if (game.shown && (repeats || game.repeats.empty())) writer.game(game);
+    if (game.shown) writer.game(game);
   writer.end(season());
 }
 
@@ -86,10 +86,10 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_ranges(const unsigned char* head, int got, 
 
 // Reads into the season the picture `name`, a file of `size` bytes of which
 // the page holds `count` pieces, each three numbers at `pieces`: its place
-// in the file, its address and its length; found in a folder, or pasted.
-// Its card, when it gets one, and the season.
+// in the file, its address and its length; found in a folder or not. Its
+// card, when it gets one, and the season.
 EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const double* pieces,
-                                          int count, int in_folder, int pasted) {
+                                          int count, int in_folder) {
   std::vector<Piece> held;
   for (int i = 0; i < count; ++i) {
     const double* p = pieces + 3 * i;
@@ -98,7 +98,7 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_read(const char* name, double size, const d
                     static_cast<std::size_t>(p[2])});
   }
   MemorySource source(static_cast<std::int64_t>(size), held);
-  return shown({season().read(source, name, in_folder != 0, pasted != 0)});
+  return shown({season().read(source, name, in_folder != 0)});
 }
 
 // A file the page could not read, with why, entered as the console would.
@@ -135,7 +135,7 @@ EMSCRIPTEN_KEEPALIVE int zaq_restore(const char* text) {
 EMSCRIPTEN_KEEPALIVE const char* zaq_csv() {
   TextOutput out;
   const std::unique_ptr<Writer> csv = csv_writer(out, nowhere());
-  write(*csv, false);
+  write(*csv);
   return answer(out.text());
 }
 
@@ -145,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_csv() {
 EMSCRIPTEN_KEEPALIVE const char* zaq_workbook() {
   TextOutput out;
   const std::unique_ptr<Writer> xlsx = workbook_writer(out);
-  write(*xlsx, false);
+  write(*xlsx);
   workbook_bytes() = out.text();
   return workbook_bytes().data();
 }

@@ -44,6 +44,10 @@ class CsvWriter : public Writer {
   void begin() override { lines_.write(csv_header()); }
   void game(const Game& game) override {
     for (const std::string& m : game.screen.messages) messages_.write(m);
+    if (!game.repeats.empty()) {  // one row a game
+      messages_.write(copy_note(game));
+      return;
+    }
     lines_.write(csv_line(game));
   }
   bool end(const Season&) override { return true; }

@@ -21,8 +21,15 @@ std::string readings_table(const ScreenReading& screen);
 
 // The summary of two games or more: a header and a line for each, the
 // picture's name to the left and the results to the right of their columns,
-// the marks after them, and the season's line last.
-std::string summary_table(const std::vector<GameLine>& games, const GameLine& season);
+// the marks after them, and the season's line last; in `columns` columns,
+// long names shortened in their middle, and the season's mark on a line of
+// its own where it does not fit beside it.
+std::string summary_table(const std::vector<GameLine>& games, const GameLine& season,
+                          std::size_t columns);
 
-// The console's writer; with show_readings, each game's readings table.
-std::unique_ptr<Writer> console_writer(bool show_readings);
+// What the console shows of each game: its block, with the numbers read or
+// without, or nothing but its line in the summary.
+enum class Blocks { with_readings, without_readings, none };
+
+// The console's writer.
+std::unique_ptr<Writer> console_writer(Blocks blocks);

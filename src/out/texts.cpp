@@ -63,7 +63,12 @@ GameLine game_line(const std::string& picture, const Results& r, bool unsure) {
 }
 
 GameLine game_line(const Game& game) {
-  return game_line(game.path, game.results, unsure(game.screen));
+  return game_line(game.name, game.results, unsure(game.screen));
+}
+
+std::string copy_note(const Game& game) {
+  return "zaq: " + printable(game.name) + ": the same game as " + printable(game.repeats) +
+         ", counted once";
 }
 
 GameLine season_line(const SeasonSum& t) {

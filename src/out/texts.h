@@ -43,7 +43,12 @@ struct GameLine {
   std::string picture, gathered, ratio, balance, mark;
 };
 GameLine game_line(const std::string& picture, const Results& results, bool unsure = false);
+// A game's, by its name: a folder's games as they stand in it.
 GameLine game_line(const Game& game);
+
+// A game of the same numbers as an earlier one, left out of a table with
+// a row a game: "zaq: game5 copy.bmp: the same game as game5.bmp, counted once".
+std::string copy_note(const Game& game);
 
 // The season's line: "season", the totals of the games it counts, and how
 // many it counts and how many unsure ones it leaves out.

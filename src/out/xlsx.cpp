@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "out/texts.h"
+#include "out/zip.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/utf.h"
-#include "out/texts.h"
-#include "out/zip.h"
 
 namespace {
 
@@ -214,6 +214,10 @@ class XlsxWriter : public Writer {
   void game(const Game& game) override {
     if (!out_)
       for (const std::string& m : game.screen.messages) warn(m);
+    if (!game.repeats.empty()) {  // one row a game
+      if (!out_) warn(copy_note(game));
+      return;
+    }
     games_.push_back(game);
   }
 

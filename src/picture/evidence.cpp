@@ -80,12 +80,16 @@ int around(int rows) {
 // beside it: the column after it, or before it, as for the 1, whose column
 // after is blank, and for a digit told by its last column. A column beyond
 // the cell cannot tell.
-bool shaped(const CellEvidence& e, const Match& m) {
+enum class Shape { shaped, alone, untold };
+Shape shape_of(const CellEvidence& e, const Match& m) {
+  bool untold = false;
   for (const int beside : {m.column - 1, m.column + 1}) {
-    if (beside < 0 || beside >= e.w) return true;
-    if (around(e.ink[m.column]) & e.drawn[beside]) return true;
+    if (beside < 0 || beside >= e.w)
+      untold = true;
+    else if (around(e.ink[m.column]) & e.drawn[beside])
+      return Shape::shaped;
   }
-  return false;
+  return untold ? Shape::untold : Shape::alone;
 }
 
 // Reads the cell again in the ink, where each digit stands, and which of
@@ -188,12 +192,12 @@ void weigh_evidence(const CellPixels& pixels, Colour ink, ScreenReading& s) {
     if (look_at(cell, ink, e) != s.readings[i] || e.count != s.digits[i]) continue;
     e.used = true;
     for (int k = 0; k < e.count; ++k) {
-      const bool is_shaped = shaped(e, e.matches[k]);
-      e.alone = e.alone || !is_shaped;
+      const Shape shape = shape_of(e, e.matches[k]);
+      e.alone = e.alone || shape == Shape::alone;
       // A dot matches the 1, a bar the 4: the font is known by the others.
-      if (e.matches[k].digit == 1 || e.matches[k].digit == 4) continue;
+      if (shape == Shape::untold || e.matches[k].digit == 1 || e.matches[k].digit == 4) continue;
       ++digits_seen;
-      shaped_digits += is_shaped ? 1 : 0;
+      shaped_digits += shape == Shape::shaped ? 1 : 0;
     }
     weigh_runs(e, runs_with_digits, leading_runs);
     weigh_span(e);

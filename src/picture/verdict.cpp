@@ -45,8 +45,8 @@ std::string no_digit_warning(const ScreenReading& s, const std::string& path) {
   }
   if (count == 0) return {};
   return "zaq: " + path + ": no digit in " + std::to_string(count) + " of the " +
-         std::to_string(cell_count) + " cells (" + empty +
-         "); is it the statistics screen, saved at 1024x768?";
+         std::to_string(cell_count) + " cells (" + empty + "); check " +
+         (count == 1 ? empty : "those numbers") + " against the game";
 }
 
 std::string times(std::int64_t k) {
@@ -176,7 +176,7 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
           : std::to_string(inks.cells) + " of the " + std::to_string(cell_count) + " cells show";
   return "zaq: " + path + " is ambiguous: " + where + " a number in " +
          std::to_string(inks.found.size()) + " colours (" + list +
-         "), and they read differently; is it the statistics screen?";
+         "), and they read differently: use the statistics screen as the game saved it";
 }
 
 }  // namespace

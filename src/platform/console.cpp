@@ -16,6 +16,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -114,6 +115,13 @@ void put_console(HANDLE h, const std::string& text) {
 
 void setup_console() {}
 
+int terminal_columns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const HANDLE h = console(STD_OUTPUT_HANDLE);
+  if (!h || !GetConsoleScreenBufferInfo(h, &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 void say(const std::string& text) {
   if (const HANDLE h = console(STD_OUTPUT_HANDLE))
     put_console(h, text);
@@ -189,6 +197,12 @@ void setup_console() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
   else
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+int terminal_columns() {
+  winsize size{};
+  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 void say(const std::string& text) {

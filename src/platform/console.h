@@ -13,6 +13,10 @@ void setup_console();
 // so that the two outputs keep their order where they meet.
 void say(const std::string& text);
 
+// The columns of the terminal that standard output shows in; 0 where it
+// goes elsewhere, or the system does not say.
+int terminal_columns();
+
 // Writes one line to standard error.
 void warn(const std::string& line);
 

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,16 +107,50 @@ std::string utf8_from_utf16(const std::u16string& units) {
 
 namespace {
 
+// East Asian wide characters, and the emoji a terminal shows two columns
+// wide.
 bool is_wide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115f) || (c >= 0x2e80 && c <= 0xa4cf && c != 0x303f) ||
-         (c >= 0xac00 && c <= 0xd7a3) || (c >= 0xf900 && c <= 0xfaff) ||
-         (c >= 0xfe30 && c <= 0xfe4f) || (c >= 0xff00 && c <= 0xff60) ||
-         (c >= 0xffe0 && c <= 0xffe6) || (c >= 0x1f300 && c <= 0x1f64f) ||
-         (c >= 0x1f900 && c <= 0x1f9ff) || (c >= 0x20000 && c <= 0x3fffd);
+  struct Span {
+    char32_t from, to;
+  };
+  static const Span wide[] = {
+      {0x1100, 0x115f},   {0x231a, 0x231b},   {0x23e9, 0x23ec},   {0x23f0, 0x23f0},
+      {0x23f3, 0x23f3},   {0x25fd, 0x25fe},   {0x2614, 0x2615},   {0x2648, 0x2653},
+      {0x267f, 0x267f},   {0x2693, 0x2693},   {0x26a1, 0x26a1},   {0x26aa, 0x26ab},
+      {0x26bd, 0x26be},   {0x26c4, 0x26c5},   {0x26ce, 0x26ce},   {0x26d4, 0x26d4},
+      {0x26ea, 0x26ea},   {0x26f2, 0x26f3},   {0x26f5, 0x26f5},   {0x26fa, 0x26fa},
+      {0x26fd, 0x26fd},   {0x2705, 0x2705},   {0x270a, 0x270b},   {0x2728, 0x2728},
+      {0x274c, 0x274c},   {0x274e, 0x274e},   {0x2753, 0x2755},   {0x2757, 0x2757},
+      {0x2795, 0x2797},   {0x27b0, 0x27b0},   {0x27bf, 0x27bf},   {0x2b1b, 0x2b1c},
+      {0x2b50, 0x2b50},   {0x2b55, 0x2b55},   {0x2e80, 0x303e},   {0x3040, 0xa4cf},
+      {0xac00, 0xd7a3},   {0xf900, 0xfaff},   {0xfe30, 0xfe4f},   {0xff00, 0xff60},
+      {0xffe0, 0xffe6},   {0x1f004, 0x1f004}, {0x1f0cf, 0x1f0cf}, {0x1f18e, 0x1f18e},
+      {0x1f191, 0x1f19a}, {0x1f200, 0x1f2ff}, {0x1f300, 0x1f3fa}, {0x1f400, 0x1f64f},
+      {0x1f680, 0x1f6ff}, {0x1f7e0, 0x1f7eb}, {0x1f900, 0x1f9ff}, {0x1fa70, 0x1faff},
+      {0x20000, 0x3fffd},
+  };
+  for (const Span& s : wide)
+    if (c >= s.from && c <= s.to) return true;
+  return false;
 }
 
+// Marks that combine with the character before them, and characters that
+// take no column: joiners, variation selectors, emoji skin tones.
 bool is_combining(char32_t c) {
-  return (c >= 0x0300 && c <= 0x036f) || (c >= 0x200b && c <= 0x200f) || c == 0xfeff;
+  struct Span {
+    char32_t from, to;
+  };
+  static const Span none[] = {
+      {0x0300, 0x036f},   {0x0483, 0x0489},   {0x0591, 0x05bd}, {0x05bf, 0x05bf}, {0x05c1, 0x05c2},
+      {0x05c4, 0x05c5},   {0x05c7, 0x05c7},   {0x0610, 0x061a}, {0x064b, 0x065f}, {0x0670, 0x0670},
+      {0x06d6, 0x06dc},   {0x06df, 0x06e4},   {0x06e7, 0x06e8}, {0x06ea, 0x06ed}, {0x0e31, 0x0e31},
+      {0x0e34, 0x0e3a},   {0x0e47, 0x0e4e},   {0x1ab0, 0x1aff}, {0x1dc0, 0x1dff}, {0x200b, 0x200f},
+      {0x2060, 0x2064},   {0x20d0, 0x20ff},   {0xfe00, 0xfe0f}, {0xfe20, 0xfe2f}, {0xfeff, 0xfeff},
+      {0x1f3fb, 0x1f3ff}, {0xe0100, 0xe01ef},
+  };
+  for (const Span& s : none)
+    if (c >= s.from && c <= s.to) return true;
+  return false;
 }
 
 }  // namespace
@@ -180,4 +216,28 @@ std::size_t text_width(const std::string& text) {
     }
   }
   return width;
+}
+
+std::string shortened(const std::string& text, std::size_t columns) {
+  if (text_width(text) <= columns) return text;
+  // Each character, and the columns it takes.
+  std::vector<std::pair<std::string, std::size_t>> parts;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    char32_t c;
+    const bool whole = decode(text, i, c);
+    parts.emplace_back(text.substr(start, i - start), !whole            ? i - start
+                                                      : is_combining(c) ? 0
+                                                      : is_wide(c)      ? 2
+                                                                        : 1);
+  }
+  const std::size_t room = columns > 0 ? columns - 1 : 0;  // "…" takes one
+  std::size_t head = 0, tail = parts.size(), used = 0;
+  while (head < tail && used + parts[head].second <= room / 2) used += parts[head++].second;
+  while (tail > head && used + parts[tail - 1].second <= room) used += parts[--tail].second;
+  std::string out;
+  for (std::size_t k = 0; k < head; ++k) out += parts[k].first;
+  out += "\xe2\x80\xa6";
+  for (std::size_t k = tail; k < parts.size(); ++k) out += parts[k].first;
+  return out;
 }

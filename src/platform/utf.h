@@ -31,9 +31,14 @@ std::string utf8_from_utf16(const std::u16string& units);
 std::string printable(const std::string& text);
 
 // The columns a terminal gives the text: one for each character, two for
-// the wide ones of East Asian scripts, none for the marks that combine with
-// the one before; one for each byte that is not UTF-8.
+// the wide ones of East Asian scripts and for emoji, none for the marks that
+// combine with the one before and for the characters that take no room;
+// one for each byte that is not UTF-8.
 std::size_t text_width(const std::string& text);
+
+// The text in at most `columns` columns, its middle left out where it takes
+// more, and "…" in its place: "shots of the las…game 12.bmp".
+std::string shortened(const std::string& text, std::size_t columns);
 
 #ifdef _WIN32
 // wchar_t is a UTF-16 unit on Windows.

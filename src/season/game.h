@@ -17,12 +17,11 @@ struct Game {
   // no results, since -1 and -2 are also numbers a cell can show.
   Results results;
   bool in_folder = false;
-  bool pasted = false;  // pasted on the page, which names it itself
   // Whether it is shown: a folder's file that is no statistics screen is
   // passed over, and counted.
   bool shown = true;
-  // The path of an earlier game this one repeats, which the season counts
-  // once; empty for most.
+  // The name of an earlier game of the same numbers, which the season
+  // counts once; empty for most.
   std::string repeats;
 };
 

@@ -3,6 +3,7 @@
 #include "season/season.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
@@ -20,12 +21,11 @@ Game Season::read(const std::string& path, const std::string& name, bool in_fold
   return take(std::move(game));
 }
 
-Game Season::read(Source& source, const std::string& name, bool in_folder, bool pasted) {
+Game Season::read(Source& source, const std::string& name, bool in_folder) {
   Game game;
   game.path = game.name = name;
   game.screen = reader_.read(source, name);
   game.in_folder = in_folder;
-  game.pasted = pasted;
   return take(std::move(game));
 }
 
@@ -45,11 +45,22 @@ void Season::folder_read() {
 
 namespace {
 
-// What makes two readings of a screen the same: the numbers and their digits.
-std::string readings_key(const ScreenReading& s) {
-  std::string key;
-  for (int i = 0; i < cell_count; ++i)
-    key += std::to_string(s.readings[i]) + ":" + std::to_string(s.digits[i]) + " ";
+// What makes two pictures the same game: their eighteen numbers, and in
+// which cells a number was found. Kept as a 64-bit sum of them, whose
+// chance of two games' meeting by accident is nil, so that a season of any
+// length keeps a few bytes a game.
+std::uint64_t readings_key(const ScreenReading& s) {
+  std::uint64_t key = 0xcbf29ce484222325u;  // FNV-1a
+  const auto mix = [&key](std::uint32_t v) {
+    for (int b = 0; b < 4; ++b) {
+      key ^= v >> (8 * b) & 0xffu;
+      key *= 0x100000001b3u;
+    }
+  };
+  for (int i = 0; i < cell_count; ++i) {
+    mix(static_cast<std::uint32_t>(s.readings[i]));
+    mix(static_cast<std::uint32_t>(s.digits[i]));
+  }
   return key;
 }
 
@@ -57,23 +68,20 @@ std::string readings_key(const ScreenReading& s) {
 
 Game Season::take(Game game) {
   value_game(game, k_);
-  // The page is handed the same picture again as easily as a new one: a
-  // game kept with its name and readings, or for a pasted screenshot, whose
-  // name is the page's own, its readings alone, is the same game.
-  std::string key;
-  if (keep_ && game.screen.read) {
-    key = readings_key(game.screen);
-    const auto& seen = game.pasted ? by_readings_ : by_name_;
-    const auto earlier = seen.find(game.pasted ? key : game.name + '\0' + key);
-    if (earlier != seen.end()) game.repeats = earlier->second;
+  // Two pictures of the same numbers are one game, read twice: the same
+  // file named again, a copy under another name, a screenshot pasted twice.
+  // The second is summed once, as the first.
+  const std::uint64_t key = game.screen.read ? readings_key(game.screen) : 0;
+  if (game.screen.read) {
+    const auto earlier = first_with_.find(key);
+    if (earlier != first_with_.end()) game.repeats = earlier->second;
   }
-  if (game.repeats.empty()) {
-    game.shown = tally_game(tally_, game);
-    if (game.shown) sum_.add(game);
-    if (!key.empty() && game.shown) {
-      by_readings_.emplace(key, game.path);
-      by_name_.emplace(game.name + '\0' + key, game.path);
-    }
+  // The count is of files, each read once: a copy is a statistics screen
+  // read, and its game is summed once.
+  game.shown = tally_game(tally_, game);
+  if (game.shown && game.repeats.empty()) {
+    sum_.add(game);
+    if (game.screen.read) first_with_.emplace(key, game.name);
   }
   if (keep_) games_.push_back(game);
   return game;
@@ -92,8 +100,7 @@ void Season::clear() {
   tally_ = Tally{};
   sum_ = SeasonSum{};
   games_.clear();
-  by_name_.clear();
-  by_readings_.clear();
+  first_with_.clear();
   folders_ = 0;
 }
 
@@ -154,10 +161,10 @@ std::string Season::saved() const {
   for (const Game& g : games_) {
     const ScreenReading& s = g.screen;
     out += escaped(g.path) + "\t" + escaped(g.name) + "\t" + (g.in_folder ? "f" : "-") +
-           (g.pasted ? "p" : "-") + (s.read ? "r" : "-") + (s.opened ? "o" : "-") +
-           (s.bottom_up ? "u" : "-") + "\t" + std::to_string(static_cast<int>(s.verdict)) + "\t" +
-           std::to_string(s.width) + " " + std::to_string(s.height) + "\t" + numbers(s.readings) +
-           "\t" + numbers(s.digits) + "\t" + numbers(s.doubtful);
+           (s.read ? "r" : "-") + (s.opened ? "o" : "-") + (s.bottom_up ? "u" : "-") + "\t" +
+           std::to_string(static_cast<int>(s.verdict)) + "\t" + std::to_string(s.width) + " " +
+           std::to_string(s.height) + "\t" + numbers(s.readings) + "\t" + numbers(s.digits) + "\t" +
+           numbers(s.doubtful);
     for (const std::string& m : s.messages) out += "\t" + escaped(m);
     out += "\n";
   }
@@ -175,7 +182,7 @@ bool game_from(const std::string& line, Game& g) {
     if (tab == std::string::npos) break;
     at = tab + 1;
   }
-  if (fields.size() < 8 || fields[2].size() != 5) return false;
+  if (fields.size() < 8 || fields[2].size() != 4) return false;
   ScreenReading& s = g.screen;
   const int verdict = std::atoi(fields[3].c_str());
   std::istringstream size(fields[4]);
@@ -186,10 +193,9 @@ bool game_from(const std::string& line, Game& g) {
     return false;
   const std::string flags = fields[2];
   g.in_folder = flags[0] == 'f';
-  g.pasted = flags[1] == 'p';
-  s.read = flags[2] == 'r';
-  s.opened = flags[3] == 'o';
-  s.bottom_up = flags[4] == 'u';
+  s.read = flags[1] == 'r';
+  s.opened = flags[2] == 'o';
+  s.bottom_up = flags[3] == 'u';
   s.verdict = static_cast<Verdict>(verdict);
   for (std::size_t i = 8; i < fields.size(); ++i) {
     std::string message;

@@ -1,11 +1,13 @@
 // A season: pictures read one after the other, each valued, counted and
-// summed as it comes. The console's run hands each game on and keeps none;
-// the page's keeps them all, to value them again with other coefficients,
-// show them again after a reload, and write them out whenever asked.
+// summed as it comes, a picture of the same numbers as one before it
+// counted once. The console's run hands each game on and keeps none; the
+// page's keeps them all, to value them again with other coefficients, show
+// them again after a reload, and write them out whenever asked.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "picture/screen.h"
@@ -23,12 +25,13 @@ class Season {
   // `name` (see Game).
   Game read(const std::string& path, const std::string& name, bool in_folder);
   // The same from a source of the picture's bytes, called `name`.
-  Game read(Source& source, const std::string& name, bool in_folder, bool pasted = false);
+  Game read(Source& source, const std::string& name, bool in_folder);
   // A file that could not be read at all, with why: a damaged picture.
   Game enter(const std::string& name, const std::string& message, bool in_folder);
   // A folder was read: the count lines are said.
   void folder_read();
 
+  const Coefficients& coefficients() const { return k_; }
   const Tally& tally() const { return tally_; }
   const SeasonSum& sum() const { return sum_; }
   // The games kept, in the order read, those passed over among them.
@@ -52,8 +55,7 @@ class Season {
   Tally tally_;
   SeasonSum sum_;
   std::vector<Game> games_;
-  // The first game kept with each name and readings, and with each
-  // readings, by its path.
-  std::map<std::string, std::string> by_name_, by_readings_;
+  // The name of the first game of each set of readings.
+  std::unordered_map<std::uint64_t, std::string> first_with_;
   int folders_ = 0;
 };

@@ -341,7 +341,10 @@ describe('the page', () => {
     const xlsx = fs.readFileSync(path.join(dir, 'zaq.xlsx'));
     const run = spawnSync(program, names, {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
     fs.rmSync(dir, {recursive: true});
-    const summary = run.stdout.split('\n').filter((l) => /^\S.*  +\S/.test(l) && !l.startsWith(' '));
+    // A season's mark too long for its line at 80 columns stands below it.
+    const lines = run.stdout.split('\n').map((l, i, all) =>
+      (l.startsWith('season ') && (all[i + 1] || '').startsWith('  ') ? `${l}   ${all[i + 1].trim()}` : l));
+    const summary = lines.filter((l) => /^\S.*  +\S/.test(l) && !l.startsWith(' '));
     return {csv: csv.stdout, xlsx,
             summary: summary.slice(summary.findIndex((l) => l.startsWith('picture')))};
   }
@@ -353,7 +356,7 @@ describe('the page', () => {
     fs.mkdirSync(path.join(shots, 'old'), {recursive: true});
     fs.copyFileSync(file('sample.bmp'), path.join(shots, 'game10.bmp'));
     fs.copyFileSync(file('no-market.bmp'), path.join(shots, 'Game1.bmp'));
-    fs.copyFileSync(file('sample.png'), path.join(shots, 'game2.png'));
+    fs.copyFileSync(file('precision.png'), path.join(shots, 'game2.png'));
     fs.copyFileSync(file('notes.txt'), path.join(shots, 'notes.txt'));
     fs.copyFileSync(file('blank.png'), path.join(shots, 'map.png'));
     fs.copyFileSync(file('sample.bmp'), path.join(shots, 'old', 'game3.bmp'));
