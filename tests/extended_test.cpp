@@ -16,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "x87.h"
@@ -448,6 +449,82 @@ TEST(Fixed6, WritesAsPrintfWrites) {
                     << want.substr(0, 80);
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// ---- The shortest decimal ---------------------------------------------------
+
+// A decimal's significant digits and the exponent of the first, from text
+// with or without an exponent: "0.0125" and "1.25e-2" are both {"125", -2}.
+std::pair<std::string, int> significant(const std::string& text) {
+  const std::size_t e = text.find_first_of("eE");
+  std::string mantissa = text.substr(0, e);
+  int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+  if (!mantissa.empty() && mantissa[0] == '-') mantissa.erase(0, 1);
+  const std::size_t point = mantissa.find('.');
+  std::string digits = mantissa;
+  if (point != std::string::npos) digits.erase(point, 1);
+  exponent += static_cast<int>(point == std::string::npos ? mantissa.size() : point) - 1;
+  const std::size_t lead = digits.find_first_not_of('0');
+  exponent -= static_cast<int>(lead);
+  digits = digits.substr(lead);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, exponent};
+}
+
+// The fewest digits that printf can write and strtold reads back as v.
+std::string x87_shortest(long double v) {
+  char text[64];
+  for (int precision = 0;; ++precision) {
+    std::snprintf(text, sizeof text, "%.*Le", precision, v);
+    if (std::strtold(text, nullptr) == v) return text;
+  }
+}
+
+TEST(ShortestDecimal, IsTheFewestDigitsThatPrintfRoundsAndStrtoldReadsBack) {
+  std::vector<long double> values = {1,
+                                     2,
+                                     4,
+                                     0.1L,
+                                     1.3L,
+                                     2.5L,
+                                     -0.5L,
+                                     1.0L / 3,
+                                     1e21L,
+                                     1e-7L,
+                                     1e-6L,
+                                     123456.789L,
+                                     1e-300L,
+                                     DBL_MAX,
+                                     DBL_MIN,
+                                     largest,
+                                     smallest_subnormal,
+                                     99999999999999999999.0L,
+                                     1e20L,
+                                     0.000001234L};
+  std::mt19937_64 random(21);
+  for (int i = 0; i < 4000; ++i) {
+    const int e = i % 10 == 0 ? static_cast<int>(random() % 0x7ffe) + 1
+                              : 0x3fff + static_cast<int>(random() % 2100) - 1050;
+    values.push_back(make(static_cast<std::uint16_t>((random() % 2 ? minus : plus) | e),
+                          hard_significand(random) | 1ull << 63));
+    values.push_back(static_cast<long double>(random() % 100000) / 1000);  // as typed
+  }
+  int wrong = 0;
+  for (const long double v : values) {
+    const std::string got = shortest_decimal(to_extended(v)), want = x87_shortest(v);
+    const bool same = significant(got) == significant(want) && (got[0] == '-') == (want[0] == '-');
+    if (!same && wrong++ < 10) ADD_FAILURE() << bits(v) << ": " << got << ", printf gives " << want;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(ShortestDecimal, WritesAnExponentOnlyForTheVeryLargeAndSmall) {
+  const std::pair<long double, const char*> cases[] = {
+      {0, "0"},        {-0.0L, "-0"},       {2, "2"},
+      {0.1L, "0.1"},   {-2.5L, "-2.5"},     {1e20L, "100000000000000000000"},
+      {1e21L, "1e21"}, {1e-6L, "0.000001"}, {1.5e-7L, "1.5e-7"},
+      {inf, "inf"},    {-inf, "-inf"},      {qnan, "nan"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(shortest_decimal(to_extended(v)), text) << text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // files passed over and counted, and on Windows wildcards typed in cmd
 // stand for the files they match.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "formats.h"
 #include "out/xlsx.h"
 #include "picture/screen.h"
+#include "picture/source.h"
 #include "season/game.h"
+#include "season/season.h"
 #include "tempdir.h"
 #include "valuation/config.h"
 
@@ -287,18 +290,16 @@ TEST(Workbook, IsTheSameBytesOnEveryPlatform) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "zaq: notes.txt is not a BMP or PNG picture\nzaq: wrote season.xlsx: 2 games\n");
   EXPECT_EQ(r.status, 1);
-  std::vector<Game> games;
-  PictureReader reader;
+  Season season(parse_config(config).k);
+  TextOutput workbook;
+  const std::unique_ptr<Writer> writer = workbook_writer(workbook);
+  writer->begin();
   for (const std::string& name : names) {
-    Game game;
-    game.path = game.name = name;
-    game.screen = reader.read(folder + "/" + name, name);
-    value_game(game, parse_config(config).k);
-    games.push_back(game);
+    FileSource file(folder + "/" + name);
+    writer->game(season.read(file, name, false));
   }
-  std::string workbook;
-  ASSERT_TRUE(xlsx_workbook(games, workbook));
-  EXPECT_TRUE(read_file(folder + "/season.xlsx") == workbook);
+  ASSERT_TRUE(writer->end(season));
+  EXPECT_TRUE(read_file(folder + "/season.xlsx") == workbook.text());
 }
 
 TEST(Workbook, NeedsItsFileAndAPicture) {

@@ -6,11 +6,15 @@ openpyxl reads the file as a spreadsheet does: each reading, gathered total
 and balance must be a number, the ratio a number with a percentage format
 that shows what the CSV's ZAQ field says, and every name and message text,
 never a formula, as it was, Cyrillic letters included. The rows are those
-of zaq --csv for the same pictures, field by field.
+of zaq --csv for the same pictures, field by field; below them, after a
+blank row, the season's line of zaq --summary, and after another the
+coefficients of config.txt as numbers. Each column is as wide as its widest
+cell, the header row is frozen, and the sheet prints one page wide.
 """
 import csv
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -45,11 +49,12 @@ try:
 
     sheet = openpyxl.load_workbook(os.path.join(work, "zaq.xlsx")).active
     cells = [[c for c in row] for row in sheet.iter_rows()]
-    assert len(cells) == len(rows), (len(cells), len(rows))
+    # The games, a blank row, the season, a blank row, the coefficients.
+    assert len(cells) == len(rows) + 6, (len(cells), len(rows))
     assert [c.value for c in cells[0]] == rows[0], [c.value for c in cells[0]]
 
     zaq_column, message_column = rows[0].index("ZAQ"), rows[0].index("message")
-    for row, fields in zip(cells[1:], rows[1:]):
+    for row, fields in zip(cells[1:len(rows)], rows[1:]):
         by_column = {c.column - 1: c for c in row if c.value is not None}
         name = by_column[0]
         shown = [n.replace("\ufffe", "\ufffd").replace("\uffff", "\ufffd") for n in names]
@@ -70,6 +75,40 @@ try:
             else:
                 assert cell.data_type == "n" and cell.value == int(field), (
                     name.value, column, cell.value, field)
-    print("zaq.xlsx: %d rows read back as numbers and text" % (len(cells) - 1))
+    season_row, blank = cells[len(rows) + 1], cells[len(rows)]
+    assert all(c.value is None for c in blank + cells[len(rows) + 2])
+    summary = run("--summary").stdout.decode("utf-8").splitlines()
+    at = [i for i, line in enumerate(summary) if line.startswith("season ")][0]
+    season = re.split(r"\s{2,}", summary[at])
+    if len(season) == 4:  # the mark on a line of its own, where it does not fit
+        season.append(summary[at + 1].strip())
+    by_column = {c.column - 1: c.value for c in season_row if c.value is not None}
+    gathered = rows[0].index("gathered total")
+    assert by_column == {0: "season", gathered: int(season[1]),
+                         zaq_column: by_column.get(zaq_column),
+                         zaq_column + 1: int(season[3]), message_column: season[4]}, by_column
+    assert abs(by_column[zaq_column] * 100 - float(season[2].rstrip("%"))) <= 1e-9, season
+    coefficients = [[c.value for c in row if c.value is not None] for row in cells[-3:]]
+    assert coefficients == [["ks", 1.3], ["ki", 2.5], ["kg", 4]], coefficients
+    assert all(row[1].data_type == "n" for row in cells[-3:])
+
+    def shown(cell):
+        if cell.value is None:
+            return ""
+        if "%" in cell.number_format:
+            text = ("%.6f" % (cell.value * 100)).rstrip("0")
+            return text + ("0%" if text.endswith(".") else "%")
+        return str(cell.value)
+    for column in range(len(rows[0])):
+        letter = openpyxl.utils.get_column_letter(column + 1)
+        longest = max(len(shown(row[column])) for row in cells if column < len(row))
+        width = sheet.column_dimensions[letter].width
+        assert longest <= width <= longest + 3, (letter, longest, width)
+    assert sheet.freeze_panes == "A2", sheet.freeze_panes
+    setup = sheet.page_setup
+    assert sheet.sheet_properties.pageSetUpPr.fitToPage, "not fitted to the page"
+    assert (setup.fitToWidth, setup.fitToHeight, setup.orientation) == (1, 0, "landscape"), setup
+    print("zaq.xlsx: %d games read back as numbers and text, then the season and the coefficients"
+          % (len(rows) - 1))
 finally:
     shutil.rmtree(work)

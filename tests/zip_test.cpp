@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "file_io.h"
 #include "out/xlsx.h"
+#include "season/season.h"
 #include "tempdir.h"
 
 namespace {
@@ -41,14 +43,62 @@ TEST(Zip, RefusedPastTheLimit) {
   EXPECT_FALSE(zip_stored(entries, archive, archive.size() - 1));
 }
 
+// A file whose head is given at its end is the same archive as one given
+// whole: the head written into its room, the sum joined from both parts,
+// through pieces larger than the writer's buffer.
+TEST(Zip, HeadGivenAtTheEndIsAsIfGivenFirst) {
+  const std::string body(200000, 'b');
+  for (const std::string& head : {std::string("hello"), std::string(), std::string(70000, 'h')}) {
+    StringSink sink;
+    ZipWriter zip(sink);
+    zip.begin("first", 0);
+    zip.add("1");
+    zip.end();
+    zip.begin("second", head.size());
+    zip.add(body.substr(0, 100));
+    zip.add(body.substr(100));
+    zip.end(head);
+    ASSERT_TRUE(zip.finish());
+    std::string whole;
+    ASSERT_TRUE(zip_stored({{"first", "1"}, {"second", head + body}}, whole));
+    EXPECT_TRUE(sink.bytes == whole) << head.size();
+  }
+}
+
+// A sink that fails from its nth write on.
+class FailingSink : public StringSink {
+ public:
+  explicit FailingSink(int n) : left_(n) {}
+  bool write(const char* b, std::size_t n) override {
+    return left_-- > 0 && StringSink::write(b, n);
+  }
+
+ private:
+  int left_;
+};
+
+TEST(Zip, SaysWhenItsSinkFails) {
+  FailingSink sink(1);
+  ZipWriter zip(sink);
+  zip.begin("a");
+  zip.add(std::string(100000, 'a'));  // a piece is handed on, then another
+  zip.end();
+  EXPECT_FALSE(zip.finish());
+  EXPECT_FALSE(zip.too_large());
+}
+
 // A name may hold what XML cannot: U+FFFE and U+FFFF become U+FFFD, and a
 // carriage return a reference to it, which a reader keeps.
 TEST(Workbook, NamesAreTextXmlHolds) {
   const std::string name = "a\r\xef\xbf\xbe\xef\xbf\xbf<b>.bmp";
-  std::string workbook;
   Game game;
   game.path = game.name = name;
-  ASSERT_TRUE(xlsx_workbook({game}, workbook));
+  TextOutput out;
+  const std::unique_ptr<Writer> writer = workbook_writer(out);
+  writer->begin();
+  writer->game(game);
+  ASSERT_TRUE(writer->end(Season(Coefficients{})));
+  const std::string& workbook = out.text();
   EXPECT_NE(workbook.find("a&#13;\xef\xbf\xbd\xef\xbf\xbd&lt;b&gt;.bmp"), std::string::npos);
   const std::size_t sheet = workbook.find("<worksheet");
   const std::string xml = workbook.substr(sheet, workbook.find("</worksheet>") - sheet);

@@ -1,6 +1,7 @@
 // Decimal text to the extended format and back, exactly: a decimal number
 // and a binary value are compared as big integers, so that every rounding is
 // decided on exact values, never on approximations.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -331,4 +332,73 @@ std::string fixed6(Extended v) {
   if (digits.size() < 7) digits.insert(0, 7 - digits.size(), '0');
   digits.insert(digits.size() - 6, ".");
   return sign + digits;
+}
+
+// ---- Binary to the shortest decimal ------------------------------------------
+
+namespace {
+
+// digits rounded to n of them, ties to even, the exact value being digits
+// and nothing after: false when they round up to a power of ten, which
+// leaves "1" and n - 1 zeros.
+bool round_digits(std::string& digits, std::size_t n) {
+  if (n >= digits.size()) return true;
+  const char next = digits[n];
+  const bool more = digits.find_first_not_of('0', n + 1) != std::string::npos;
+  bool up = next > '5' || (next == '5' && (more || (digits[n - 1] - '0') % 2 == 1));
+  digits.resize(n);
+  for (std::size_t i = n; up && i-- > 0;) {
+    up = digits[i] == '9';
+    digits[i] = up ? '0' : static_cast<char>(digits[i] + 1);
+  }
+  if (up) digits = "1" + std::string(n - 1, '0');
+  return !up;
+}
+
+// digits[0].digits[1...] * 10^exponent, without an exponent where the
+// number has few zeros to write.
+std::string decimal_text(std::string digits, std::int64_t exponent) {
+  digits.erase(std::max<std::size_t>(digits.find_last_not_of('0') + 1, 1));
+  const auto size = static_cast<std::int64_t>(digits.size());
+  if (exponent < -6 || exponent > 20) {
+    const std::string fraction = size > 1 ? "." + digits.substr(1) : "";
+    return digits.substr(0, 1) + fraction + "e" + std::to_string(exponent);
+  }
+  if (exponent < 0)
+    return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  if (size <= exponent + 1)
+    return digits + std::string(static_cast<std::size_t>(exponent + 1 - size), '0');
+  return digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+         digits.substr(static_cast<std::size_t>(exponent + 1));
+}
+
+}  // namespace
+
+std::string shortest_decimal(Extended v) {
+  const std::string sign = v.negative() ? "-" : "";
+  if (v.is_nan()) return sign + "nan";
+  if (!v.is_finite()) return sign + "inf";
+  if (v.significand() == 0) return sign + "0";
+  // |v| = significand * 2^lowest, exactly all_digits * 10^lowest when lowest < 0.
+  const std::int32_t biased = v.biased_exponent() == 0 ? 1 : v.biased_exponent();
+  const std::int32_t lowest = biased - 16383 - 63;
+  Natural n(v.significand());
+  if (lowest >= 0)
+    n.shift_left(static_cast<std::size_t>(lowest));
+  else
+    n.multiply_by_power_of_5(-lowest);
+  const std::string all_digits = n.decimal();
+  // The exponent of the first digit.
+  const std::int64_t first =
+      static_cast<std::int64_t>(all_digits.size()) - 1 + (lowest < 0 ? lowest : 0);
+  for (std::size_t count = 1;; ++count) {
+    std::string digits = all_digits;
+    const std::int64_t exponent = round_digits(digits, count) ? first : first + 1;
+    const std::string text = sign + decimal_text(digits, exponent);
+    Extended back;
+    from_decimal(text, back);
+    if (count >= all_digits.size() ||
+        (back.sign_exponent() == v.sign_exponent() && back.significand() == v.significand()))
+      return text;
+  }
 }

@@ -75,3 +75,9 @@ bool from_decimal(const std::string& text, Extended& v);
 // nearest, ties to even, on the exact binary value; "-" for any negative
 // value, -0 included; "inf" and "nan" with their signs.
 std::string fixed6(Extended v);
+
+// The shortest decimal that from_decimal reads back as v, rounded to nearest
+// with ties to even among those of its length: "0.1", "2", "1.5e-300" (an
+// exponent only below 1e-6 and from 1e21 on); signs, infinities and NaNs as
+// fixed6 writes them.
+std::string shortest_decimal(Extended v);

@@ -111,7 +111,9 @@ class JsonWriter : public Writer {
  public:
   explicit JsonWriter(Output& out) : out_(out) {}
   void begin() override { out_.write("{\"games\":["); }
-  void game(const Game& game) override { out_.write((first_ ? "" : ",") + game_json(game)), first_ = false; }
+  void game(const Game& game) override {
+    out_.write((first_ ? "" : ",") + game_json(game)), first_ = false;
+  }
   bool end(const Season& season) override {
     std::string out = "],\"season\":{\"line\":";
     put_line(out, season_line(season.sum()));

@@ -1,12 +1,18 @@
-// The workbook: one sheet of the --csv rows, in the parts that SpreadsheetML
-// needs and no more (ECMA-376), packaged in a zip stored without
-// compression. Each cell's text is inline, so no shared strings table is
-// needed; a number is written in the invariant form that every language's
-// spreadsheet reads as a number.
+// The workbook: one sheet of the --csv rows, the season's line and the
+// coefficients, in the parts that SpreadsheetML needs and no more
+// (ECMA-376), packaged in a zip stored without compression. Each cell's text
+// is inline, so no shared strings table is needed; a number is written in
+// the invariant form that every language's spreadsheet reads as a number.
+// The rows go out as the games come, so that a season of any length takes
+// the same memory; the columns' widths, which stand before them, are
+// written last, into room kept for them.
 #include "out/xlsx.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "out/texts.h"
 #include "out/zip.h"
@@ -58,49 +64,33 @@ std::string cell_name(int column, int row) {
   return letters + std::to_string(row);
 }
 
-std::string text_cell(int column, int row, const std::string& text) {
-  return "<c r=\"" + cell_name(column, row) + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
-         xml_text(text) + "</t></is></c>";
-}
+// The widest a column can be.
+constexpr int widest = 255;
 
-// Style 1 is the percentage format of styles.xml.
-std::string number_cell(int column, int row, const std::string& number, bool percent = false) {
-  return "<c r=\"" + cell_name(column, row) + "\"" + (percent ? " s=\"1\"" : "") + "><v>" + number +
-         "</v></c>";
-}
-
-std::string sheet(const std::vector<Game>& games) {
-  std::string rows;
-  const std::vector<std::string> columns = table_columns();
-  rows += "<row r=\"1\">";
-  for (std::size_t c = 0; c < columns.size(); ++c)
-    rows += text_cell(static_cast<int>(c), 1, columns[c]);
-  rows += "</row>";
-  int row = 1;
-  for (const Game& game : games) {
-    ++row;
-    const ScreenReading& s = game.screen;
-    const Results& r = game.results;
-    rows += "<row r=\"" + std::to_string(row) + "\">" + text_cell(0, row, game.path);
-    int column = 1;
-    if (s.read) {
-      for (int i = 0; i < cell_count; ++i)
-        rows += number_cell(column++, row, std::to_string(s.readings[i]));
-      rows += number_cell(column++, row, std::to_string(r.g));
-      if (r.market) {
-        rows += number_cell(column, row, percent_as_fraction(percent_text(r.ZAQ)), true);
-        rows += number_cell(column + 1, row, std::to_string(r.Raznica));
-      }
-    }
-    const std::string message = message_field(s);
-    if (!message.empty()) rows += text_cell(static_cast<int>(columns.size()) - 1, row, message);
-    rows += "</row>";
+// The sheet's start: the header row frozen above the rest, the page as wide
+// as the sheet, and each column as wide as its widest cell, with room for
+// the spreadsheet's margins.
+std::string sheet_head(const std::vector<int>& widths) {
+  std::string cols;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    const std::string n = std::to_string(c + 1);
+    cols += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" +
+            std::to_string(std::min(widths[c] + 2, widest)) + "\" customWidth=\"1\"/>";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<sheetData>" +
-         rows + "</sheetData></worksheet>";
+         "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>"
+         "<sheetViews><sheetView workbookViewId=\"0\">"
+         "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+         "</sheetView></sheetViews><cols>" +
+         cols + "</cols>";
 }
+
+const char* const sheet_tail =
+    "</sheetData>"
+    "<pageMargins left=\"0.5\" right=\"0.5\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+    "footer=\"0.3\"/>"
+    "<pageSetup orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/></worksheet>";
 
 const char* const content_types =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -157,6 +147,13 @@ const char* const styles =
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "</styleSheet>";
 
+// The parts before the sheet, in the order they are packaged.
+const ZipEntry parts[] = {{"[Content_Types].xml", content_types},
+                          {"_rels/.rels", package_relationships},
+                          {"xl/workbook.xml", workbook},
+                          {"xl/_rels/workbook.xml.rels", workbook_relationships},
+                          {"xl/styles.xml", styles}};
+
 }  // namespace
 
 std::string percent_as_fraction(const std::string& percent) {
@@ -177,16 +174,6 @@ std::string percent_as_fraction(const std::string& percent) {
   return negative && number != "0" ? "-" + number : number;
 }
 
-bool xlsx_workbook(const std::vector<Game>& games, std::string& bytes) {
-  return zip_stored({{"[Content_Types].xml", content_types},
-                     {"_rels/.rels", package_relationships},
-                     {"xl/workbook.xml", workbook},
-                     {"xl/_rels/workbook.xml.rels", workbook_relationships},
-                     {"xl/styles.xml", styles},
-                     {"xl/worksheets/sheet1.xml", sheet(games)}},
-                    bytes);
-}
-
 std::string workbook_refusal(const std::string& file) {
   const PathKind kind = path_kind(file);
   if (kind == PathKind::none) return {};
@@ -204,12 +191,149 @@ std::string workbook_refusal(const std::string& file) {
 
 namespace {
 
-// The workbook, written once every game is read: to the file named, whole
-// or not at all, saying where and how many games; or to an output, as the
-// page takes it.
+// The rows of the sheet as they come, and the widest cell of each column.
+class SheetRows {
+ public:
+  explicit SheetRows(ZipWriter& zip) : zip_(zip), widths_(table_columns().size(), 0) {}
+
+  void start() {
+    row_ = 0;
+    std::fill(widths_.begin(), widths_.end(), 0);
+    zip_.begin("xl/worksheets/sheet1.xml",
+               sheet_head(std::vector<int>(widths_.size(), widest)).size());
+    zip_.add("<sheetData>");
+    start_row();
+    const std::vector<std::string> columns = table_columns();
+    for (std::size_t c = 0; c < columns.size(); ++c) text(static_cast<int>(c), columns[c]);
+    end_row();
+  }
+
+  void game(const Game& game) {
+    const ScreenReading& s = game.screen;
+    const Results& r = game.results;
+    start_row();
+    text(0, game.path);
+    if (s.read) {
+      int column = 1;
+      for (int i = 0; i < cell_count; ++i) count(column++, s.readings[i]);
+      count(column, r.g);
+      if (r.market) results(r.ZAQ, r.Raznica);
+    }
+    const std::string message = message_field(s);
+    if (!message.empty()) text(message_column(), message);
+    end_row();
+  }
+
+  // After a blank row, the season's line; after another, the coefficients.
+  void finish(const Season& season) {
+    ++row_;
+    start_row();
+    const SeasonSum& sum = season.sum();
+    const GameLine line = season_line(sum);
+    text(0, line.picture);
+    if (sum.games) count(gathered_column(), sum.g);
+    Extended ZAQ;
+    if (sum.market(ZAQ)) results(ZAQ, sum.Raznica);
+    text(message_column(), line.mark);
+    end_row();
+    ++row_;
+    const Coefficients& k = season.coefficients();
+    const std::pair<const char*, Extended> coefficients[] = {
+        {"ks", k.ks}, {"ki", k.ki}, {"kg", k.kg}};
+    for (const auto& [name, value] : coefficients) {
+      start_row();
+      text(0, name);
+      number(1, shortest_decimal(value));
+      end_row();
+    }
+    zip_.add(sheet_tail);
+    const std::string head = sheet_head(widths_);
+    const std::size_t room = sheet_head(std::vector<int>(widths_.size(), widest)).size();
+    zip_.end(head + std::string(room - head.size(), ' '));
+  }
+
+ private:
+  static int message_column() { return static_cast<int>(table_columns().size()) - 1; }
+  static int gathered_column() { return 1 + cell_count; }
+
+  void start_row() {
+    ++row_;
+    zip_.add("<row r=\"" + std::to_string(row_) + "\">");
+  }
+  void end_row() { zip_.add("</row>"); }
+
+  void fit(int column, std::size_t width) {
+    int& w = widths_[static_cast<std::size_t>(column)];
+    w = std::max(w, static_cast<int>(std::min<std::size_t>(width, widest)));
+  }
+
+  void text(int column, const std::string& t) {
+    zip_.add("<c r=\"" + cell_name(column, row_) +
+             "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_text(t) + "</t></is></c>");
+    fit(column, text_width(t));
+  }
+
+  // Style 1 is the percentage format of styles.xml.
+  void number(int column, const std::string& n, bool percent = false) {
+    zip_.add("<c r=\"" + cell_name(column, row_) + "\"" + (percent ? " s=\"1\"" : "") + "><v>" + n +
+             "</v></c>");
+    fit(column, n.size());
+  }
+
+  void count(int column, std::int64_t n) { number(column, std::to_string(n)); }
+
+  // The ratio, shown as the percentage it is with at least one decimal, and
+  // the balance.
+  void results(Extended ZAQ, std::int64_t Raznica) {
+    const std::string percent = percent_text(ZAQ);
+    const int column = gathered_column() + 1;
+    number(column, percent_as_fraction(percent), true);
+    fit(column, percent.size() + (percent.find('.') == std::string::npos ? 3 : 1));
+    count(column + 1, Raznica);
+  }
+
+  ZipWriter& zip_;
+  std::vector<int> widths_;
+  int row_ = 0;
+};
+
+// A sink over the new file that takes the workbook's place.
+class FileSink : public Sink {
+ public:
+  explicit FileSink(ReplacingFile& file) : file_(file) {}
+  bool write(const char* bytes, std::size_t n) override { return file_.write(bytes, n); }
+  bool write_at(std::uint64_t at, const char* bytes, std::size_t n) override {
+    return file_.write_at(static_cast<std::int64_t>(at), bytes, n);
+  }
+
+ private:
+  ReplacingFile& file_;
+};
+
+// The workbook, written as the games come: to the file named, which takes
+// the old one's place whole or not at all, saying where and how many games;
+// or to an output, as the page takes it.
 class XlsxWriter : public Writer {
  public:
   XlsxWriter(std::string file, Output* out) : file_(std::move(file)), out_(out) {}
+
+  void begin() override {
+    if (!out_) {
+      replacing_ = std::make_unique<ReplacingFile>(file_);
+      sink_ = std::make_unique<FileSink>(*replacing_);
+    } else {
+      sink_ = std::make_unique<StringSink>();
+    }
+    zip_ = std::make_unique<ZipWriter>(*sink_);
+    for (const ZipEntry& part : parts) {
+      zip_->begin(part.name);
+      zip_->add(part.bytes);
+      zip_->end();
+    }
+    rows_ = std::make_unique<SheetRows>(*zip_);
+    rows_->start();
+    games_ = 0;
+  }
 
   void game(const Game& game) override {
     if (!out_)
@@ -218,12 +342,14 @@ class XlsxWriter : public Writer {
       if (!out_) warn(copy_note(game));
       return;
     }
-    games_.push_back(game);
+    rows_->game(game);
+    games_ += game.screen.read ? 1 : 0;
   }
 
-  bool end(const Season&) override {
-    std::string bytes;
-    if (!xlsx_workbook(games_, bytes)) {
+  bool end(const Season& season) override {
+    rows_->finish(season);
+    // A sink's failure is said by the file's commit.
+    if (!zip_->finish() && zip_->too_large()) {
       if (!out_)
         warn("zaq: cannot write " + printable(file_) +
              ": a workbook holds at most 4 GiB, and these pictures take more; write them to "
@@ -231,25 +357,26 @@ class XlsxWriter : public Writer {
       return false;
     }
     if (out_) {
-      out_->write(bytes);
+      out_->write(static_cast<StringSink&>(*sink_).bytes);
       return true;
     }
-    ReplacingFile file(file_);
-    if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
-      warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(file.error()));
+    if (!replacing_->commit()) {
+      warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(replacing_->error()));
       return false;
     }
-    int games = 0;
-    for (const Game& g : games_) games += g.screen.read ? 1 : 0;
-    warn("zaq: wrote " + printable(file_) + ": " + std::to_string(games) +
-         (games == 1 ? " game" : " games"));
+    warn("zaq: wrote " + printable(file_) + ": " + std::to_string(games_) +
+         (games_ == 1 ? " game" : " games"));
     return true;
   }
 
  private:
   std::string file_;
   Output* out_;
-  std::vector<Game> games_;
+  std::unique_ptr<ReplacingFile> replacing_;
+  std::unique_ptr<Sink> sink_;
+  std::unique_ptr<ZipWriter> zip_;
+  std::unique_ptr<SheetRows> rows_;
+  int games_ = 0;
 };
 
 }  // namespace

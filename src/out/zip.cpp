@@ -3,6 +3,7 @@
 #include "out/zip.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "picture/bytes.h"
 #include "picture/crc32.h"
@@ -24,55 +25,128 @@ void put32(std::string& out, std::uint32_t v) {
 constexpr std::uint32_t dos_time = 0, dos_date = 1 << 5 | 1;
 
 // What a local header and its central directory entry share, from the
-// version needed on.
-void put_common(std::string& out, const ZipEntry& e) {
+// version needed on to the name's length.
+std::string common(const std::string& name, std::uint32_t crc, std::uint64_t size) {
+  std::string out;
   put16(out, 10);      // version needed: 1.0, stored
   put16(out, 0x0800);  // flags: the name is UTF-8
   put16(out, 0);       // method: stored
   put16(out, dos_time);
   put16(out, dos_date);
-  put32(out, crc32(0, reinterpret_cast<const unsigned char*>(e.bytes.data()), e.bytes.size()));
-  put32(out, static_cast<std::uint32_t>(e.bytes.size()));  // compressed
-  put32(out, static_cast<std::uint32_t>(e.bytes.size()));  // uncompressed
-  put16(out, static_cast<std::uint32_t>(e.name.size()));
+  put32(out, crc);
+  put32(out, static_cast<std::uint32_t>(size));  // compressed
+  put32(out, static_cast<std::uint32_t>(size));  // uncompressed
+  put16(out, static_cast<std::uint32_t>(name.size()));
   put16(out, 0);  // extra field
+  return out;
 }
+
+// Bytes are handed to the sink in pieces of this size.
+constexpr std::size_t piece = 64 * 1024;
 
 }  // namespace
 
-bool zip_stored(const std::vector<ZipEntry>& entries, std::string& out, std::uint64_t limit) {
-  std::uint64_t size = 22;  // the end record
-  for (const ZipEntry& e : entries) size += 30 + 46 + 2 * e.name.size() + e.bytes.size();
-  if (size > limit) return false;
-  out.clear();
-  std::string directory;
-  for (const ZipEntry& e : entries) {
-    const auto offset = static_cast<std::uint32_t>(out.size());
-    put32(out, 0x04034b50);  // local file header
-    put_common(out, e);
-    out += e.name;
-    out += e.bytes;
+bool StringSink::write(const char* b, std::size_t n) {
+  bytes.append(b, n);
+  return true;
+}
 
+bool StringSink::write_at(std::uint64_t at, const char* b, std::size_t n) {
+  if (at > bytes.size() || n > bytes.size() - at) return false;
+  bytes.replace(static_cast<std::size_t>(at), n, b, n);
+  return true;
+}
+
+ZipWriter::ZipWriter(Sink& sink, std::uint64_t limit) : sink_(sink), limit_(limit) {}
+
+void ZipWriter::put(const std::string& bytes) {
+  if (too_large_) return;
+  if (bytes.size() > limit_ - written_ - buffer_.size()) {
+    too_large_ = true;
+    return;
+  }
+  buffer_ += bytes;
+  if (buffer_.size() >= piece) flush();
+}
+
+void ZipWriter::flush() {
+  if (!failed_ && !sink_.write(buffer_.data(), buffer_.size())) failed_ = true;
+  written_ += buffer_.size();
+  buffer_.clear();
+}
+
+void ZipWriter::begin(const std::string& name, std::size_t head) {
+  Entry e;
+  e.name = name;
+  e.offset = written_ + buffer_.size();
+  entries_.push_back(e);
+  std::string header;
+  put32(header, 0x04034b50);  // local file header, its sum and sizes given at the end
+  header += common(name, 0, 0) + name + std::string(head, ' ');
+  put(header);
+  head_ = head;
+  body_crc_ = 0;
+}
+
+void ZipWriter::add(const std::string& bytes) {
+  body_crc_ = crc32(body_crc_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  put(bytes);
+}
+
+void ZipWriter::end(const std::string& head) {
+  Entry& e = entries_.back();
+  const std::uint64_t start = e.offset + 30 + e.name.size();
+  const std::uint64_t body = written_ + buffer_.size() - start - head_;
+  e.size = head_ + body;
+  e.crc = crc32_combine(crc32(0, reinterpret_cast<const unsigned char*>(head.data()), head.size()),
+                        body_crc_, body);
+  if (too_large_) return;
+  flush();
+  const std::string header = common(e.name, e.crc, e.size);
+  const std::size_t given = std::min(head.size(), head_);
+  if (!failed_ && (!sink_.write_at(start, head.data(), given) ||
+                   !sink_.write_at(e.offset + 4, header.data(), header.size())))
+    failed_ = true;
+}
+
+bool ZipWriter::finish() {
+  const std::uint64_t at = written_ + buffer_.size();
+  std::string directory;
+  for (const Entry& e : entries_) {
     put32(directory, 0x02014b50);  // central directory entry
     put16(directory, 20);          // made by: version 2.0
-    put_common(directory, e);
+    directory += common(e.name, e.crc, e.size);
     put16(directory, 0);  // comment
     put16(directory, 0);  // disk
     put16(directory, 0);  // internal attributes
     put32(directory, 0);  // external attributes
-    put32(directory, offset);
+    put32(directory, static_cast<std::uint32_t>(e.offset));
     directory += e.name;
   }
-  const auto at = static_cast<std::uint32_t>(out.size());
-  out += directory;
-  put32(out, 0x06054b50);  // end of central directory
-  put16(out, 0);           // this disk
-  put16(out, 0);           // the directory's disk
-  put16(out, static_cast<std::uint32_t>(entries.size()));
-  put16(out, static_cast<std::uint32_t>(entries.size()));
-  put32(out, static_cast<std::uint32_t>(directory.size()));
-  put32(out, at);
-  put16(out, 0);  // comment
+  std::string end;
+  put32(end, 0x06054b50);  // end of central directory
+  put16(end, 0);           // this disk
+  put16(end, 0);           // the directory's disk
+  put16(end, static_cast<std::uint32_t>(entries_.size()));
+  put16(end, static_cast<std::uint32_t>(entries_.size()));
+  put32(end, static_cast<std::uint32_t>(directory.size()));
+  put32(end, static_cast<std::uint32_t>(at));
+  put16(end, 0);  // comment
+  put(directory + end);
+  if (!too_large_) flush();
+  return !too_large_ && !failed_;
+}
+
+bool zip_stored(const std::vector<ZipEntry>& entries, std::string& archive, std::uint64_t limit) {
+  StringSink sink;
+  ZipWriter zip(sink, limit);
+  for (const ZipEntry& e : entries) {
+    zip.begin(e.name);
+    zip.add(e.bytes);
+    zip.end();
+  }
+  if (!zip.finish()) return false;
+  archive = std::move(sink.bytes);
   return true;
 }
 

@@ -1,18 +1,69 @@
 // A zip archive with its files stored whole, as the Office Open XML formats
 // package their parts: no compression, and no date, so that the same files
-// always make the same bytes.
+// always make the same bytes. A file is written as it comes, and what must
+// stand before it (its header's sum and sizes, and a head of its own that is
+// known only at its end) is filled in afterwards.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// Where the archive goes: bytes added at its end, and bytes written again
+// at a place already written. False once it has failed.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual bool write(const char* bytes, std::size_t n) = 0;
+  virtual bool write_at(std::uint64_t at, const char* bytes, std::size_t n) = 0;
+};
+
+// An archive held in memory.
+class StringSink : public Sink {
+ public:
+  bool write(const char* bytes, std::size_t n) override;
+  bool write_at(std::uint64_t at, const char* bytes, std::size_t n) override;
+  std::string bytes;
+};
+
+class ZipWriter {
+ public:
+  // Past `limit` bytes (4 GiB, beyond which the format's sizes and places
+  // do not reach) nothing more is written, and finish() fails.
+  explicit ZipWriter(Sink& sink, std::uint64_t limit = 0xffffffffu);
+
+  // A file of the archive; its first `head` bytes are given at its end.
+  void begin(const std::string& name, std::size_t head = 0);
+  void add(const std::string& bytes);
+  void end(const std::string& head = {});
+  // The directory; false when the archive would pass the limit, or the sink
+  // failed.
+  bool finish();
+  bool too_large() const { return too_large_; }
+
+ private:
+  struct Entry {
+    std::string name;
+    std::uint64_t offset = 0, size = 0;
+    std::uint32_t crc = 0;
+  };
+  void put(const std::string& bytes);
+  void flush();
+
+  Sink& sink_;
+  std::uint64_t limit_, written_ = 0;
+  bool too_large_ = false, failed_ = false;
+  std::vector<Entry> entries_;
+  std::size_t head_ = 0;
+  std::uint32_t body_crc_ = 0;  // of the open file's bytes after its head
+  std::string buffer_;
+};
+
 struct ZipEntry {
   std::string name, bytes;
 };
 
-// The archive; false when it would pass 4 GiB, beyond which the format's
-// sizes and places do not reach (more than `limit` bytes, for tests).
+// An archive of these files, whole; false past the limit.
 bool zip_stored(const std::vector<ZipEntry>& entries, std::string& archive,
                 std::uint64_t limit = 0xffffffffu);
 

@@ -40,3 +40,30 @@ std::uint32_t crc32(std::uint32_t crc, const unsigned char* p, std::size_t n) {
   for (; n; --n, ++p) c = tables[0][(c ^ *p) & 0xff] ^ (c >> 8);
   return ~c;
 }
+
+namespace {
+
+// The sums are remainders of polynomials over GF(2), bits reflected: the
+// product of a and b modulo the polynomial.
+std::uint32_t multiply(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t product = 0;
+  for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1) {
+    if (a & bit) product ^= b;
+    b = b & 1 ? (b >> 1) ^ 0xedb88320u : b >> 1;
+  }
+  return product;
+}
+
+}  // namespace
+
+std::uint32_t crc32_combine(std::uint32_t first, std::uint32_t second, std::uint64_t length) {
+  // Appending n bytes multiplies the first sum by x^(8n); x^(8n) is made of
+  // the squares x^(2^k), one for each bit of 8n.
+  std::uint32_t shift = 1u << 31;   // x^0
+  std::uint32_t square = 1u << 23;  // x^8, for one byte
+  for (; length != 0; length >>= 1) {
+    if (length & 1) shift = multiply(shift, square);
+    square = multiply(square, square);
+  }
+  return multiply(shift, first) ^ second;
+}

@@ -81,6 +81,14 @@ long os_write(int fd, const char* bytes, std::size_t n) {
   return _write(fd, bytes, static_cast<unsigned>(n));
 }
 
+// The file's position is left at its end, where the next write goes.
+long os_write_at(int fd, std::int64_t pos, const char* bytes, std::size_t n) {
+  if (_lseeki64(fd, pos, SEEK_SET) < 0) return -1;
+  const long k = _write(fd, bytes, static_cast<unsigned>(n));
+  if (_lseeki64(fd, 0, SEEK_END) < 0) return -1;
+  return k;
+}
+
 bool os_sync(int fd) {
   return _commit(fd) == 0;
 }
@@ -215,6 +223,13 @@ long os_write(int fd, const char* bytes, std::size_t n) {
   }
 }
 
+long os_write_at(int fd, std::int64_t pos, const char* bytes, std::size_t n) {
+  for (;;) {
+    const ssize_t r = pwrite(fd, bytes, n, static_cast<off_t>(pos));
+    if (r >= 0 || errno != EINTR) return static_cast<long>(r);
+  }
+}
+
 bool os_list(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
@@ -298,6 +313,20 @@ bool ReplacingFile::write(const char* bytes, std::size_t n) {
       break;
     }
     bytes += k;
+    n -= static_cast<std::size_t>(k);
+  }
+  return !error_;
+}
+
+bool ReplacingFile::write_at(std::int64_t pos, const char* bytes, std::size_t n) {
+  while (!error_ && n) {
+    const long k = os_write_at(fd_, pos, bytes, n);
+    if (k <= 0) {
+      error_ = k < 0 ? errno : EIO;
+      break;
+    }
+    bytes += k;
+    pos += k;
     n -= static_cast<std::size_t>(k);
   }
   return !error_;

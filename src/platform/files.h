@@ -36,6 +36,8 @@ class ReplacingFile {
   // False once anything failed, from the new file's making on; later calls
   // then do nothing.
   bool write(const char* bytes, std::size_t n);
+  // Writes again bytes already written, from position pos.
+  bool write_at(std::int64_t pos, const char* bytes, std::size_t n);
   bool commit();
   int error() const { return error_; }  // errno of the first failure
 
