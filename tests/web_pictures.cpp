@@ -1,8 +1,10 @@
-// Writes the pictures that the page's browser tests choose, into a folder:
+// Writes the pictures that the page's browser tests choose, into a folder,
+// and a season of them into its folder season:
 //   web_pictures <folder>
 // The tests compare the page's cards for them with the console's output.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "fixture.h"
@@ -37,6 +39,24 @@ const Screen precision{
     {"1", "0", "0", "0", "0", "0"},
     {"11", "0", "0", "0", "0", "0"},
 };
+
+// A season of 28 games, each bought and sold in food alone: the usual
+// ratios between 20% and 300%, and beside them a game that bought nothing,
+// one that bought 50 times what it sold, one that bought a 50th of it, and
+// one that sold millions more than it bought.
+void write_season(const std::string& folder) {
+  const int percents[28] = {45,  80, 120, 150, 200, 300, 5000, 60,  95,  110, 70,  2, 130, 90,
+                            250, 35, 100, 85,  0,   140, 55,   180, 75,  65,  160, 30, 105, 220};
+  for (int i = 0; i < 28; ++i) {
+    const long sold = i == 9 ? 3000000 : 10000 + 1000 * i;
+    Screen s = sample_screen;
+    s.bought = {"0", "0", "0", std::to_string(sold * percents[i] / 100), "0", "0"};
+    s.sold = {"0", "0", "0", std::to_string(sold), "0", "0"};
+    s.gathered[3] = std::to_string(100000 + i);
+    write_file(folder + "game" + std::to_string(i + 1) + ".bmp",
+               statistics_screen(s, 1024, 768, legible_font).file());
+  }
+}
 
 }  // namespace
 
@@ -85,6 +105,8 @@ int main(int argc, char** argv) {
     write_file(folder + "cut.bmp", sample.file().substr(0, 500000));
     write_file(folder + "forum.jpg", "\xff\xd8\xff\xe0 a photograph");
     write_file(folder + "config.txt", "shots/ 1.5 2 4\r\n");
+    std::filesystem::create_directory(folder + "season");
+    write_season(folder + "season/");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "web_pictures: %s\n", e.what());
     return 1;

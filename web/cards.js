@@ -10,9 +10,16 @@ function zaqCards(byId, element, layout, drawing) {
   // The results in plain words, for someone who has never seen the console:
   // the facts of the market, what was sold and what was bought, valued in
   // food. ZAQ cannot know what the player got for what was sold.
-  function meaning(v) {
+  function meaning(entry) {
+    const v = entry.value;
     const gathered = `You gathered ${grouped(v.g)} food's worth.`;
-    if (!v.market) return gathered + ' You sold nothing at the market.';
+    if (!v.market) {
+      // With a coefficient of 0, what was sold may be worth nothing.
+      const sold = entry.readings.slice(2 * layout.columns.length).some((n) => n !== 0);
+      return gathered + (sold
+          ? ' What you sold at the market is worth 0 food with these coefficients.'
+          : ' You sold nothing at the market.');
+    }
     const balance = v.balance > 0 ? `you sold ${grouped(v.balance)} food's worth more than you bought`
         : v.balance < 0 ? `you bought ${grouped(-v.balance)} food's worth more than you sold`
         : 'you sold as much as you bought, in food';
@@ -76,7 +83,7 @@ function zaqCards(byId, element, layout, drawing) {
     unsure.hidden = !unsure.textContent;
     const shown = entry.read && valid;
     results.textContent = shown ? entry.value.results : '';
-    meaningText.textContent = shown ? meaning(entry.value) : '';
+    meaningText.textContent = shown ? meaning(entry) : '';
     fix.textContent = entry.read && !valid
         ? 'The coefficients above must be fixed before this game can be valued.' : '';
     results.hidden = meaningText.hidden = !shown;

@@ -5,6 +5,7 @@ function zaqDrawing(byId, element, layout) {
   'use strict';
 
   const margin = 14;  // pixels of the picture around the cells
+  const outline = '#3fd0ff';
   const columns = layout.columns.length;
   let seen = () => {};
   const watched = new Map();  // card to entry, until it is seen
@@ -38,6 +39,13 @@ function zaqDrawing(byId, element, layout) {
     const lines = (cell) => (entry.bottomUp
         ? [entry.height - cell.rows[1], entry.height - cell.rows[0]] : [cell.rows[0], cell.rows[1]]);
     drawing.replaceChildren();
+    // A tap shows the rows at two screen pixels to each of the picture's,
+    // wider than a phone, to be scrolled; another, as wide as the card.
+    drawing.onclick = () => {
+      drawing.classList.toggle('enlarged');
+      fit(drawing);
+    };
+    drawing.title = 'Tap or click to enlarge the picture, and again to fit it to the card';
     layout.rows.forEach((row, r) => {
       const strip = element('div', 'strip');
       const canvas = element('canvas');
@@ -53,10 +61,12 @@ function zaqDrawing(byId, element, layout) {
       band.dataset.stride = String(stride / width);  // of the cells, as a share of the width
       for (let c = 0; c < columns; ++c) {
         const cell = cells[r * columns + c];
-        g.strokeStyle = '#3fd0ff';
+        // The outline stands outside the cell, so that it hides none of
+        // its pixels: a first digit 1 stays a 1.
+        g.strokeStyle = outline;
         g.lineWidth = 2;
-        g.strokeRect((cell.columns[0] - left) * scale, (top - y0) * scale,
-                     (cell.columns[1] - cell.columns[0]) * scale, (bottom - top) * scale);
+        g.strokeRect((cell.columns[0] - left) * scale - 1, (top - y0) * scale - 1,
+                     (cell.columns[1] - cell.columns[0]) * scale + 2, (bottom - top) * scale + 2);
         const reading = element('span', 'reading', shownReading(entry, r * columns + c));
         reading.style.left = `${((cell.columns[0] - left) / width) * 100}%`;
         band.append(reading);

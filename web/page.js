@@ -154,15 +154,18 @@
   function restore(saved) {
     const valid = checkFields();
     if (!bridge.restore(saved.season)) return;
-    for (const g of took(bridge.value(configText()))) {
+    took(bridge.value(configText())).forEach((g, i) => {
       const entry = entryOf(g);
+      // A season cleared and brought back keeps its pictures' files.
+      if (saved.files) entry.file = saved.files[i];
       entry.card = cards.make(entry.name);
       entries.push(entry);
       if (entry.read && !entry.repeat) season.add(entry);
       cards.show(entry, valid);
-    }
+    });
     foldersRead = Boolean(latest.count.count);
     pasted = saved.pasted || 0;
+    byId('kept-note').hidden = !entries.some((e) => e.read && !e.file);
     showSeason(valid, {values: true});
   }
 
@@ -174,6 +177,7 @@
     latest = null;
     bridge.clear();
     byId('cards').replaceChildren();
+    byId('kept-note').hidden = true;
     season.clear();
   }
 
@@ -181,7 +185,7 @@
   function clear() {
     const n = entries.length;
     if (!n && !foldersRead) return;
-    undo = {season: bridge.saved(), pasted};
+    undo = {season: bridge.saved(), pasted, files: entries.map((e) => e.file)};
     empty();
     keep();
     showSeason(checkFields());
@@ -290,12 +294,15 @@
       takeConfig(await config.text());
       showAll();
     }
-    const list = chosen.filter((f) => f !== config)
+    // In the names' order, game2 before game10, whatever order they came in.
+    const byName = (a, b) => (bridge.before(a.name, b.name) ? -1
+        : bridge.before(b.name, a.name) ? 1 : 0);
+    const list = chosen.filter((f) => f !== config).sort(byName)
         .map((file) => ({file, name: file.name}));
     for (const folder of chosenFolders) {
       foldersRead = true;
       bridge.folder();
-      folder.sort((a, b) => (bridge.before(a.name, b.name) ? -1 : bridge.before(b.name, a.name) ? 1 : 0));
+      folder.sort(byName);
       list.push(...folder.map((file) => ({file, name: file.name, folder: true})));
     }
     progress(0, list.length);
@@ -312,8 +319,17 @@
     else waiting.push(task);
   }
 
+  // A paste from the keyboard is offered only where there is one: a fine
+  // pointer goes with a keyboard, a phone's finger does not.
+  function pasteHint() {
+    if (!window.matchMedia || !matchMedia('(any-pointer: fine)').matches) return;
+    if (/Mac|iPhone|iPad/.test(navigator.platform || '')) byId('paste-key').textContent = 'Cmd+V';
+    byId('paste-hint').hidden = false;
+  }
+
   function start() {
     loadCoefficients();
+    pasteHint();
     const input = byId('files');
     input.addEventListener('change', () => {
       const chosen = Array.from(input.files);

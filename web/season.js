@@ -97,20 +97,26 @@ function zaqSeason(byId, element, before, grouped) {
     fillRow(row, texts, l.mark, columns.map((c) => c.label));
   }
 
+  // The reader's own decimal mark, so that a spreadsheet in their language
+  // takes the ratios pasted for numbers.
+  const decimalMark = (() => {
+    try {
+      return new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal').value;
+    } catch (e) {
+      return '.';
+    }
+  })();
+
   // The summary as the console writes it, a tab between fields, which
   // pastes into a spreadsheet or a chat as a table: whole numbers, the ratio
-  // with its "%", the mark last.
+  // with its "%" and the reader's decimal mark, the mark last.
   function tsv() {
     const line = (fields) => fields.filter((f, i) => i < 4 || f).join('\t');
+    const fields = (name, l) => [name, l.gathered, l.ratio.replace('.', decimalMark), l.balance,
+                                 l.mark];
     const rows = [line(columns.map((c) => c.label))];
-    for (const g of shown) {
-      const l = g.value.line;
-      rows.push(line([g.name, l.gathered, l.ratio, l.balance, l.mark]));
-    }
-    if (season) {
-      const l = season.line;
-      rows.push(line([l.picture, l.gathered, l.ratio, l.balance, l.mark]));
-    }
+    for (const g of shown) rows.push(line(fields(g.name, g.value.line)));
+    if (season) rows.push(line(fields(season.line.picture, season.line)));
     return rows.join('\n') + '\n';
   }
 
@@ -129,9 +135,9 @@ function zaqSeason(byId, element, before, grouped) {
     return [1, 2, 2.5, 5, 10].map((m) => m * power).find((s) => s >= rough);
   }
 
-  // The top of a scale for these values, a round number: a game far above
-  // the rest, more than twice the next, does not set it, and is drawn cut at
-  // the top with its value written, so that the others keep their height.
+  // The top of a linear scale for these values, a round number: a game far
+  // above the rest, more than twice the next, does not set it, and is drawn
+  // cut at the top, so that the others keep their height.
   function scaleTop(values, least) {
     const v = values.filter((x) => Number.isFinite(x)).map(Math.abs).sort((a, b) => b - a);
     const top = !v.length ? least
@@ -139,6 +145,39 @@ function zaqSeason(byId, element, before, grouped) {
     const step = axisStep(top);
     return Math.ceil(top / step - 1e-9) * step;
   }
+
+  // The ratios on a log scale of 1, 2, 5 times the powers of ten, from 10%
+  // to 500% at least and as far as the games reach: the usual 20% to 300%
+  // take most of its height, and a game fifty times above the rest still
+  // stands within it.
+  const roundSteps = (n) => [1, 2, 5].map((m) => m * 10 ** n);
+  function logScale(values) {
+    const positive = values.filter((v) => Number.isFinite(v) && v > 0);
+    let low = 10, high = 500;
+    const steps = [];
+    for (let n = -6; n <= 12; ++n) steps.push(...roundSteps(n));
+    for (const v of positive) {
+      low = Math.min(low, steps.filter((s) => s <= v).at(-1) ?? steps[0]);
+      high = Math.max(high, steps.find((s) => s >= v) ?? steps.at(-1));
+    }
+    return {low, high, steps: steps.filter((s) => s >= low && s <= high)};
+  }
+
+  // What the foot calls each game: the number in its name where every name
+  // has a different one ("12" for game12.bmp), its name where all the names
+  // fit, and otherwise its place.
+  function places(games, room) {
+    const numbers = games.map((g) => (g.name.match(/\d+(?=\D*$)/) || [null])[0]);
+    if (numbers.every((n) => n !== null) && new Set(numbers).size === numbers.length) {
+      return {texts: numbers, numbered: true};
+    }
+    const names = games.map((g) => g.name);
+    if (names.every((n) => textWidth(n) + 8 <= room)) return {texts: names, numbered: false};
+    return {texts: games.map((_, i) => String(i + 1)), numbered: true};
+  }
+
+  // About how wide the chart's 12 px text is.
+  const textWidth = (text) => 7 * [...text].length;
 
   // What a game's results say in words, for its tip.
   function tip(game) {
@@ -151,12 +190,14 @@ function zaqSeason(byId, element, before, grouped) {
            (v.unsure ? ' (unsure)' : '');
   }
 
-  // ZAQ above, a bar for each game from 0%, with the 100% line and the
-  // season's ZAQ across it; the market balance below, a bar up for a game
-  // that sold more than it bought and down for one that bought more; a game
-  // without a market a grey mark. The games stand in the summary's order,
-  // numbered or named along the foot. Drawn to the chart's own width, so
-  // that its text keeps its size.
+  // ZAQ above, a bar for each game on a log scale, with the 100% line and
+  // the season's ZAQ across it; the market balance below, a bar up for a
+  // game that sold more than it bought and down for one that bought more, a
+  // bar beyond its scale cut; a game without a market a grey mark. The
+  // games stand in the summary's order, named or numbered along the foot
+  // where their words do not meet. No word stands over a bar or a line: the
+  // legend says what the lines are. Drawn to the chart's own width, so that
+  // its text keeps its size.
   function draw() {
     const picture = byId('chart');
     picture.replaceChildren();
@@ -164,51 +205,56 @@ function zaqSeason(byId, element, before, grouped) {
     if (!games.length || byId('chart-part').hidden) return;
     const width = Math.max(picture.clientWidth || 0, 300);
     const right = 8;
-    const zaqTop = 10, zaqHeight = 120, balanceTop = 150, balanceHeight = 76, foot = 250;
-    const height = 274;
+    const zaqTop = 10, zaqHeight = 140, balanceTop = 170, balanceHeight = 76, foot = 270;
+    const height = 294;
     picture.setAttribute('viewBox', `0 0 ${width} ${height}`);
     picture.setAttribute('height', String(height));
     const ratios = games.map((g) => (g.value.market ? Number(g.value.ratio) : NaN));
-    const zaqMax = scaleTop(ratios.concat(season && season.zaq ? [Number(season.zaq)] : []), 100);
+    const scale = logScale(ratios.concat(season && season.zaq ? [Number(season.zaq)] : []));
     const balances = games.map(balanceOf);
     const balanceMax = scaleTop(balances, 1);
     // The axes' labels stand left of the bars, as wide as the widest.
-    const ticks = [`${zaqMax}%`, `+${grouped(balanceMax)}`, `−${grouped(balanceMax)}`, 'game'];
-    const left = 10 + 7 * Math.max(...ticks.map((t) => t.length));
+    const ticks = [`${scale.high}%`, `${scale.low}%`, `+${grouped(balanceMax)}`,
+                   `−${grouped(balanceMax)}`, 'game'];
+    const left = 10 + Math.max(...ticks.map(textWidth));
     const step = (width - left - right) / games.length;
-    const y = (zaq) => zaqTop + zaqHeight - (Math.min(zaq, zaqMax) / zaqMax) * zaqHeight;
+    const decades = Math.log10(scale.high / scale.low);
+    const y = (zaq) => zaqTop + zaqHeight -
+        (Math.log10(Math.max(zaq, scale.low) / scale.low) / decades) * zaqHeight;
     const zero = balanceTop + balanceHeight / 2;
     const by = (b) => zero - (Math.max(-balanceMax, Math.min(b, balanceMax)) / balanceMax) *
                              (balanceHeight / 2);
 
-    // The axes, their values, and the lines across.
+    // The axes, their values 16 px apart at least, and the lines across.
     const axis = node('g', {class: 'axis'});
-    const zaqStep = axisStep(zaqMax);
-    for (let t = 0; t <= zaqMax + 1e-9; t += zaqStep) {
+    const chosen = [];
+    const fits = (t) => chosen.every((c) => Math.abs(y(c) - y(t)) >= 16);
+    const power = (t) => Math.abs(Math.log10(t) - Math.round(Math.log10(t))) < 1e-9;
+    for (const t of [...scale.steps.filter(power), ...scale.steps]) {
+      if (!chosen.includes(t) && fits(t)) chosen.push(t);
+    }
+    for (const t of chosen) {
       axis.append(node('line', {x1: left, x2: width - right, y1: y(t), y2: y(t), class: 'grid'}),
                   node('text', {x: left - 4, y: y(t) + 4, class: 'tick'}, `${t}%`));
     }
     axis.append(node('line', {x1: left, x2: width - right, y1: zero, y2: zero, class: 'zero'}),
                 node('text', {x: left - 4, y: zero + 4, class: 'tick'}, '0'),
-                node('text', {x: left - 4, y: balanceTop + 8, class: 'tick'}, ticks[1]),
+                node('text', {x: left - 4, y: balanceTop + 8, class: 'tick'}, ticks[2]),
                 node('text', {x: left - 4, y: balanceTop + balanceHeight + 4, class: 'tick'},
-                     ticks[2]));
+                     ticks[3]));
     picture.append(axis);
     picture.append(node('line', {x1: left, x2: width - right, y1: y(100), y2: y(100),
-                                 class: 'hundred'}),
-                   node('text', {x: width - right, y: y(100) - 3, class: 'line-label'},
-                        '100%: bought as much as sold'));
+                                 class: 'hundred'}));
     if (season && season.zaq) {
       const s = Number(season.zaq);
       picture.append(node('line', {x1: left, x2: width - right, y1: y(s), y2: y(s),
-                                   class: 'season-zaq'}),
-                     node('text', {x: left + 4, y: y(s) - 3, class: 'line-label start'},
-                          `season ${season.zaq}%`));
+                                   class: 'season-zaq'}));
     }
+    byId('chart-season').textContent = season && season.zaq ? `${season.zaq}%` : 'no market';
 
-    // The games, each with its place along the foot.
-    const named = games.length * 9 * 7 <= width - left - right;
-    const every = Math.max(1, Math.ceil(games.length / ((width - left - right) / 28)));
+    // The games, each with its place along the foot where there is room.
+    const {texts, numbered} = places(games, step);
+    let free = left;  // where the foot has room for the next word
     games.forEach((game, i) => {
       const v = game.value, x = left + step * i, w = Math.max(step * 0.7, 1), bx = x + step * 0.15;
       const mark = node('g', {class: v.market ? 'mark' : 'mark none'});
@@ -218,32 +264,29 @@ function zaqSeason(byId, element, before, grouped) {
       mark.append(node('rect', {x, width: step, y: zaqTop, height: foot - zaqTop, class: 'hover'}));
       if (v.market) {
         const zaq = Math.max(0, Number(v.ratio));
-        mark.append(node('rect', {x: bx, width: w, y: y(zaq), height: zaqTop + zaqHeight - y(zaq),
+        const top = Math.min(y(zaq), zaqTop + zaqHeight - 1);
+        mark.append(node('rect', {x: bx, width: w, y: top, height: zaqTop + zaqHeight - top,
                                   class: 'zaq'}));
-        if (zaq > zaqMax) {
-          // Cut: a gap across the bar, and its value above it.
-          mark.append(node('line', {x1: bx - 1, x2: bx + w + 1, y1: zaqTop + 10, y2: zaqTop + 6,
-                                    class: 'cut'}),
-                      node('text', {x: bx + w / 2, y: zaqTop + 8, class: 'value'}, `${v.ratio}%`));
-        }
-        const b = v.balance, top = Math.min(by(b), zero), h = Math.max(Math.abs(by(b) - zero), 1);
-        mark.append(node('rect', {x: bx, width: w, y: top, height: h,
+        const b = v.balance, from = Math.min(by(b), zero), h = Math.max(Math.abs(by(b) - zero), 1);
+        mark.append(node('rect', {x: bx, width: w, y: from, height: h,
                                   class: b >= 0 ? 'sold-more' : 'bought-more'}));
-        if (Math.abs(b) > balanceMax) {
-          mark.append(node('text', {x: bx + w / 2, y: b > 0 ? balanceTop + 8 : balanceTop + balanceHeight,
-                                    class: 'value'}, grouped(b)));
+        if (Math.abs(b) > balanceMax) {  // cut: a gap across the bar near its end
+          const at = b > 0 ? balanceTop + 6 : balanceTop + balanceHeight - 6;
+          mark.append(node('line', {x1: bx - 1, x2: bx + w + 1, y1: at + 2, y2: at - 2,
+                                    class: 'cut'}));
         }
       } else {
         mark.append(node('rect', {x: bx, width: w, y: zaqTop + zaqHeight - 3, height: 3,
                                   class: 'no-market'}));
       }
-      if (named || i % every === 0) {
-        mark.append(node('text', {x: x + step / 2, y: foot + 16, class: 'place'},
-                         named ? game.name : String(i + 1)));
+      const text = texts[i], half = textWidth(text) / 2, middle = x + step / 2;
+      if (middle - half >= free && middle + half <= width) {
+        mark.append(node('text', {x: middle, y: foot + 16, class: 'place'}, text));
+        free = middle + half + 6;
       }
       picture.append(mark);
     });
-    if (!named) {
+    if (numbered) {
       picture.append(node('text', {x: left - 4, y: foot + 16, class: 'tick'}, 'game'));
     }
   }
@@ -283,13 +326,19 @@ function zaqSeason(byId, element, before, grouped) {
   function legend() {
     const keys = [['zaq', 'ZAQ: what was bought, as a share of what was sold'],
                   ['hundred', '100%: bought as much as sold'],
-                  ['season-zaq', "the season's ZAQ"],
+                  ['season-zaq', "the season's ZAQ: ", 'chart-season'],
                   ['sold-more', 'market balance: sold more than bought'],
                   ['bought-more', 'bought more than sold'],
-                  ['no-market', 'no market']];
-    byId('chart-legend').replaceChildren(...keys.map(([kind, text]) => {
+                  ['no-market', 'no market'],
+                  ['cut', 'a balance beyond the scale, cut']];
+    byId('chart-legend').replaceChildren(...keys.map(([kind, text, id]) => {
       const key = element('span', 'key');
       key.append(element('span', `swatch ${kind}`), document.createTextNode(text));
+      if (id) {
+        const value = element('span');
+        value.id = id;
+        key.append(value);
+      }
       return key;
     }));
   }

@@ -118,7 +118,7 @@ function filled_cards(n) {
 // Chooses the files and waits for their cards: a name chosen again gets a
 // card of its own, so each name waits for as many new cards as it is chosen.
 async function choose(page, names) {
-  const cards = names.filter((n) => n !== 'config.txt');
+  const cards = names.filter((n) => n !== 'config.txt').map((n) => path.basename(n));
   const started = performance.now();
   await page.evaluate(`window.filled_cards = ${filled_cards}`);
   const wanted = new Map();
@@ -269,6 +269,13 @@ describe('the page', () => {
                  `You gathered ${grouped} food's worth. You sold nothing at the market.`);
     const said = await page.locator('article p.meaning').allTextContents();
     assert.doesNotMatch(said.join('\n'), /gain|cost/);
+    // Wood sold, and worth nothing with ks 0: no market, and no word that
+    // nothing was sold.
+    await choose(page, ['precision.png']);
+    await page.fill('#ks', '0');
+    assert.equal(await meaning('precision.png'),
+                 "You gathered 0 food's worth. What you sold at the market is worth 0 food with " +
+                 'these coefficients.');
     await close_page(page);
   });
 
@@ -326,6 +333,50 @@ describe('the page', () => {
       return found;
     });
     assert.deepEqual(faults, []);
+    await close_page(page);
+  });
+
+  // The outline of a cell hides none of its pixels: a first digit 1 stays
+  // a 1. A tap enlarges the drawing past a phone's width, to be scrolled,
+  // and another fits it again.
+  test('outlines each cell outside it, and enlarges the drawing on a tap', async () => {
+    const page = await open_page();
+    await page.setViewportSize({width: 390, height: 800});
+    await choose(page, ['sample.bmp']);
+    const card = page.locator('article[data-picture="sample.bmp"]');
+    await card.locator('.drawing[data-drawn] .strip').first().waitFor();
+    const faults = await page.evaluate(() => {
+      const found = [];
+      const layout = JSON.parse(Module.ccall('zaq_layout', 'string', [], []));
+      const cells = layout.cells, columns = layout.columns.length;
+      const left = Math.min(...cells.map((c) => c.columns[0])) - 14;
+      const outline = (d, i) => d[i] === 0x3f && d[i + 1] === 0xd0 && d[i + 2] === 0xff;
+      document.querySelectorAll('article canvas').forEach((canvas, r) => {
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const at = (x, y) => 4 * (y * canvas.width + x);
+        const lines = (cell) => [768 - cell.rows[1], 768 - cell.rows[0]];
+        const [top, bottom] = lines(cells[r * columns]);
+        const y0 = top - 7;
+        for (let c = 0; c < columns; ++c) {
+          const cell = cells[r * columns + c];
+          const x0 = (cell.columns[0] - left) * 2, x1 = (cell.columns[1] - left) * 2;
+          for (let y = (top - y0) * 2; y < (bottom - y0) * 2; ++y) {
+            for (let x = x0; x < x1; ++x) if (outline(data, at(x, y))) found.push(`row ${r} cell ${c} at ${x},${y}`);
+          }
+          if (!outline(data, at(x0 - 1, (top - y0) * 2 + 4))) found.push(`row ${r} cell ${c} has no outline`);
+        }
+      });
+      return found.slice(0, 5);
+    });
+    assert.deepEqual(faults, []);
+    const width = () => card.locator('canvas').first().evaluate((c) => c.getBoundingClientRect().width);
+    const cardWidth = await card.evaluate((c) => c.clientWidth);
+    assert.ok(await width() <= cardWidth);
+    await card.locator('.drawing').click();
+    assert.ok(await width() > 1.5 * cardWidth, 'enlarged');
+    assert.ok(await card.locator('.drawing').evaluate((d) => d.scrollWidth > d.clientWidth), 'scrolled');
+    await card.locator('.drawing').click();
+    assert.ok(await width() <= cardWidth, 'fitted again');
     await close_page(page);
   });
 
@@ -434,7 +485,8 @@ describe('the page', () => {
 
   test('sums the season up, sorts it by a column, and charts it', async () => {
     const page = await open_page();
-    const names = ['sample.bmp', 'no-market.bmp', 'wraps.bmp', 'precision.png'];
+    // In the names' order, as the page takes them.
+    const names = ['no-market.bmp', 'precision.png', 'sample.bmp', 'wraps.bmp'];
     await choose(page, [...names, 'notes.txt']);
     const rows = async () => (await summary_of(page)).slice(0, -1);
     const want = console_season(names).summary.slice(1).map((l) => l.split(/  +/));
@@ -473,12 +525,11 @@ describe('the page', () => {
     // the axis values and a key for each colour.
     const season_ratio = console_season(names).summary.at(-1).split(/  +/)[2];
     assert.equal(await page.locator('svg.chart line.hundred').count(), 1);
-    assert.deepEqual(await page.locator('svg.chart .line-label').allTextContents(),
-                     ['100%: bought as much as sold', `season ${season_ratio}`]);
+    assert.equal(await page.locator('svg.chart line.season-zaq').count(), 1);
     assert.ok((await page.locator('svg.chart .tick').allTextContents()).includes('100%'));
     const legend = await page.locator('#chart-legend').textContent();
-    for (const key of ['ZAQ', '100%', "season's ZAQ", 'sold more than bought', 'bought more than sold',
-                       'no market'])
+    for (const key of ['ZAQ', '100%: bought as much as sold', `the season's ZAQ: ${season_ratio}`,
+                       'sold more than bought', 'bought more than sold', 'no market'])
       assert.ok(legend.includes(key), key);
     // A tap shows the game's name and results, and another hides them.
     await page.locator('svg.chart [data-picture="precision.png"]').click();
@@ -489,17 +540,68 @@ describe('the page', () => {
     await close_page(page);
   });
 
-  // A game far above the rest is cut, its value written, so that the
-  // others keep their height.
-  test('cuts a game far above the rest in the chart, and writes its value', async () => {
+  // A game far above the rest stands within the log scale, and the others
+  // keep their height.
+  test('charts a game far above the rest on a scale that keeps the others legible', async () => {
     const page = await open_page();
     await choose(page, ['sample.bmp', 'even.bmp', 'high.bmp']);
-    const written = await page.locator('svg.chart [data-picture="high.bmp"] .value').allTextContents();
-    assert.equal(written.length, 1);
-    assert.match(written[0], /^\d+(\.\d+)?%$/);
-    const height = (name) => page.locator(`svg.chart [data-picture="${name}"] rect.zaq`)
-        .evaluate((r) => Number(r.getAttribute('height')));
-    assert.ok(await height('sample.bmp') > 20, 'the others keep their height');
+    const bar = (name) => page.locator(`svg.chart [data-picture="${name}"] rect.zaq`).evaluate(
+        (r) => ({top: Number(r.getAttribute('y')), height: Number(r.getAttribute('height'))}));
+    const high = await bar('high.bmp');
+    assert.ok(high.top >= 10, 'the highest bar stands within the chart');
+    assert.ok((await bar('sample.bmp')).height > 20, 'the others keep their height');
+    assert.ok((await bar('even.bmp')).height > (await bar('sample.bmp')).height);
+    const ticks = await page.locator('svg.chart .tick').allTextContents();
+    for (const t of ['10%', '100%', '1000%']) assert.ok(ticks.includes(t), ticks.join());
+    await close_page(page);
+  });
+
+  // 28 games at 1280 px and at a phone's 390: along the foot the numbers
+  // of their names where they have room, and no word over another, over a
+  // bar or over a line across.
+  test('charts a season of 28 games with no word over another or over a bar', async () => {
+    const names = Array.from({length: 28}, (_, i) => `season/game${i + 1}.bmp`);
+    for (const width of [1280, 390]) {
+      const page = await open_page();
+      await page.setViewportSize({width, height: 900});
+      await choose(page, names);
+      const faults = await page.evaluate(() => {
+        const found = [];
+        const chart = document.querySelector('svg.chart');
+        const box = (e) => e.getBoundingClientRect();
+        const meet = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+                               a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+        const words = [...chart.querySelectorAll('text')];
+        const drawn = [...chart.querySelectorAll('rect.zaq, rect.sold-more, rect.bought-more, ' +
+                                                 'rect.no-market, line.hundred, line.season-zaq')];
+        words.forEach((w, i) => {
+          for (const v of words.slice(i + 1)) {
+            if (meet(box(w), box(v))) found.push(`"${w.textContent}" over "${v.textContent}"`);
+          }
+          for (const d of drawn) {
+            if (meet(box(w), box(d))) found.push(`"${w.textContent}" over a ${d.getAttribute('class')}`);
+          }
+        });
+        for (const place of chart.querySelectorAll('.place')) {
+          const name = place.closest('[data-picture]').dataset.picture;
+          if (name.match(/\d+/)[0] !== place.textContent) found.push(`${name} called ${place.textContent}`);
+        }
+        return {found, places: chart.querySelectorAll('.place').length,
+                cut: chart.querySelectorAll('[data-picture="game7.bmp"] .cut').length};
+      });
+      assert.deepEqual(faults.found, [], `at ${width} px`);
+      assert.ok(faults.places >= (width > 1000 ? 28 : 7), `${faults.places} places at ${width} px`);
+      assert.equal(faults.cut, 1, "game7's balance, more than twice any other, is cut");
+      await close_page(page);
+    }
+  });
+
+  test('takes chosen files in the order of their names, whatever order they come in', async () => {
+    const page = await open_page();
+    await choose(page, ['season/game10.bmp', 'season/game2.bmp', 'season/game1.bmp', 'season/game11.bmp']);
+    const order = ['game1.bmp', 'game2.bmp', 'game10.bmp', 'game11.bmp'];
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)), order);
+    assert.deepEqual((await summary_of(page)).slice(0, -1).map((r) => r[0]), order);
     await close_page(page);
   });
 
@@ -518,9 +620,14 @@ describe('the page', () => {
         (a) => a.map((c) => [c.dataset.picture, c.querySelector('pre.results').textContent,
                              c.querySelector('p.message').textContent]));
     const shown = await cards();
+    assert.equal(await page.locator('#kept-note').isVisible(), false);
     await page.reload();
     await page.waitForSelector('body[data-ready=true]');
     assert.deepEqual(await cards(), shown);
+    // The pictures are not kept, and the page says how to see them again.
+    assert.match(await page.locator('#kept-note').textContent(),
+                 /keeps\s+their numbers, not their pictures\. To see a picture again, choose or drop its file/);
+    assert.equal(await page.locator('#kept-note').isVisible(), true);
     assert.deepEqual(await summary_of(page), before);
     assert.equal(await page.locator('svg.chart [data-picture]').count(), 2);
     await close_page(page);
@@ -544,20 +651,35 @@ describe('the page', () => {
     await close_page(page);
   });
 
+  // In the reader's language's decimal mark, so that a spreadsheet in that
+  // language takes the ratios for numbers.
   test('copies the summary as tab-separated text, the season line with it', async () => {
-    const context = await browser.newContext();
-    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const page = await context.newPage();
-    await page.goto(url);
-    await page.waitForSelector('body[data-ready=true]');
-    const names = ['sample.bmp', 'no-market.bmp', 'stray.bmp'];
-    await choose(page, names);
-    await page.click('#copy-summary');
-    await page.waitForFunction(() => document.querySelector('#copied').textContent !== '');
-    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    const names = ['no-market.bmp', 'sample.bmp', 'stray.bmp'];
     const want = console_season(names).summary.map((l) => l.split(/  +/).join('\t')).join('\n') + '\n';
-    assert.equal(copied, want);
-    await context.close();
+    for (const [locale, mark] of [['en-US', '.'], ['de-DE', ',']]) {
+      const context = await browser.newContext({locale});
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForSelector('body[data-ready=true]');
+      await choose(page, names);
+      await page.click('#copy-summary');
+      await page.waitForFunction(() => document.querySelector('#copied').textContent !== '');
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(copied, want.replace(/(\d)\.(\d+%)/g, `$1${mark}$2`), locale);
+      await context.close();
+    }
+  });
+
+  test('offers a paste from the keyboard only where there is a keyboard', async () => {
+    for (const [phone, shown] of [[false, true], [true, false]]) {
+      const context = await browser.newContext(phone ? {isMobile: true, hasTouch: true} : {});
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForSelector('body[data-ready=true]');
+      assert.equal(await page.locator('#paste-hint').isVisible(), shown, phone ? 'a phone' : 'a computer');
+      await context.close();
+    }
   });
 
   test('marks no field wrong on a fresh load', async () => {
@@ -619,12 +741,13 @@ describe('the page', () => {
     fs.rmSync(dir, {recursive: true});
   });
 
-  // Each download, beside the console's own file for the same pictures.
+  // Each download, beside the console's own file for the same pictures
+  // named in the order the page takes them.
   for (const {file, option, names} of [
     {file: 'zaq.csv', option: 'csv',
-     names: ['sample.bmp', 'notes.txt', 'wraps.bmp', 'no-market.bmp', 'damaged.png']},
+     names: ['damaged.png', 'no-market.bmp', 'notes.txt', 'sample.bmp', 'wraps.bmp']},
     {file: 'zaq.xlsx', option: 'xlsx',
-     names: ['sample.bmp', 'notes.txt', 'wraps.bmp', 'stray.bmp', 'precision.png']},
+     names: ['notes.txt', 'precision.png', 'sample.bmp', 'stray.bmp', 'wraps.bmp']},
   ]) {
     test(`downloads ${file} with the bytes that zaq --${option} writes`, async () => {
       const page = await open_page();
