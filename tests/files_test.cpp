@@ -1,11 +1,13 @@
 // A file written whole or not at all: it takes the old one's place only
 // once all its bytes are written, and a failure on the way, a full disk
 // among them, leaves the old file as it was and nothing of the new one.
+// And a folder's files, as its listing gives them.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -81,6 +83,37 @@ TEST(ReplacingFile, NothingWhereTheFolderIsMissing) {
   EXPECT_FALSE(out.commit());
   EXPECT_EQ(out.error(), ENOENT);
   EXPECT_TRUE(names_in(dir.path()).empty());
+}
+
+// A place already written is written again in the new file, and what
+// follows it stays: the workbook's head, filled in at its end.
+TEST(ReplacingFile, WritesAgainWhereItWroteBefore) {
+  TempDir dir;
+  {
+    ReplacingFile out(dir / "w.xlsx");
+    ASSERT_TRUE(out.write("0123456789", 10));
+    ASSERT_TRUE(out.write_at(2, "ab", 2));
+    ASSERT_TRUE(out.write("XY", 2));
+    ASSERT_TRUE(out.commit());
+  }
+  EXPECT_EQ(read_file(dir / "w.xlsx"), "01ab456789XY");
+}
+
+// A folder's regular files, by what its listing says of each entry or,
+// for a link, by what it leads to: no folder, FIFO or broken link.
+TEST(ListFiles, TakesTheRegularFilesAndWhatLinksLeadTo) {
+  TempDir dir;
+  const std::string folder = dir / "shots";
+  std::filesystem::create_directories(folder + "/old");
+  write_file(folder + "/game1.bmp", "a");
+  write_file(folder + "/game2.bmp", "b");
+  std::filesystem::create_symlink(folder + "/game1.bmp", folder + "/link.bmp");
+  std::filesystem::create_symlink(folder + "/old", folder + "/to-folder");
+  std::filesystem::create_symlink(folder + "/none.bmp", folder + "/broken.bmp");
+  ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
+  std::vector<std::string> names;
+  ASSERT_TRUE(list_files(folder, names));
+  EXPECT_EQ(names, (std::vector<std::string>{"game1.bmp", "game2.bmp", "link.bmp"}));
 }
 
 }  // namespace

@@ -138,7 +138,8 @@ void pointer_at(Bitmap& bmp, std::int64_t row, std::int64_t column) {
 
 // Laid anywhere over a number, the pointer never changes a reading without
 // a word: a cell whose reading it changed is named in a warning, and so is
-// almost every other it lies on, all but those it touches at its tip.
+// almost every other it lies on, all but those it touches at its tip; and
+// the BMP weighs every cell as its PNG does.
 TEST_P(Marked, PointerNeverChangesANumberSilently) {
   const Font& font = GetParam().font;
   std::uint32_t seed = 17;
@@ -158,6 +159,17 @@ TEST_P(Marked, PointerNeverChangesANumberSilently) {
     pointer_at(bmp, rows[cell / 6] + static_cast<std::int64_t>(next() % 16), column);
     const ScreenReading s = read_picture(bmp.file());
     SCOPED_TRACE("pointer " + std::to_string(k) + " over " + cells[cell].what);
+    // The game's BMP, read from its lines, weighs as the same picture
+    // decoded (a fifth of them, as decoding takes long).
+    if (k % 5 == 0) {
+      const ScreenReading decoded = read_picture(png_file(bmp));
+      EXPECT_EQ(decoded.read, s.read);
+      for (int i = 0; i < cell_count; ++i) {
+        EXPECT_EQ(decoded.readings[i], s.readings[i]) << "cell " << i;
+        EXPECT_EQ(decoded.digits[i], s.digits[i]) << "cell " << i;
+        EXPECT_EQ(decoded.doubtful[i], s.doubtful[i]) << "cell " << i;
+      }
+    }
     if (!s.read) continue;  // not valued: nothing said silently
     // A cell doubted, or without a digit, is named in a warning.
     if (std::to_string(s.readings[cell]) != number) {

@@ -10,6 +10,7 @@
 
 #include "picture/bytes.h"
 #include "picture/cells.h"
+#include "picture/evidence.h"
 #include "picture/verdict.h"
 
 // ---- Header ----------------------------------------------------------------
@@ -77,11 +78,41 @@ void Picture::read_header() {
   }
 }
 
+// A cell's lines, from the one asked for on in the order they are asked
+// for: up the file, or down it in a picture read flipped.
+const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::size_t* real) {
+  const std::int64_t lines = std::int64_t{line_stride(info)} * (kept - 1);
+  const std::int64_t length = lines + std::int64_t{line_span};
+  const auto holds = [&](const Block& b) {
+    return !b.bytes.empty() && b.start <= pos &&
+           pos + static_cast<std::int64_t>(n) <= b.start + length;
+  };
+  // A cell's lines follow each other in the block that held the last.
+  Block* found = holds(*last_block_) ? last_block_
+                                     : std::find_if(std::begin(blocks_), std::end(blocks_), holds);
+  if (found == std::end(blocks_)) {
+    found = &blocks_[next_block_];
+    next_block_ = (next_block_ + 1) % rows_kept;
+    found->bytes.resize(static_cast<std::size_t>(length));
+    found->start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
+    const long got = source_->read_at(found->start, found->bytes.data(), found->bytes.size());
+    found->held = got < 0 ? 0 : static_cast<std::size_t>(got);
+    std::fill(found->bytes.begin() + static_cast<std::ptrdiff_t>(found->held), found->bytes.end(),
+              0);
+  }
+  last_block_ = found;
+  const std::size_t skip = static_cast<std::size_t>(pos - found->start);
+  if (real) *real = found->held > skip ? std::min(n, found->held - skip) : 0;
+  return found->bytes.data() + skip;
+}
+
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
   if (const unsigned char* in_memory = source_->view(pos, n)) {
     if (real) *real = n;
     return in_memory;
   }
+  if (std::uint64_t{line_stride(info)} * (kept - 1) + line_span <= block)
+    return from_block(pos, n, real);
   const auto from = [&](const Stretch& s) {
     const std::size_t skip = static_cast<std::size_t>(pos - s.start);
     if (real) *real = s.held > skip ? std::min(n, s.held - skip) : 0;
@@ -140,20 +171,11 @@ void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t 
   }
 }
 
-// Sets `bit` in column[j] for each byte j of the line that is ink. Ink is a
-// few pixels of a cell's line, so eight bytes are tested at a time, and only
-// where one of them is ink are they looked at one by one.
-void mark_ink(const unsigned char* line, std::size_t n, int bit, int* column) {
-  constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-  std::size_t j = 0;
-  for (; j + 8 <= n; j += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, line + j, 8);
-    const std::uint64_t x = word ^ (ones * ink);  // 0 in the bytes that are ink
-    if (((x - ones) & ~x & highs) == 0) continue;
-    for (std::size_t k = j; k < j + 8; ++k) column[k] |= line[k] == ink ? bit : 0;
-  }
-  for (; j < n; ++j) column[j] |= line[j] == ink ? bit : 0;
+// Sets `bit` in column[j] for each byte j of the line that is ink: a
+// compare and a mask over the line, which the compiler takes in wide steps.
+void mark_ink(const unsigned char* __restrict line, std::size_t n, int bit,
+              int* __restrict column) {
+  for (std::size_t j = 0; j < n; ++j) column[j] |= line[j] == ink ? bit : 0;
 }
 
 Reading failed(Fault fault) {
@@ -194,8 +216,87 @@ std::string fault_message(const Picture& picture, const std::string& path) {
 
 // ---- The cell, read --------------------------------------------------------
 
+namespace {
+
+// The look of a cell of the game's ink from its lines' bytes: the ground
+// and the ink are most of them, so they are told in wide steps, and the
+// few others one by one. A line cut short, or a ground that cannot be told,
+// goes the long way, through the cell's pixels.
+void look_at_lines(const unsigned char (&bytes)[glyph_rows][grid_size],
+                   const std::size_t (&real)[glyph_rows], int w, const int* ink_rows,
+                   CellLook& look) {
+  const bool whole = std::all_of(std::begin(real), std::end(real),
+                                 [&](std::size_t n) { return n >= static_cast<std::size_t>(w); });
+  const unsigned char* top = bytes[glyph_rows - 1];
+  const unsigned char* first = top + w;
+  bool plain = false;
+  if (whole) {
+    first = std::find_if(top, top + w, [](unsigned char b) { return b != ink; });
+    plain = first != top + w &&
+            std::all_of(top, top + w, [&](unsigned char b) { return b == ink || b == *first; });
+  }
+  if (!whole || !plain) {
+    CellColours colours;
+    for (int r = 0; r < glyph_rows; ++r)
+      for (int c = 0; c < grid_size; ++c)
+        colours[r][c] = static_cast<std::size_t>(c) < real[r] ? bytes[r][c] : no_colour;
+    look_at(colours, w, ink, look);
+    return;
+  }
+  const unsigned char ground = *first;
+  look.w = w;
+  std::copy(ink_rows, ink_rows + w, look.ink);
+  // The other colours, as a set of the 256.
+  std::uint64_t others_seen[4] = {};
+  bool grounds = false;
+  for (int r = 0; r < glyph_rows; ++r) {
+    const unsigned char* line = bytes[r];
+    unsigned char on_ground = 0, others = 0;
+    for (int c = 0; c < w; ++c) {  // in wide steps
+      const unsigned char is_ground = line[c] == ground, is_ink = line[c] == ink;
+      const unsigned char other = !(is_ground | is_ink);
+      on_ground |= is_ground;
+      others |= other;
+      look.drawn[c] |= other << r;
+    }
+    grounds = grounds || on_ground;
+    if (!others) continue;
+    // Mostly one colour, as a shadow or an outline is drawn in.
+    const unsigned char one =
+        *std::find_if(line, line + w, [&](unsigned char b) { return b != ink && b != ground; });
+    others_seen[one >> 6] |= std::uint64_t{1} << (one & 63);
+    unsigned char more = 0;
+    for (int c = 0; c < w; ++c)  // in wide steps
+      more |= line[c] != ink && line[c] != ground && line[c] != one;
+    for (int c = 0; more && c < w; ++c) {  // without a branch on the colour
+      const unsigned char b = line[c];
+      const std::uint64_t other = 0 - std::uint64_t{b != ink && b != ground};
+      others_seen[b >> 6] |= (std::uint64_t{1} << (b & 63)) & other;
+    }
+  }
+  int inks = 0;
+  for (int c = 0; c < w; ++c) {
+    look.drawn[c] |= look.ink[c];
+    inks |= look.ink[c];
+  }
+  // Only which colours stand in the cell is weighed, not how many of each.
+  for (int k = 0; k < 4; ++k) {
+    for (std::uint64_t set = others_seen[k]; set && look.colours.few; set &= set - 1) {
+      if (look.colours.size == few_colours)
+        look.colours.few = false;
+      else
+        look.colours.put(static_cast<Colour>(64 * k + __builtin_ctzll(set)), 1);
+    }
+  }
+  if (grounds) look.colours.put(ground, 1);
+  if (inks) look.colours.put(ink, 1);
+  look.colours.few = look.colours.few && look.colours.size <= few_colours;
+}
+
+}  // namespace
+
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
-             int* digits, bool* doubtful) {
+             int* digits, bool* doubtful, CellLook* look) {
   if (digits) *digits = 0;
   if (doubtful) *doubtful = false;
   if (picture.fault != Fault::none) return failed(picture.fault);
@@ -203,11 +304,25 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // from a grid: bit r for ink in row r. Any other byte, and the bytes past
   // the end of the file, which read as 0, are blank.
   int column[grid_size + 1] = {};
+  unsigned char bytes[glyph_rows][grid_size];
+  std::size_t real[glyph_rows] = {};
   visit_rows(picture, x0, x, y0, y,
-             [&](int r, const unsigned char* line, std::size_t n, std::size_t) {
+             [&](int r, const unsigned char* line, std::size_t n, std::size_t got) {
                mark_ink(line, n, 1 << r, column);
+               if (!look) return;
+               std::memcpy(bytes[r], line, n);
+               real[r] = got;
              });
-  return scan_columns(column, sub32(y, y0), digits, doubtful);
+  int count = 0;
+  const Reading reading =
+      scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
+  if (digits) *digits = count;
+  if (look && count > 0) {
+    look->reading = reading;
+    look->count = count;
+    look_at_lines(bytes, real, std::clamp(y - y0, 0, grid_size), column, *look);
+  }
+  return reading;
 }
 
 // ---- The statistics screen -----------------------------------------------------
@@ -229,11 +344,12 @@ bool cut_short(Picture& picture, bool flipped) {
          picture.info.offset + last * stride + std::min<std::int64_t>(stride, cell_columns().y);
 }
 
-void draw_cells(Picture& picture, ScreenReading& s) {
+void draw_cells(Picture& picture, ScreenReading& s, CellLooks& looks) {
+  looks.assign(cell_count, CellLook{});
   for (int i = 0; i < cell_count; ++i) {
     const Cell& c = cells[i];
-    s.readings[i] =
-        draw(c.rows.x0, c.rows.x, c.columns.y0, c.columns.y, picture, &s.digits[i], &s.doubtful[i]);
+    s.readings[i] = draw(c.rows.x0, c.rows.x, c.columns.y0, c.columns.y, picture, &s.digits[i],
+                         &s.doubtful[i], &looks[static_cast<std::size_t>(i)]);
   }
 }
 
@@ -265,15 +381,16 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   // the order it shows, as a decoded picture is.
   const bool short_as_stored = cut_short(picture, false);
   const bool may_flip = height < 0 && !cut_short(picture, true);
+  CellLooks looks;
   if (!short_as_stored) {
-    draw_cells(picture, s);
-    if (finish(pixels, true, path, s, !may_flip)) return;
+    draw_cells(picture, s, looks);
+    if (finish(pixels, true, path, s, !may_flip, &looks)) return;
   }
   if (may_flip) {
     picture.flipped = s.height;
     s.bottom_up = true;
-    draw_cells(picture, s);
-    finish(pixels, true, path, s);
+    draw_cells(picture, s, looks);
+    finish(pixels, true, path, s, true, &looks);
     return;
   }
   s.messages.push_back("zaq: " + path + cut_short_words);

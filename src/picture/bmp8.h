@@ -57,10 +57,14 @@ class Picture {
 
   Source& source() { return *source_; }
 
-  // What reading a line costs hardly depends on its length, so each is read
+  // What a read costs hardly depends on its length, so each line is read
   // this far from the first byte asked for: the six cells of a statistics
-  // row, side by side within 470 columns, then share each line's one read.
+  // row, side by side within 470 columns, then share each line's read. And
+  // where a cell's lines lie within `block` bytes, as in any picture up to
+  // 3200 pixels wide, they are read in one, for all six: a read for each
+  // statistics row.
   static constexpr std::size_t line_span = 512;
+  static constexpr std::size_t block = 32 * 1024;
 
   // When not 0, the picture's rows are counted as it shows them, from its
   // bottom line: row i is the stored line flipped - 1 - i of a picture
@@ -88,10 +92,23 @@ class Picture {
   // A cell's lines: the cells of a row then find them all.
   static constexpr std::size_t kept = glyph_rows;
 
+  const unsigned char* from_block(std::int64_t pos, std::size_t n, std::size_t* real);
+
   std::unique_ptr<FileSource> file_;  // when opened by its path
   Source* source_ = nullptr;
   Stretch stretches_[kept];
   std::size_t next_ = 0, last_ = kept - 1;
+  // The lines of each statistics row, read for its cells and read again,
+  // from these, to weigh what they show.
+  struct Block {
+    std::vector<unsigned char> bytes;
+    std::int64_t start = 0;
+    std::size_t held = 0;  // of them the file's
+  };
+  static constexpr std::size_t rows_kept = 3;
+  Block blocks_[rows_kept];
+  std::size_t next_block_ = 0;
+  Block* last_block_ = blocks_;
 };
 
 // Copies the pixels of the cell of storage rows [x0, x) and pixel columns
@@ -103,9 +120,10 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
 // [y0, y) of the picture, in the game's ink: -1 or -2 when it cannot be read
 // (its fault says why), otherwise the number, with the count of its digits
 // in *digits and whether ink stands beside them that no digit explains in
-// *doubtful.
+// *doubtful; and, of a cell that shows digits, its look for weighing them.
+struct CellLook;
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
-             int* digits = nullptr, bool* doubtful = nullptr);
+             int* digits = nullptr, bool* doubtful = nullptr, CellLook* look = nullptr);
 
 // One line for standard error, "zaq: ...", saying why the picture cannot be read.
 std::string fault_message(const Picture& picture, const std::string& path);

@@ -182,7 +182,7 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
 }  // namespace
 
 bool finish(const std::function<CellPixels()>& sample, bool palette, const std::string& path,
-            ScreenReading& s, bool last) {
+            ScreenReading& s, bool last, const CellLooks* looks) {
   CellPixels sampled;
   const auto pixels = [&]() -> const CellPixels& {
     if (sampled.empty()) sampled = sample();
@@ -217,7 +217,20 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
     }
   }
   const int read_by_columns = cells_read(s);
-  if (read_in != no_colour) weigh_evidence(pixels(), read_in, s);
+  if (read_in != no_colour) {
+    if (looks && read_in == ink) {
+      weigh_evidence(*looks, read_in, s, pixels);
+    } else {
+      CellLooks seen(cell_count);
+      for (int i = 0; i < cell_count; ++i) {
+        if (s.digits[i] == 0) continue;
+        const int w = std::clamp(cells[i].columns.y - cells[i].columns.y0, 0, grid_size);
+        look_at(pixels()[static_cast<std::size_t>(i)].at, w, read_in,
+                seen[static_cast<std::size_t>(i)]);
+      }
+      weigh_evidence(seen, read_in, s, pixels);
+    }
+  }
   const int read = cells_read(s), doubted = cells_with_digits(s) - read;
   if (read < screen_cells) {
     if (!last) return false;

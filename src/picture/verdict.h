@@ -58,10 +58,13 @@ Verdict damaged_or_other(const ScreenReading& s);
 // Says what was read in the cells, in the game's ink or in the colour whose
 // digits read more cells (`pixels` gives them, when they are asked for; a
 // palette's when `palette`), or why nothing was; `path` names the picture.
-// False, with nothing said, when too few cells are read and `last` is false:
-// the picture may still be read another way.
+// `looks`, when given, are the cells as read in the game's ink. False, with
+// nothing said, when too few cells are read and `last` is false: the
+// picture may still be read another way.
+struct CellLook;
+using CellLooks = std::vector<CellLook>;
 bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
-            ScreenReading& s, bool last = true);
+            ScreenReading& s, bool last = true, const CellLooks* looks = nullptr);
 
 // The message of a picture cut short before its cells, after its name.
 extern const char* const cut_short_words;

@@ -233,13 +233,21 @@ long os_write_at(int fd, std::int64_t pos, const char* bytes, std::size_t n) {
 bool os_list(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
+  // The listing says what most entries are; a link, or an entry of a file
+  // system that does not say, is looked at. So is the first, once: a folder
+  // that may be listed but not entered holds nothing that can be read,
+  // which is for the player to hear.
+  bool looked = false;
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
+    if (looked && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) {
+      if (entry->d_type == DT_REG) names.push_back(name);
+      continue;
+    }
+    looked = true;
     struct stat status;
     if (stat(path_in(folder, name).c_str(), &status) != 0) {
-      // A folder that may be listed but not entered holds nothing that can
-      // be read, which is for the player to hear.
       if (errno != EACCES) continue;
       closedir(dir);
       errno = EACCES;
