@@ -140,7 +140,7 @@ TEST(PngLines, DataBrokenBelowTheCellsDoNotMatter) {
 
 // Each kind of PNG the lines are read from, its lines under no filter or
 // under each of the five, gives the same colours as stb_image decoding it
-// whole.
+// whole, over flat ground and over noise.
 TEST(PngLines, ReadAsStbImageDecodesWhole) {
   const PngKind kinds[] = {{PngColours::grey},     {PngColours::grey, 16}, {PngColours::grey_alpha},
                            {PngColours::rgb},      {PngColours::rgb, 16},  {PngColours::rgba},
@@ -148,6 +148,18 @@ TEST(PngLines, ReadAsStbImageDecodesWhole) {
   Bitmap bmp = sample_screenshot();
   for (std::int64_t c = 0; c < bmp.width; ++c)
     bmp.put(sold_row + 5, c, static_cast<std::uint8_t>(c));
+  // Noise between the statistics rows and above them, which the lines
+  // under the cells are unfiltered from, where each filter's predictor
+  // takes every one of its turns.
+  std::uint32_t seed = 5;
+  for (const std::int64_t from : {sold_row + 12, gathered_row + 12}) {
+    for (std::int64_t r = from; r < from + 24; ++r) {
+      for (std::int64_t c = 0; c < bmp.width; ++c) {
+        seed = seed * 1103515245u + 12345u;
+        bmp.put(r, c, static_cast<std::uint8_t>(seed >> 24));
+      }
+    }
+  }
   for (PngKind kind : kinds) {
     for (const bool filters : {false, true}) {
       kind.filtered = filters;

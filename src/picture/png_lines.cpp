@@ -87,35 +87,96 @@ int channels(int colour_type) {
   return colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
 }
 
-int paeth(int a, int b, int c) {
-  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+// The Paeth predictor without a branch on the data, whose textures send a
+// branch either way at random: a, unless b is strictly nearer, and either,
+// unless c is strictly nearer still.
+inline int paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  const int nearest = pb < pa ? pb : pa;
+  const int ab = pb < pa ? b : a;
+  return pc < nearest ? c : ab;
 }
 
-// Undoes a line's filter, from its bytes as inflated into `line`, with the
-// line above it.
-bool unfilter(int filter, const unsigned char* in, const unsigned char* above, unsigned char* line,
-              std::size_t n, std::size_t bpp) {
-  const auto byte = [](int v) { return static_cast<unsigned char>(v); };
+unsigned char byte(int v) {
+  return static_cast<unsigned char>(v);
+}
+
+// Undoes a line's filter over its bytes [from, n), from its bytes as
+// inflated into `line`, with the line above it, `bpp` bytes a pixel: a byte
+// at a time.
+bool unfilter_bytes(int filter, const unsigned char* in, const unsigned char* above,
+                    unsigned char* line, std::size_t n, std::size_t bpp, std::size_t from) {
   switch (filter) {
     case 1:
-      for (std::size_t i = 0; i < n; ++i) line[i] = byte(in[i] + (i >= bpp ? line[i - bpp] : 0));
+      for (std::size_t i = from; i < n; ++i) line[i] = byte(in[i] + (i >= bpp ? line[i - bpp] : 0));
       return true;
     case 2:
-      for (std::size_t i = 0; i < n; ++i) line[i] = byte(in[i] + above[i]);
+      for (std::size_t i = from; i < n; ++i) line[i] = byte(in[i] + above[i]);
       return true;
     case 3:
-      for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t i = from; i < n; ++i)
         line[i] = byte(in[i] + (((i >= bpp ? line[i - bpp] : 0) + above[i]) >> 1));
       return true;
     case 4:
-      for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t i = from; i < n; ++i) {
         const int left = i >= bpp ? line[i - bpp] : 0, corner = i >= bpp ? above[i - bpp] : 0;
         line[i] = byte(in[i] + paeth(left, above[i], corner));
       }
       return true;
     default:
       return false;
+  }
+}
+
+// Undoes a line's filter over its first n bytes, from its bytes as inflated
+// into `line`, with the line above it, `bpp` bytes a pixel. Each byte
+// depends on the same byte of the pixel before it, which is kept at hand,
+// not read back from the line just written: a pixel's bytes then go
+// through side by side.
+template <std::size_t bpp>
+bool unfilter_pixels(int filter, const unsigned char* __restrict in,
+                     const unsigned char* __restrict above, unsigned char* __restrict line,
+                     std::size_t n) {
+  const std::size_t whole = n / bpp * bpp;
+  int left[bpp] = {}, corner[bpp] = {};
+  switch (filter) {
+    case 1:
+      for (std::size_t i = 0; i < whole; i += bpp)
+        for (std::size_t k = 0; k < bpp; ++k) line[i + k] = byte(left[k] += in[i + k]);
+      break;
+    case 2:
+      for (std::size_t i = 0; i < n; ++i) line[i] = byte(in[i] + above[i]);
+      return true;
+    case 3:
+      for (std::size_t i = 0; i < whole; i += bpp)
+        for (std::size_t k = 0; k < bpp; ++k)
+          line[i + k] = byte(left[k] = (in[i + k] + ((left[k] + above[i + k]) >> 1)) & 0xff);
+      break;
+    case 4:
+      for (std::size_t i = 0; i < whole; i += bpp) {
+        for (std::size_t k = 0; k < bpp; ++k) {
+          const int up = above[i + k];
+          line[i + k] = byte(left[k] = (in[i + k] + paeth(left[k], up, corner[k])) & 0xff);
+          corner[k] = up;
+        }
+      }
+      break;
+    default:
+      return false;
+  }
+  // A line cut within a pixel, at the cells' last column: its last bytes.
+  return unfilter_bytes(filter, in, above, line, n, bpp, whole);
+}
+
+bool unfilter(int filter, const unsigned char* in, const unsigned char* above, unsigned char* line,
+              std::size_t n, std::size_t bpp) {
+  switch (bpp) {
+    case 3:
+      return unfilter_pixels<3>(filter, in, above, line, n);
+    case 4:
+      return unfilter_pixels<4>(filter, in, above, line, n);
+    default:
+      return unfilter_bytes(filter, in, above, line, n, bpp, 0);
   }
 }
 
@@ -154,6 +215,10 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
                    static_cast<std::uint32_t>(p[3 * i + 1]) << 8 | p[3 * i + 2];
   }
   const std::size_t columns = static_cast<std::size_t>(std::max<std::int64_t>(right - left, 0));
+  // Each byte depends on bytes left of it and above it alone, whatever the
+  // filter: a line is unfiltered as far as the cells' last column.
+  const std::size_t used =
+      std::min(stride, static_cast<std::size_t>(std::max<std::int64_t>(right, 0)) * pixel);
   const std::size_t step = png.depth == 16 ? 2 : 1;  // the high byte of 16 bits
 
   // A line's colours, from its unfiltered bytes: a loop for each kind, as
@@ -185,7 +250,7 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
     // The line above may stand in the inflater's bytes, which go with the
     // next call.
     if (above != zeros && above != raw[0] && above != raw[1]) {
-      std::memcpy(raw[turn], above, stride);
+      std::memcpy(raw[turn], above, used);
       above = raw[turn];
       turn ^= 1;
     }
@@ -215,8 +280,8 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
       const unsigned char* line = in;
       if (filter != 0 || in == partial) {
         if (filter == 0)
-          std::memcpy(raw[turn], in, stride);
-        else if (!unfilter(filter, in, above, raw[turn], stride, pixel))
+          std::memcpy(raw[turn], in, used);
+        else if (!unfilter(filter, in, above, raw[turn], used, pixel))
           return damaged;
         line = raw[turn];
         turn ^= 1;
