@@ -1,8 +1,9 @@
-// A season on the page: a thousand 1024x768 screenshots chosen through its
+// A season on the page: 1024x768 screenshots (a thousand, or `count`) chosen through its
 // file input in headless Chromium, as the game's BMP and as PNG, one season
 // after the other. Prints how long the summary takes to be complete, the
-// JavaScript heap after it, and what the native program takes for the same
-// files:
+// JavaScript heap after it, what the native program takes for the same
+// files, and the floor: the same page only reading the same parts of each
+// BMP, with nothing read into the season or shown:
 //   node bench/page.mjs <page> <zaq> <make_example> [count]
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -32,13 +33,14 @@ async function season(browser, kind) {
     const native = [];
     for (let round = 0; round < 5; ++round) {
       const start = performance.now();
-      spawnSync(program, ['--csv', ...names], {cwd: folder, stdio: 'ignore'});
+      spawnSync(program, ['--csv', '.'], {cwd: folder, stdio: 'ignore'});
       native.push(performance.now() - start);
     }
 
     const page = await (await browser.newContext()).newPage();
     await page.goto(pathToFileURL(page_file).href);
     await page.waitForSelector('body[data-ready=true]');
+    const floor = kind === 'bmp' ? await readOnly(page, names.map((n) => path.join(folder, n))) : NaN;
     const cdp = await page.context().newCDPSession(page);
     const start = performance.now();
     await page.setInputFiles('#files', names.map((n) => path.join(folder, n)));
@@ -50,10 +52,48 @@ async function season(browser, kind) {
     await cdp.send('HeapProfiler.collectGarbage');
     const heap = (await cdp.send('Runtime.getHeapUsage')).usedSize;
     await page.context().close();
-    return {took, taken, heap, native: Math.min(...native)};
+    return {took, taken, heap, floor, native: Math.min(...native)};
   } finally {
     fs.rmSync(folder, {recursive: true, force: true});
   }
+}
+
+// The floor: the files chosen through an input of their own, and of each
+// the parts that the page's reading takes (the module says which) read,
+// sixteen at a time, as the page's workers do, and nothing more done.
+async function readOnly(page, files) {
+  await page.evaluate(() => {
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.multiple = true;
+    input.id = 'floor-files';
+    document.body.append(input);
+  });
+  const start = performance.now();
+  await page.setInputFiles('#floor-files', files);
+  await page.evaluate(async () => {
+    const chosen = Array.from(document.querySelector('#floor-files').files);
+    const head = 4096;
+    const first = new Uint8Array(await chosen[0].slice(0, head).arrayBuffer());
+    const at = Module._malloc(first.length);
+    Module.HEAPU8.set(first, at);
+    const ranges = JSON.parse(Module.ccall('zaq_ranges', 'string', ['number', 'number', 'number'],
+                                           [at, first.length, chosen[0].size]));
+    Module._free(at);
+    let next = 0, bytes = 0;
+    const one = async () => {
+      for (let k = next++; k < chosen.length; k = next++) {
+        const file = chosen[k];
+        bytes += (await file.slice(0, head).arrayBuffer()).byteLength;
+        for (const [from, to] of ranges) bytes += (await file.slice(from, to).arrayBuffer()).byteLength;
+      }
+    };
+    await Promise.all(Array.from({length: 32}, one));
+    return bytes;
+  });
+  const took = performance.now() - start;
+  await page.evaluate(() => document.querySelector('#floor-files').remove());
+  return took;
 }
 
 const browser = await launch();
@@ -69,6 +109,9 @@ try {
   row('native zaq --csv, same files', (r) => `${r.native.toFixed(0)} ms`);
   console.log(`PNG season / BMP season: ${(results.png.took / results.bmp.took).toFixed(2)} ` +
               '(target: at most 1)');
+  console.log(`the BMPs only read, as the page reads them: ${(results.bmp.floor / 1000).toFixed(2)} s; ` +
+              `the BMP season ${(results.bmp.took / results.bmp.floor).toFixed(2)}x that ` +
+              '(target: at most 1.25x)');
 } finally {
   await browser.close();
 }

@@ -63,7 +63,9 @@ function zaqBridge(Module) {
       return Module.HEAPU8.slice(at, at + Module.ccall('zaq_workbook_size', 'number', [], []));
     },
 
-    refusal: (name, size) => text('zaq_refusal', ['string', 'number'], [name, size]),
+    // Why a file of this size is not read; empty when it is, as most are.
+    refusal: (name, size) => (size <= layout.largest ? ''
+        : text('zaq_refusal', ['string', 'number'], [name, size])),
     coefficientProblem: (typed) => text('zaq_coefficient', ['string'], [typed]),
     config: (contents) => json('zaq_config', ['string'], [contents]),
     before: (a, b) => Module.ccall('zaq_before', 'number', ['string', 'string'], [a, b]) === 1,

@@ -34,14 +34,14 @@ function zaqFiles(bridge) {
             const key = next++;
             const ranges = await new Promise((resolve) => {
               asked.set(key, resolve);
-              postMessage({key, head: first, size: file.size});
+              postMessage({key, head: first, size: file.size, name: file.name});
             });
             const pieces = await Promise.all(ranges.map(async ([from, to]) => ({
               at: from,
               bytes: to <= first.length ? first.slice(from, to)
                   : new Uint8Array(await file.slice(from, to).arrayBuffer()),
             })));
-            postMessage({take, i: k, pieces}, pieces.map((p) => p.bytes.buffer));
+            postMessage({take, i: k, key, pieces}, pieces.map((p) => p.bytes.buffer));
           } catch (e) {
             postMessage({take, i: k, error: String(e.message)});
           }
@@ -73,11 +73,23 @@ function zaqFiles(bridge) {
   const workers = [readingWorker(), readingWorker()].filter((w) => w);
   let takes = 0;
   const arrived = new Map();  // each take's settling, by worker and the file's place in its share
+  const refused = new Map();  // why, by the worker and its key for the file
   workers.forEach((worker, k) => {
     worker.onmessage = (m) => {
       const d = m.data;
       if (d.head) {
-        worker.postMessage({key: d.key, ranges: bridge.ranges(d.head, d.size)});
+        // A file too large to read is refused here, by the size the worker
+        // found, before any more of it is read.
+        const refusal = bridge.refusal(d.name, d.size);
+        if (refusal) refused.set(`${k} ${d.key}`, refusal);
+        worker.postMessage({key: d.key, ranges: refusal ? [] : bridge.ranges(d.head, d.size)});
+        return;
+      }
+      const why = refused.get(`${k} ${d.key}`);
+      if (why) {
+        refused.delete(`${k} ${d.key}`);
+        const settle = arrived.get(d.take);
+        if (settle) settle(k, d.i, {problem: why});
         return;
       }
       const settle = arrived.get(d.take);
@@ -90,14 +102,9 @@ function zaqFiles(bridge) {
     const take = ++takes;
     const resolvers = [];
     const results = files.map(() => new Promise((r) => resolvers.push(r)));
-    const settle = (i, got) => resolvers[i](got.pieces ? got
+    const settle = (i, got) => resolvers[i](got.pieces || got.problem ? got
         : {problem: `zaq: cannot read ${files[i].file.name}: ${got.error}`});
-    const asked = [];
-    files.forEach(({file}, i) => {
-      const refusal = bridge.refusal(file.name, file.size);
-      if (refusal) resolvers[i]({problem: refusal});
-      else asked.push(i);
-    });
+    const asked = files.map((_, i) => i);
     if (workers.length) {
       // The files in turn to each worker, so that both work on the first ones.
       const shares = workers.map((_, k) => asked.filter((_, j) => j % workers.length === k));
@@ -107,8 +114,10 @@ function zaqFiles(bridge) {
       });
     } else {
       for (const i of asked) {
-        piecesOf(files[i].file).then((pieces) => settle(i, {pieces}),
-                                     (e) => settle(i, {error: e.message}));
+        const {file} = files[i];
+        const refusal = bridge.refusal(file.name, file.size);
+        if (refusal) settle(i, {problem: refusal});
+        else piecesOf(file).then((pieces) => settle(i, {pieces}), (e) => settle(i, {error: e.message}));
       }
     }
     return {results, done: () => arrived.delete(take)};
