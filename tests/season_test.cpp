@@ -2,6 +2,8 @@
 // stands for the statistics screens in it in Explorer's order, its other
 // files passed over and counted, and on Windows wildcards typed in cmd
 // stand for the files they match.
+#include "season/season.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +17,6 @@
 #include "picture/screen.h"
 #include "picture/source.h"
 #include "season/game.h"
-#include "season/season.h"
 #include "tempdir.h"
 #include "valuation/config.h"
 

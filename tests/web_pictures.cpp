@@ -45,8 +45,8 @@ const Screen precision{
 // one that bought 50 times what it sold, one that bought a 50th of it, and
 // one that sold millions more than it bought.
 void write_season(const std::string& folder) {
-  const int percents[28] = {45,  80, 120, 150, 200, 300, 5000, 60,  95,  110, 70,  2, 130, 90,
-                            250, 35, 100, 85,  0,   140, 55,   180, 75,  65,  160, 30, 105, 220};
+  const int percents[28] = {45,  80, 120, 150, 200, 300, 5000, 60,  95, 110, 70,  2,  130, 90,
+                            250, 35, 100, 85,  0,   140, 55,   180, 75, 65,  160, 30, 105, 220};
   for (int i = 0; i < 28; ++i) {
     const long sold = i == 9 ? 3000000 : 10000 + 1000 * i;
     Screen s = sample_screen;
