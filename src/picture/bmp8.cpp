@@ -84,7 +84,7 @@ const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::s
   const std::int64_t lines = std::int64_t{line_stride(info)} * (kept - 1);
   const std::int64_t length = lines + std::int64_t{line_span};
   const auto holds = [&](const Block& b) {
-    return !b.bytes.empty() && b.start <= pos &&
+    return b.length != 0 && b.start <= pos &&
            pos + static_cast<std::int64_t>(n) <= b.start + length;
   };
   // A cell's lines follow each other in the block that held the last.
@@ -93,17 +93,20 @@ const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::s
   if (found == std::end(blocks_)) {
     found = &blocks_[next_block_];
     next_block_ = (next_block_ + 1) % rows_kept;
-    found->bytes.resize(static_cast<std::size_t>(length));
+    if (found->length != static_cast<std::size_t>(length)) {
+      found->length = static_cast<std::size_t>(length);
+      found->bytes.reset(new unsigned char[found->length]);
+    }
     found->start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
-    const long got = source_->read_at(found->start, found->bytes.data(), found->bytes.size());
+    unsigned char* bytes = found->bytes.get();
+    const long got = source_->read_at(found->start, bytes, found->length);
     found->held = got < 0 ? 0 : static_cast<std::size_t>(got);
-    std::fill(found->bytes.begin() + static_cast<std::ptrdiff_t>(found->held), found->bytes.end(),
-              0);
+    std::fill(bytes + found->held, bytes + found->length, 0);
   }
   last_block_ = found;
   const std::size_t skip = static_cast<std::size_t>(pos - found->start);
   if (real) *real = found->held > skip ? std::min(n, found->held - skip) : 0;
-  return found->bytes.data() + skip;
+  return found->bytes.get() + skip;
 }
 
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
@@ -171,13 +174,6 @@ void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t 
   }
 }
 
-// Sets `bit` in column[j] for each byte j of the line that is ink: a
-// compare and a mask over the line, which the compiler takes in wide steps.
-void mark_ink(const unsigned char* __restrict line, std::size_t n, int bit,
-              int* __restrict column) {
-  for (std::size_t j = 0; j < n; ++j) column[j] |= line[j] == ink ? bit : 0;
-}
-
 Reading failed(Fault fault) {
   return fault == Fault::short_header || fault == Fault::not_8bit ? -2 : -1;
 }
@@ -218,16 +214,56 @@ std::string fault_message(const Picture& picture, const std::string& path) {
 
 namespace {
 
+// A cell's lines as draw keeps them: each as wide as the widest cell,
+// rounded up to whole steps of 16 bytes so that the loops over them have no
+// tail; the bytes past a cell's width hold a colour that counts for nothing.
+constexpr int line_room = (grid_size + 15) / 16 * 16;
+struct Lines {
+  alignas(16) unsigned char bytes[glyph_rows][line_room];
+  std::size_t real[glyph_rows] = {};  // of each line, the file's bytes
+  bool seen[glyph_rows] = {};         // lines that lie in the file
+};
+
+// Copies a line of n bytes, n at most line_room, and fills the rest of its
+// room with a colour that is not the ink. Both in steps of a known length:
+// the compiler makes a copy or a fill of a length known only when it runs
+// with a string instruction, which costs more to start than these lines.
+void copy_line(unsigned char (&to)[line_room], const unsigned char* from, std::size_t n) {
+  std::fill(std::begin(to), std::end(to), static_cast<unsigned char>(~ink));
+  constexpr std::size_t step = 16;
+  if (n < step) {
+    for (std::size_t c = 0; c < n; ++c) to[c] = from[c];
+    return;
+  }
+  for (std::size_t c = 0; c + step <= n; c += step) std::memcpy(to + c, from + c, step);
+  std::memcpy(to + n - step, from + n - step, step);  // the last step, over the one before
+}
+
+// Sets bit r of code[c], c < n, for each line r where is(byte c) holds: a
+// byte a column for rows 0-7 and one for rows 8-10, so that the compiler
+// takes the lines 16 columns at a time.
+template <typename Is>
+void codes_where(const Lines& lines, int n, Is is, int* code) {
+  static_assert(glyph_rows <= 16, "two bytes a column");
+  alignas(16) unsigned char low[line_room] = {}, high[line_room] = {};
+  for (int r = 0; r < glyph_rows; ++r) {
+    if (!lines.seen[r]) continue;
+    const unsigned char* line = lines.bytes[r];
+    unsigned char* to = r < 8 ? low : high;
+    const auto bit = static_cast<unsigned char>(1u << (r % 8));
+    for (int c = 0; c < line_room; ++c) to[c] |= is(line[c]) ? bit : 0;
+  }
+  for (int c = 0; c < n; ++c) code[c] = low[c] | high[c] << 8;
+}
+
 // The look of a cell of the game's ink from its lines' bytes: the ground
 // and the ink are most of them, so they are told in wide steps, and the
 // few others one by one. A line cut short, or a ground that cannot be told,
 // goes the long way, through the cell's pixels.
-void look_at_lines(const unsigned char (&bytes)[glyph_rows][grid_size],
-                   const std::size_t (&real)[glyph_rows], int w, const int* ink_rows,
-                   CellLook& look) {
-  const bool whole = std::all_of(std::begin(real), std::end(real),
+void look_at_lines(const Lines& lines, int w, const int* ink_rows, CellLook& look) {
+  const bool whole = std::all_of(std::begin(lines.real), std::end(lines.real),
                                  [&](std::size_t n) { return n >= static_cast<std::size_t>(w); });
-  const unsigned char* top = bytes[glyph_rows - 1];
+  const unsigned char* top = lines.bytes[glyph_rows - 1];
   const unsigned char* first = top + w;
   bool plain = false;
   if (whole) {
@@ -239,45 +275,57 @@ void look_at_lines(const unsigned char (&bytes)[glyph_rows][grid_size],
     CellColours colours;
     for (int r = 0; r < glyph_rows; ++r)
       for (int c = 0; c < grid_size; ++c)
-        colours[r][c] = static_cast<std::size_t>(c) < real[r] ? bytes[r][c] : no_colour;
+        colours[r][c] = static_cast<std::size_t>(c) < lines.real[r] ? lines.bytes[r][c] : no_colour;
     look_at(colours, w, ink, look);
     return;
   }
   const unsigned char ground = *first;
   look.w = w;
-  std::copy(ink_rows, ink_rows + w, look.ink);
-  // The other colours, as a set of the 256.
-  std::uint64_t others_seen[4] = {};
-  bool grounds = false;
+  // In one pass over each line: the rows of each column that hold another
+  // colour than the ink and the ground, and the least and the greatest of
+  // those colours in each column, which tell whether the cell holds more
+  // than one. The ground is taken by value, as a store of a byte could
+  // otherwise change it.
+  const auto other = [ground](unsigned char b) { return b != ink && b != ground; };
+  alignas(16) unsigned char low[line_room] = {}, high[line_room] = {}, in_cell[line_room];
+  alignas(16) unsigned char least[line_room], most[line_room] = {};
+  std::fill(std::begin(least), std::end(least), 0xff);
+  for (int c = 0; c < line_room; ++c) in_cell[c] = c < w ? 0xff : 0;
   for (int r = 0; r < glyph_rows; ++r) {
-    const unsigned char* line = bytes[r];
-    unsigned char on_ground = 0, others = 0;
-    for (int c = 0; c < w; ++c) {  // in wide steps
-      const unsigned char is_ground = line[c] == ground, is_ink = line[c] == ink;
-      const unsigned char other = !(is_ground | is_ink);
-      on_ground |= is_ground;
-      others |= other;
-      look.drawn[c] |= other << r;
-    }
-    grounds = grounds || on_ground;
-    if (!others) continue;
-    // Mostly one colour, as a shadow or an outline is drawn in.
-    const unsigned char one =
-        *std::find_if(line, line + w, [&](unsigned char b) { return b != ink && b != ground; });
-    others_seen[one >> 6] |= std::uint64_t{1} << (one & 63);
-    unsigned char more = 0;
-    for (int c = 0; c < w; ++c)  // in wide steps
-      more |= line[c] != ink && line[c] != ground && line[c] != one;
-    for (int c = 0; more && c < w; ++c) {  // without a branch on the colour
+    const unsigned char* line = lines.bytes[r];
+    unsigned char* to = r < 8 ? low : high;
+    const auto bit = static_cast<unsigned char>(1u << (r % 8));
+    for (int c = 0; c < line_room; ++c) {  // in wide steps
       const unsigned char b = line[c];
-      const std::uint64_t other = 0 - std::uint64_t{b != ink && b != ground};
-      others_seen[b >> 6] |= (std::uint64_t{1} << (b & 63)) & other;
+      const auto is_other = static_cast<unsigned char>((other(b) ? 0xff : 0) & in_cell[c]);
+      to[c] |= is_other & bit;
+      least[c] = std::min(least[c], static_cast<unsigned char>(b | ~is_other));
+      most[c] = std::max(most[c], static_cast<unsigned char>(b & is_other));
     }
   }
   int inks = 0;
   for (int c = 0; c < w; ++c) {
-    look.drawn[c] |= look.ink[c];
-    inks |= look.ink[c];
+    look.ink[c] = ink_rows[c];
+    look.drawn[c] = low[c] | high[c] << 8 | ink_rows[c];
+    inks |= ink_rows[c];
+  }
+  unsigned char any = 0, fewest = 0xff, greatest = 0;
+  for (int c = 0; c < line_room; ++c) {
+    any |= low[c] | high[c];
+    fewest = std::min(fewest, least[c]);
+    greatest = std::max(greatest, most[c]);
+  }
+  // The other colours, as a set of the 256: mostly one, as a shadow or an
+  // outline is drawn in, and otherwise each pixel's, without a branch on
+  // the colour.
+  std::uint64_t others_seen[4] = {};
+  if (any) others_seen[fewest >> 6] |= std::uint64_t{1} << (fewest & 63);
+  for (int r = 0; any && fewest != greatest && r < glyph_rows; ++r) {
+    for (int c = 0; c < w; ++c) {
+      const unsigned char b = lines.bytes[r][c];
+      const std::uint64_t is_other = 0 - std::uint64_t{other(b)};
+      others_seen[b >> 6] |= (std::uint64_t{1} << (b & 63)) & is_other;
+    }
   }
   // Only which colours stand in the cell is weighed, not how many of each.
   for (int k = 0; k < 4; ++k) {
@@ -288,7 +336,8 @@ void look_at_lines(const unsigned char (&bytes)[glyph_rows][grid_size],
         look.colours.put(static_cast<Colour>(64 * k + __builtin_ctzll(set)), 1);
     }
   }
-  if (grounds) look.colours.put(ground, 1);
+  // The top line shows the ground, which the fast way asks of it.
+  look.colours.put(ground, 1);
   if (inks) look.colours.put(ink, 1);
   look.colours.few = look.colours.few && look.colours.size <= few_colours;
 }
@@ -303,16 +352,17 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // The columns' codes straight from the lines, as the recognizer makes them
   // from a grid: bit r for ink in row r. Any other byte, and the bytes past
   // the end of the file, which read as 0, are blank.
-  int column[grid_size + 1] = {};
-  unsigned char bytes[glyph_rows][grid_size];
-  std::size_t real[glyph_rows] = {};
+  Lines lines;
   visit_rows(picture, x0, x, y0, y,
              [&](int r, const unsigned char* line, std::size_t n, std::size_t got) {
-               mark_ink(line, n, 1 << r, column);
-               if (!look) return;
-               std::memcpy(bytes[r], line, n);
-               real[r] = got;
+               copy_line(lines.bytes[r], line, n);
+               lines.real[r] = got;
+               lines.seen[r] = true;
              });
+  const int w = std::clamp(y - y0, 0, grid_size);
+  int column[grid_size + 1];
+  codes_where(
+      lines, w, [](unsigned char b) { return b == ink; }, column);
   int count = 0;
   const Reading reading =
       scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
@@ -320,7 +370,7 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   if (look && count > 0) {
     look->reading = reading;
     look->count = count;
-    look_at_lines(bytes, real, std::clamp(y - y0, 0, grid_size), column, *look);
+    look_at_lines(lines, w, column, *look);
   }
   return reading;
 }

@@ -100,8 +100,10 @@ class Picture {
   std::size_t next_ = 0, last_ = kept - 1;
   // The lines of each statistics row, read for its cells and read again,
   // from these, to weigh what they show.
+  // Not cleared when made: only what the file does not fill is.
   struct Block {
-    std::vector<unsigned char> bytes;
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t length = 0;
     std::int64_t start = 0;
     std::size_t held = 0;  // of them the file's
   };
