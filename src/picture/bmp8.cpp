@@ -110,6 +110,15 @@ const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::s
 }
 
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
+  // Most often in the statistics row's block read last, which a picture in
+  // memory never fills.
+  const Block& last = *last_block_;
+  if (last.length != 0 && last.start <= pos &&
+      pos + static_cast<std::int64_t>(n) <= last.start + static_cast<std::int64_t>(last.length)) {
+    const std::size_t skip = static_cast<std::size_t>(pos - last.start);
+    if (real) *real = last.held > skip ? std::min(n, last.held - skip) : 0;
+    return last.bytes.get() + skip;
+  }
   if (const unsigned char* in_memory = source_->view(pos, n)) {
     if (real) *real = n;
     return in_memory;
@@ -266,10 +275,26 @@ void look_at_lines(const Lines& lines, int w, const int* ink_rows, CellLook& loo
   const unsigned char* top = lines.bytes[glyph_rows - 1];
   const unsigned char* first = top + w;
   bool plain = false;
+  // Which of a line's bytes lie in the cell.
+  alignas(16) unsigned char in_cell[line_room];
+  static constexpr auto column_of = [] {
+    std::array<unsigned char, line_room> at{};
+    for (int c = 0; c < line_room; ++c)
+      at[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+    return at;
+  }();
+  const auto width = static_cast<unsigned char>(w);  // at most grid_size
+  for (int c = 0; c < line_room; ++c)                // in wide steps, as a compare of bytes
+    in_cell[c] = column_of[static_cast<std::size_t>(c)] < width ? 0xff : 0;
   if (whole) {
     first = std::find_if(top, top + w, [](unsigned char b) { return b != ink; });
-    plain = first != top + w &&
-            std::all_of(top, top + w, [&](unsigned char b) { return b == ink || b == *first; });
+    if (first != top + w) {
+      const unsigned char g = *first;
+      unsigned char others = 0;
+      for (int c = 0; c < line_room; ++c)  // in wide steps
+        others |= (top[c] != ink && top[c] != g ? 0xff : 0) & in_cell[c];
+      plain = !others;
+    }
   }
   if (!whole || !plain) {
     CellColours colours;
@@ -287,10 +312,9 @@ void look_at_lines(const Lines& lines, int w, const int* ink_rows, CellLook& loo
   // than one. The ground is taken by value, as a store of a byte could
   // otherwise change it.
   const auto other = [ground](unsigned char b) { return b != ink && b != ground; };
-  alignas(16) unsigned char low[line_room] = {}, high[line_room] = {}, in_cell[line_room];
+  alignas(16) unsigned char low[line_room] = {}, high[line_room] = {};
   alignas(16) unsigned char least[line_room], most[line_room] = {};
   std::fill(std::begin(least), std::end(least), 0xff);
-  for (int c = 0; c < line_room; ++c) in_cell[c] = c < w ? 0xff : 0;
   for (int r = 0; r < glyph_rows; ++r) {
     const unsigned char* line = lines.bytes[r];
     unsigned char* to = r < 8 ? low : high;

@@ -56,11 +56,12 @@ int scan_end(std::int32_t w) {
 // between two digits further apart than two digits' widths.
 bool unexplained(const int* column, int end, int first, int last_end, int widest_gap) {
   if (widest_gap > 2 * widest_digit) return true;
-  for (int c = 0; c < end; ++c) {
-    if (column[c] != 0 && (c < first - widest_digit || c > last_end - 1 + widest_digit))
-      return true;
-  }
-  return false;
+  const auto inked = [&](int from, int to) {
+    from = std::max(from, 0);
+    to = std::min(to, end);
+    return from < to && std::any_of(column + from, column + to, [](int c) { return c != 0; });
+  };
+  return inked(0, first - widest_digit) || inked(last_end + widest_digit, end);
 }
 
 // Reads the number from the columns' codes, column[end] being the blank one
