@@ -265,89 +265,126 @@ void codes_where(const Lines& lines, int n, Is is, int* code) {
   for (int c = 0; c < n; ++c) code[c] = low[c] | high[c] << 8;
 }
 
-// The look of a cell of the game's ink from its lines' bytes: the ground
-// and the ink are most of them, so they are told in wide steps, and the
-// few others one by one. A line cut short, or a ground that cannot be told,
-// goes the long way, through the cell's pixels.
-void look_at_lines(const Lines& lines, int w, const int* ink_rows, CellLook& look) {
-  const bool whole = std::all_of(std::begin(lines.real), std::end(lines.real),
-                                 [&](std::size_t n) { return n >= static_cast<std::size_t>(w); });
+// 0xff where `is` holds, 0 elsewhere: a byte lane's mask.
+unsigned char mask(bool is) {
+  return static_cast<unsigned char>(0u - static_cast<unsigned>(is));
+}
+
+// The ground of a cell whose lines are whole and whose top line, which no
+// digit reaches, shows the ink and one other colour: that colour.
+bool plain_ground(const Lines& lines, int w, unsigned char* ground) {
+  const auto n = static_cast<std::size_t>(w);
+  if (w <= 0 || !std::all_of(std::begin(lines.real), std::end(lines.real),
+                             [&](std::size_t real) { return real >= n; }))
+    return false;
   const unsigned char* top = lines.bytes[glyph_rows - 1];
-  const unsigned char* first = top + w;
-  bool plain = false;
-  // Which of a line's bytes lie in the cell.
-  alignas(16) unsigned char in_cell[line_room];
+  const unsigned char* first = std::find_if(top, top + w, [](unsigned char b) { return b != ink; });
+  if (first == top + w) return false;
+  const unsigned char g = *first;
+  unsigned char others = 0;
+  for (int c = 0; c < w; ++c) others |= mask(top[c] != ink) & mask(top[c] != g);
+  *ground = g;
+  return !others;
+}
+
+// What a cell's lines show beside the codes of its ink and of its drawn
+// rows (bit r for row r): the least and the greatest colour that is
+// neither the ink nor the ground, which tell whether there is more than
+// one. `least` > `most` when there is none.
+struct Others {
+  unsigned char least = 0xff, most = 0;
+};
+
+// Adds a line to the codes of a cell's rows 0-7 or 8-10, a byte a column,
+// and to the least and greatest colours of each column: over the whole
+// room of a line, so that the compiler takes it in steps of 16 bytes with
+// no tail, and without tests of whether the bytes overlap, which they do
+// not. The first line of each byte sets it, rather than clearing the bytes
+// first.
+template <bool first_of_byte, bool first>
+void see_line(const unsigned char* __restrict line, unsigned char ground,
+              const unsigned char* __restrict in_cell, unsigned char bit,
+              unsigned char* __restrict ink_to, unsigned char* __restrict to,
+              unsigned char* __restrict least, unsigned char* __restrict most) {
+  for (int c = 0; c < line_room; ++c) {
+    const unsigned char b = line[c];
+    const unsigned char is_ink = mask(b == ink);
+    const auto is_other = static_cast<unsigned char>(~(is_ink | mask(b == ground)) & in_cell[c]);
+    const auto ink_bit = static_cast<unsigned char>(is_ink & bit);
+    const auto other_bit = static_cast<unsigned char>(is_other & bit);
+    const auto low = static_cast<unsigned char>(b | ~is_other);
+    const auto high = static_cast<unsigned char>(b & is_other);
+    if constexpr (first_of_byte) {
+      ink_to[c] = ink_bit;
+      to[c] = other_bit;
+    } else {
+      ink_to[c] |= ink_bit;
+      to[c] |= other_bit;
+    }
+    if constexpr (first) {
+      least[c] = low;
+      most[c] = high;
+    } else {
+      least[c] = std::min(least[c], low);
+      most[c] = std::max(most[c], high);
+    }
+  }
+}
+
+// A cell's lines in one pass, a line at a time. The ground is taken by
+// value: a store of a byte could otherwise change it.
+Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code, int* drawn_code) {
+  static_assert(glyph_rows > 8 && glyph_rows <= 16, "two bytes a column");
+  // Which of a line's bytes lie in the cell, as a compare of bytes.
   static constexpr auto column_of = [] {
     std::array<unsigned char, line_room> at{};
     for (int c = 0; c < line_room; ++c)
       at[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
     return at;
   }();
+  alignas(16) unsigned char in_cell[line_room];
   const auto width = static_cast<unsigned char>(w);  // at most grid_size
-  for (int c = 0; c < line_room; ++c)                // in wide steps, as a compare of bytes
-    in_cell[c] = column_of[static_cast<std::size_t>(c)] < width ? 0xff : 0;
-  if (whole) {
-    first = std::find_if(top, top + w, [](unsigned char b) { return b != ink; });
-    if (first != top + w) {
-      const unsigned char g = *first;
-      unsigned char others = 0;
-      for (int c = 0; c < line_room; ++c)  // in wide steps
-        others |= (top[c] != ink && top[c] != g ? 0xff : 0) & in_cell[c];
-      plain = !others;
-    }
-  }
-  if (!whole || !plain) {
-    CellColours colours;
-    for (int r = 0; r < glyph_rows; ++r)
-      for (int c = 0; c < grid_size; ++c)
-        colours[r][c] = static_cast<std::size_t>(c) < lines.real[r] ? lines.bytes[r][c] : no_colour;
-    look_at(colours, w, ink, look);
-    return;
-  }
-  const unsigned char ground = *first;
-  look.w = w;
-  // In one pass over each line: the rows of each column that hold another
-  // colour than the ink and the ground, and the least and the greatest of
-  // those colours in each column, which tell whether the cell holds more
-  // than one. The ground is taken by value, as a store of a byte could
-  // otherwise change it.
-  const auto other = [ground](unsigned char b) { return b != ink && b != ground; };
-  alignas(16) unsigned char low[line_room] = {}, high[line_room] = {};
-  alignas(16) unsigned char least[line_room], most[line_room] = {};
-  std::fill(std::begin(least), std::end(least), 0xff);
-  for (int r = 0; r < glyph_rows; ++r) {
-    const unsigned char* line = lines.bytes[r];
-    unsigned char* to = r < 8 ? low : high;
-    const auto bit = static_cast<unsigned char>(1u << (r % 8));
-    for (int c = 0; c < line_room; ++c) {  // in wide steps
-      const unsigned char b = line[c];
-      const auto is_other = static_cast<unsigned char>((other(b) ? 0xff : 0) & in_cell[c]);
-      to[c] |= is_other & bit;
-      least[c] = std::min(least[c], static_cast<unsigned char>(b | ~is_other));
-      most[c] = std::max(most[c], static_cast<unsigned char>(b & is_other));
-    }
-  }
-  int inks = 0;
+  for (int c = 0; c < line_room; ++c)
+    in_cell[c] = mask(column_of[static_cast<std::size_t>(c)] < width);
+  alignas(16) unsigned char ink_rows[2][line_room], drawn[2][line_room];
+  alignas(16) unsigned char least[line_room], most[line_room];
+  const auto add = [&](auto first_of_byte, auto first, int r) {
+    see_line<decltype(first_of_byte)::value, decltype(first)::value>(
+        lines.bytes[r], ground, in_cell, static_cast<unsigned char>(1u << (r % 8)), ink_rows[r / 8],
+        drawn[r / 8], least, most);
+  };
+  add(std::true_type{}, std::true_type{}, 0);
+  for (int r = 1; r < 8; ++r) add(std::false_type{}, std::false_type{}, r);
+  add(std::true_type{}, std::false_type{}, 8);
+  for (int r = 9; r < glyph_rows; ++r) add(std::false_type{}, std::false_type{}, r);
   for (int c = 0; c < w; ++c) {
-    look.ink[c] = ink_rows[c];
-    look.drawn[c] = low[c] | high[c] << 8 | ink_rows[c];
-    inks |= ink_rows[c];
+    const int ink_rows_of_c = ink_rows[0][c] | ink_rows[1][c] << 8;
+    ink_code[c] = ink_rows_of_c;
+    drawn_code[c] = drawn[0][c] | drawn[1][c] << 8 | ink_rows_of_c;
   }
-  unsigned char any = 0, fewest = 0xff, greatest = 0;
+  Others others;
   for (int c = 0; c < line_room; ++c) {
-    any |= low[c] | high[c];
-    fewest = std::min(fewest, least[c]);
-    greatest = std::max(greatest, most[c]);
+    others.least = std::min(others.least, least[c]);
+    others.most = std::max(others.most, most[c]);
   }
-  // The other colours, as a set of the 256: mostly one, as a shadow or an
-  // outline is drawn in, and otherwise each pixel's, without a branch on
-  // the colour.
-  std::uint64_t others_seen[4] = {};
-  if (any) others_seen[fewest >> 6] |= std::uint64_t{1} << (fewest & 63);
-  for (int r = 0; any && fewest != greatest && r < glyph_rows; ++r) {
+  return others;
+}
+
+// The look of a cell of the game's ink, its codes seen: the set of its
+// colours, mostly the ground, the ink and one more, as a shadow or an
+// outline is drawn in; and otherwise each pixel's, without a branch on the
+// colour.
+void look_at_lines(const Lines& lines, int w, unsigned char ground, Others others, CellLook& look) {
+  look.w = w;
+  int inks = 0;
+  for (int c = 0; c < w; ++c) inks |= look.ink[c];
+  std::uint64_t others_seen[4] = {};  // as a set of the 256
+  if (others.least <= others.most)
+    others_seen[others.least >> 6] |= std::uint64_t{1} << (others.least & 63);
+  for (int r = 0; others.least < others.most && r < glyph_rows; ++r) {
     for (int c = 0; c < w; ++c) {
       const unsigned char b = lines.bytes[r][c];
-      const std::uint64_t is_other = 0 - std::uint64_t{other(b)};
+      const std::uint64_t is_other = 0 - std::uint64_t{b != ink && b != ground};
       others_seen[b >> 6] |= (std::uint64_t{1} << (b & 63)) & is_other;
     }
   }
@@ -360,10 +397,19 @@ void look_at_lines(const Lines& lines, int w, const int* ink_rows, CellLook& loo
         look.colours.put(static_cast<Colour>(64 * k + __builtin_ctzll(set)), 1);
     }
   }
-  // The top line shows the ground, which the fast way asks of it.
-  look.colours.put(ground, 1);
+  look.colours.put(ground, 1);  // the top line shows it
   if (inks) look.colours.put(ink, 1);
   look.colours.few = look.colours.few && look.colours.size <= few_colours;
+}
+
+// A cell's look the long way, through its pixels: a line cut short, or a
+// ground that cannot be told.
+void look_at_pixels(const Lines& lines, int w, CellLook& look) {
+  CellColours colours;
+  for (int r = 0; r < glyph_rows; ++r)
+    for (int c = 0; c < grid_size; ++c)
+      colours[r][c] = static_cast<std::size_t>(c) < lines.real[r] ? lines.bytes[r][c] : no_colour;
+  look_at(colours, w, ink, look);
 }
 
 }  // namespace
@@ -384,17 +430,33 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
                lines.seen[r] = true;
              });
   const int w = std::clamp(y - y0, 0, grid_size);
+  // A cell to be weighed on a ground that can be told is seen in one pass,
+  // into its look; any other, its ink first and its look, if asked, the
+  // long way.
+  unsigned char ground = 0;
+  const bool plain = look && plain_ground(lines, w, &ground);
   int column[grid_size + 1];
-  codes_where(
-      lines, w, [](unsigned char b) { return b == ink; }, column);
+  int(&ink_code)[grid_size + 1] = plain ? look->ink : column;
+  Others others;
+  if (plain)
+    others = see(lines, w, ground, look->ink, look->drawn);
+  else
+    codes_where(
+        lines, w, [](unsigned char b) { return b == ink; }, column);
   int count = 0;
   const Reading reading =
-      scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
+      scan_columns(ink_code, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
   if (digits) *digits = count;
   if (look && count > 0) {
     look->reading = reading;
     look->count = count;
-    look_at_lines(lines, w, column, *look);
+    if (plain)
+      look_at_lines(lines, w, ground, others, *look);
+    else
+      look_at_pixels(lines, w, *look);
+  } else if (plain) {  // a cell without digits has no look
+    std::fill(look->ink, look->ink + w, 0);
+    std::fill(look->drawn, look->drawn + w, 0);
   }
   return reading;
 }
