@@ -430,7 +430,8 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
                lines.real[r] = got;
                lines.seen[r] = true;
              });
-  const int w = std::clamp(y - y0, 0, grid_size);
+  // As wide as the lines are read, whatever bounds are asked for.
+  const int w = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} - y0, 0, grid_size));
   // A cell to be weighed on a ground that can be told is seen in one pass,
   // into its look; any other, its ink first and its look, if asked, the
   // long way.
