@@ -437,7 +437,8 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // long way.
   unsigned char ground = 0;
   const bool plain = look && plain_ground(lines, w, &ground);
-  int column[grid_size + 1];
+  // Blank past the lines read: the scan may be asked for more columns.
+  int column[grid_size + 1] = {};
   int(&ink_code)[grid_size + 1] = plain ? look->ink : column;
   Others others;
   if (plain)

@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {lowest, highest, lowest, highest},
       {highest - 5, highest, highest - 70, highest},
       {lowest, lowest + 11, 0, 70},
+      {0, 11, 70, lowest},  // a width that wraps to one the scan takes whole
   };
   for (const auto& b : odd) check(b[0], b[1], b[2], b[3], picture, size);
   if (size >= 16) {
