@@ -86,6 +86,11 @@ int paeth(int a, int b, int c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
+// The five filters in an order where each follows each, itself too, once
+// in 25 lines.
+const int every_pair[25] = {0, 0, 1, 0, 2, 0, 3, 0, 4, 1, 1, 2, 1,
+                            3, 1, 4, 2, 2, 3, 2, 4, 3, 3, 4, 4};
+
 // A line's bytes under PNG filter f (0 to 4), from the line and the one
 // above it, `bpp` bytes a pixel.
 std::string filtered(int f, const std::string& line, const std::string& above, std::size_t bpp) {
@@ -118,7 +123,7 @@ void put_pass(std::string& out, const Bitmap& bmp, PngKind kind, int x0, int y0,
   for (std::int64_t y = y0; y < bmp.rows(); y += dy, ++n) {
     std::string line;
     for (std::int64_t x = x0; x < bmp.width; x += dx) put_pixel(line, index_at(bmp, y, x), kind);
-    const int f = kind.filtered ? n % 5 : 0;
+    const int f = kind.filtered ? every_pair[n % 25] : 0;
     out += static_cast<char>(f);
     out += filtered(f, line, above, bpp);
     above = line;

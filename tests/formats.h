@@ -15,7 +15,7 @@ struct PngKind {
   PngColours colours = PngColours::rgb;
   int depth = 8;  // bits per channel: 8, or 16; a palette takes 8
   bool interlaced = false;
-  bool filtered = false;  // each line under each of the five filters in turn, not none
+  bool filtered = false;  // the lines under each of the five filters, each after each
   // Its data stored, not compressed, so that its pixels' bytes stand in the
   // file as they are; and broken from this line on (from the top), the
   // lines before it whole, when it is not negative.
