@@ -111,8 +111,7 @@ std::string filtered(int f, const std::string& line, const std::string& above, s
   return out;
 }
 
-// The lines of one pass of the picture, each after its filter byte: none,
-// or each of the five in turn.
+// The lines of one pass of the picture, each after its filter byte.
 void put_pass(std::string& out, const Bitmap& bmp, PngKind kind, int x0, int y0, int dx, int dy) {
   if (x0 >= bmp.width || y0 >= bmp.rows()) return;  // an empty pass has no lines
   const int channels[] = {1, 2, 3, 4, 1};           // in the order of PngColours
@@ -123,7 +122,9 @@ void put_pass(std::string& out, const Bitmap& bmp, PngKind kind, int x0, int y0,
   for (std::int64_t y = y0; y < bmp.rows(); y += dy, ++n) {
     std::string line;
     for (std::int64_t x = x0; x < bmp.width; x += dx) put_pixel(line, index_at(bmp, y, x), kind);
-    const int f = kind.filtered ? every_pair[n % 25] : 0;
+    const int f = kind.filters == PngFilters::every_pair   ? every_pair[n % 25]
+                  : kind.filters == PngFilters::from_above ? 2 + n % 3
+                                                           : 0;
     out += static_cast<char>(f);
     out += filtered(f, line, above, bpp);
     above = line;

@@ -11,11 +11,16 @@
 
 enum class PngColours { grey, grey_alpha, rgb, rgba, palette };
 
+// The filters of a PNG's lines: none; each of the five, each after each;
+// or only those that take the line above (Up, Average, Paeth), so that
+// every line depends on all the lines above it.
+enum class PngFilters { none, every_pair, from_above };
+
 struct PngKind {
   PngColours colours = PngColours::rgb;
   int depth = 8;  // bits per channel: 8, or 16; a palette takes 8
   bool interlaced = false;
-  bool filtered = false;  // the lines under each of the five filters, each after each
+  PngFilters filters = PngFilters::none;
   // Its data stored, not compressed, so that its pixels' bytes stand in the
   // file as they are; and broken from this line on (from the top), the
   // lines before it whole, when it is not negative.

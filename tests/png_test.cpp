@@ -138,9 +138,10 @@ TEST(PngLines, DataBrokenBelowTheCellsDoNotMatter) {
             std::vector<std::string>{"is a damaged PNG (Corrupt PNG): save the screenshot again"});
 }
 
-// Each kind of PNG the lines are read from, its lines under no filter or
-// under each of the five, gives the same colours as stb_image decoding it
-// whole, over flat ground and over noise.
+// Each kind of PNG the lines are read from, its lines under no filter,
+// under each of the five after each, or only under those that take the
+// line above, gives the same colours as stb_image decoding it whole, over
+// flat ground and over noise.
 TEST(PngLines, ReadAsStbImageDecodesWhole) {
   const PngKind kinds[] = {{PngColours::grey},     {PngColours::grey, 16}, {PngColours::grey_alpha},
                            {PngColours::rgb},      {PngColours::rgb, 16},  {PngColours::rgba},
@@ -161,8 +162,9 @@ TEST(PngLines, ReadAsStbImageDecodesWhole) {
     }
   }
   for (PngKind kind : kinds) {
-    for (const bool filters : {false, true}) {
-      kind.filtered = filters;
+    for (const PngFilters filters :
+         {PngFilters::none, PngFilters::every_pair, PngFilters::from_above}) {
+      kind.filters = filters;
       const std::string file = png_file(bmp, kind);
       MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
       const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
@@ -174,8 +176,8 @@ TEST(PngLines, ReadAsStbImageDecodesWhole) {
       const std::vector<Colour> decoded(whole.pixels,
                                         whole.pixels + whole.lines.size() * whole.columns);
       EXPECT_EQ(lines.lines, whole.lines);
-      EXPECT_TRUE(read == decoded)
-          << static_cast<int>(kind.colours) << " " << kind.depth << (filters ? " filtered" : "");
+      EXPECT_TRUE(read == decoded) << static_cast<int>(kind.colours) << " " << kind.depth
+                                   << " filters " << static_cast<int>(filters);
     }
   }
 }

@@ -193,17 +193,50 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
   const std::size_t width = static_cast<std::size_t>(png.width);
   const std::size_t pixel = static_cast<std::size_t>(channels(png.colour_type) * png.depth / 8);
   const std::size_t stride = width * pixel;
-  // The line being gathered where the inflater hands it over in parts, two
-  // lines unfiltered in turn, and a line of zeros above the first.
-  buffers.resize(4 * stride + 4);
+  const std::int64_t bottom = wanted.empty() ? 0 : wanted.back() + 1;
+  std::size_t next_wanted = 0;
+  // Each byte depends on bytes left of it and above it alone, whatever the
+  // filter: a line is unfiltered as far as the cells' last column.
+  const std::size_t used =
+      std::min(stride, static_cast<std::size_t>(std::max<std::int64_t>(right, 0)) * pixel);
+  // Lines are held as inflated, at most `most_held` of them, until one that
+  // the cells need comes, and then unfiltered from the last one filtered
+  // without the line above it (None, Sub): a picture saved with a filter
+  // chosen for each line has one such every few lines, and the lines above
+  // it are then never unfiltered.
+  constexpr std::size_t held_room = 256 * 1024, held_lines = 64;
+  const std::size_t most_held =
+      std::clamp<std::size_t>(held_room / std::max<std::size_t>(used, 1), 1, held_lines);
+  // The line being gathered where the inflater hands it over in parts, a
+  // line of zeros above the first, two lines unfiltered in turn, and the
+  // lines held.
+  buffers.resize(4 * (stride + 1) + most_held * used);
   unsigned char* const partial = buffers.data();
   unsigned char* const zeros = partial + stride + 1;
-  unsigned char* raw[2] = {zeros + stride + 1, zeros + 2 * stride + 2};
+  unsigned char* raw[2] = {zeros + stride + 1, zeros + 2 * (stride + 1)};
+  unsigned char* const held = raw[1] + stride + 1;
   std::fill(zeros, zeros + stride, 0);
   const unsigned char* above = zeros;
   int turn = 0;
-  const std::int64_t bottom = wanted.empty() ? 0 : wanted.back() + 1;
-  std::size_t next_wanted = 0;
+  // A line held stands where the inflater handed it over until the next
+  // call, and then in its place among the held lines: one dropped before
+  // is never copied.
+  int held_filter[held_lines];
+  const unsigned char* held_at[held_lines];
+  std::size_t first_held = 0, held_count = 0;
+  const auto slot_of = [&](std::size_t k) { return (first_held + k) % most_held; };
+  const auto unfilter_first_held = [&] {
+    const unsigned char* in = held_at[first_held];
+    unsigned char* const line = raw[turn];
+    turn ^= 1;
+    if (held_filter[first_held] == 0)
+      std::memcpy(line, in, used);
+    else
+      unfilter(held_filter[first_held], in, above, line, used, pixel);
+    above = line;
+    first_held = (first_held + 1) % most_held;
+    --held_count;
+  };
 
   std::uint32_t palette[256] = {};
   if (png.colour_type == 3) {
@@ -215,10 +248,6 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
                    static_cast<std::uint32_t>(p[3 * i + 1]) << 8 | p[3 * i + 2];
   }
   const std::size_t columns = static_cast<std::size_t>(std::max<std::int64_t>(right - left, 0));
-  // Each byte depends on bytes left of it and above it alone, whatever the
-  // filter: a line is unfiltered as far as the cells' last column.
-  const std::size_t used =
-      std::min(stride, static_cast<std::size_t>(std::max<std::int64_t>(right, 0)) * pixel);
   const std::size_t step = png.depth == 16 ? 2 : 1;  // the high byte of 16 bits
 
   // A line's colours, from its unfiltered bytes: a loop for each kind, as
@@ -247,12 +276,10 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
   int filter = 0;
   std::int64_t y = 0;
   while (y < bottom) {
-    // The line above may stand in the inflater's bytes, which go with the
-    // next call.
-    if (above != zeros && above != raw[0] && above != raw[1]) {
-      std::memcpy(raw[turn], above, used);
-      above = raw[turn];
-      turn ^= 1;
+    for (std::size_t k = 0; k < held_count; ++k) {
+      unsigned char* const place = held + slot_of(k) * used;
+      if (held_at[slot_of(k)] != place) std::memcpy(place, held_at[slot_of(k)], used);
+      held_at[slot_of(k)] = place;
     }
     const unsigned char* bytes = nullptr;
     std::size_t n = 0;
@@ -277,18 +304,21 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
         in = partial;
       }
       filled = 0;
-      const unsigned char* line = in;
-      if (filter != 0 || in == partial) {
-        if (filter == 0)
-          std::memcpy(raw[turn], in, used);
-        else if (!unfilter(filter, in, above, raw[turn], used, pixel))
-          return damaged;
-        line = raw[turn];
-        turn ^= 1;
+      if (filter > 4) return damaged;
+      if (filter <= 1) held_count = 0;  // the lines held before it are never needed
+      if (held_count == most_held) unfilter_first_held();
+      const std::size_t slot = slot_of(held_count);
+      held_at[slot] = in;
+      if (in == partial) {  // where the next line is gathered
+        std::memcpy(held + slot * used, in, used);
+        held_at[slot] = held + slot * used;
       }
-      if (next_wanted < wanted.size() && wanted[next_wanted] == y)
-        keep(line, pixels + next_wanted++ * columns);
-      above = line;
+      held_filter[slot] = filter;
+      ++held_count;
+      if (next_wanted < wanted.size() && wanted[next_wanted] == y) {
+        while (held_count) unfilter_first_held();
+        keep(above, pixels + next_wanted++ * columns);
+      }
       ++y;
     }
   }
