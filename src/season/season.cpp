@@ -3,10 +3,12 @@
 #include "season/season.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
-#include <sstream>
+#include <limits>
+#include <system_error>
 
 #include "platform/utf.h"
 
@@ -143,15 +145,24 @@ std::string numbers(const T (&values)[cell_count]) {
   return out;
 }
 
-template <typename T>
-bool read_numbers(const std::string& text, T (&values)[cell_count]) {
-  std::istringstream in(text);
-  for (T& v : values) {
-    long long n;
-    if (!(in >> n)) return false;
-    v = static_cast<T>(n);
+// The whole numbers of `text`, apart by single spaces, into `values`:
+// false unless it holds as many as they, each in range. Read without the
+// C++ streams, whose locales would weigh on every run of the program.
+template <typename T, std::size_t n>
+bool read_numbers(const std::string& text, T (&values)[n]) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (at == end || *at++ != ' ')) return false;
+    long long v = 0;
+    const auto [next, problem] = std::from_chars(at, end, v);
+    if (problem != std::errc() || v < std::numeric_limits<T>::min() ||
+        v > std::numeric_limits<T>::max())
+      return false;
+    values[i] = static_cast<T>(v);
+    at = next;
   }
-  return true;
+  return at == end;
 }
 
 }  // namespace
@@ -185,12 +196,14 @@ bool game_from(const std::string& line, Game& g) {
   if (fields.size() < 8 || fields[2].size() != 4) return false;
   ScreenReading& s = g.screen;
   const int verdict = std::atoi(fields[3].c_str());
-  std::istringstream size(fields[4]);
+  std::int64_t size[2] = {};
   if (verdict < 0 || verdict >= verdict_count || !unescaped(fields[0], g.path) ||
-      !unescaped(fields[1], g.name) || !(size >> s.width >> s.height) ||
+      !unescaped(fields[1], g.name) || !read_numbers(fields[4], size) ||
       !read_numbers(fields[5], s.readings) || !read_numbers(fields[6], s.digits) ||
       !read_numbers(fields[7], s.doubtful))
     return false;
+  s.width = size[0];
+  s.height = size[1];
   const std::string flags = fields[2];
   g.in_folder = flags[0] == 'f';
   s.read = flags[1] == 'r';
@@ -209,15 +222,20 @@ bool game_from(const std::string& line, Game& g) {
 
 bool Season::restore(const std::string& text) {
   clear();
-  std::istringstream in(text);
-  std::string line;
+  // Its lines, each ended by a line feed but perhaps the last.
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t feed = std::min(text.find('\n', at), text.size());
+    lines.push_back(text.substr(at, feed - at));
+    at = feed + 1;
+  }
   const std::string start = std::string(heading) + "\t";
-  if (!std::getline(in, line) || line.compare(0, start.size(), start) != 0) return false;
-  const int folders = std::atoi(line.c_str() + start.size());
+  if (lines.empty() || lines[0].compare(0, start.size(), start) != 0) return false;
+  const int folders = std::atoi(lines[0].c_str() + start.size());
   std::vector<Game> games;
-  while (std::getline(in, line)) {
+  for (std::size_t i = 1; i < lines.size(); ++i) {
     games.emplace_back();
-    if (!game_from(line, games.back())) return false;
+    if (!game_from(lines[i], games.back())) return false;
   }
   for (Game& g : games) take(std::move(g));
   if (folders > 0) {
