@@ -98,16 +98,17 @@ class Picture {
   Source* source_ = nullptr;
   Stretch stretches_[kept];
   std::size_t next_ = 0, last_ = kept - 1;
-  // The lines of each statistics row, read for its cells and read again,
-  // from these, to weigh what they show.
-  // Not cleared when made: only what the file does not fill is.
+  // The lines of the statistics row read last, for its cells. One is kept,
+  // not three: each is some 11 KB of fresh memory, whose pages cost a run
+  // more to touch than the rare reading again of a row whose pixels must
+  // be counted. Not cleared when made: only what the file does not fill is.
   struct Block {
     std::unique_ptr<unsigned char[]> bytes;
     std::size_t length = 0;
     std::int64_t start = 0;
     std::size_t held = 0;  // of them the file's
   };
-  static constexpr std::size_t rows_kept = 3;
+  static constexpr std::size_t rows_kept = 1;
   Block blocks_[rows_kept];
   std::size_t next_block_ = 0;
   Block* last_block_ = blocks_;
