@@ -86,7 +86,9 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful, Match* mat
         found = &templates[t];
     }
     if (found) {
-      if (matches) matches[count] = {ii, found->digit, found->advance};
+      if (matches)
+        matches[count] = {static_cast<std::int16_t>(ii), static_cast<std::int16_t>(found->digit),
+                          static_cast<std::int16_t>(found->advance)};
       rez = rez * 10u + static_cast<std::uint32_t>(found->digit);
       if (count == 0) first = ii;
       widest_gap = count == 0 ? 0 : std::max(widest_gap, ii - last);

@@ -45,8 +45,9 @@ extern const Template templates[template_count];
 constexpr int widest_digit = 7;
 
 // Where a digit read stands: the column that told it, and its advance.
+// Two bytes a field: a cell's look holds one for each of its columns.
 struct Match {
-  int column, digit, advance;
+  std::int16_t column, digit, advance;
 };
 
 // Reads the number in the first w columns of the grid, and counts the digits
