@@ -334,7 +334,8 @@ void see_line(const unsigned char* __restrict line, unsigned char ground,
 
 // A cell's lines in one pass, a line at a time. The ground is taken by
 // value: a store of a byte could otherwise change it.
-Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code, int* drawn_code) {
+Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
+           std::uint16_t* look_ink, std::uint16_t* look_drawn) {
   static_assert(glyph_rows > 8 && glyph_rows <= 16, "two bytes a column");
   // Which of a line's bytes lie in the cell, as a compare of bytes.
   static constexpr auto column_of = [] {
@@ -359,9 +360,10 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
   add(std::true_type{}, std::false_type{}, 8);
   for (int r = 9; r < glyph_rows; ++r) add(std::false_type{}, std::false_type{}, r);
   for (int c = 0; c < w; ++c) {
-    const int ink_rows_of_c = ink_rows[0][c] | ink_rows[1][c] << 8;
+    const auto ink_rows_of_c = static_cast<std::uint16_t>(ink_rows[0][c] | ink_rows[1][c] << 8);
     ink_code[c] = ink_rows_of_c;
-    drawn_code[c] = drawn[0][c] | drawn[1][c] << 8 | ink_rows_of_c;
+    look_ink[c] = ink_rows_of_c;
+    look_drawn[c] = static_cast<std::uint16_t>(drawn[0][c] | drawn[1][c] << 8 | ink_rows_of_c);
   }
   Others others;
   for (int c = 0; c < line_room; ++c) {
@@ -439,16 +441,15 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   const bool plain = look && plain_ground(lines, w, &ground);
   // Blank past the lines read: the scan may be asked for more columns.
   int column[grid_size + 1] = {};
-  int(&ink_code)[grid_size + 1] = plain ? look->ink : column;
   Others others;
   if (plain)
-    others = see(lines, w, ground, look->ink, look->drawn);
+    others = see(lines, w, ground, column, look->ink, look->drawn);
   else
     codes_where(
         lines, w, [](unsigned char b) { return b == ink; }, column);
   int count = 0;
   const Reading reading =
-      scan_columns(ink_code, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
+      scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
   if (digits) *digits = count;
   if (look && count > 0) {
     look->reading = reading;

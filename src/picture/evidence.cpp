@@ -55,8 +55,8 @@ void look_at(const CellColours& cell, int w, Colour ink, CellLook& e) {
     for (int c = 0; c < e.w; ++c) {
       const Colour p = row[c];
       const int is_ink = p == ink, is_ground = p == ground || p == no_colour;
-      e.ink[c] |= is_ink << r;
-      e.drawn[c] |= (1 - is_ground) << r;
+      e.ink[c] = static_cast<std::uint16_t>(e.ink[c] | is_ink << r);
+      e.drawn[c] = static_cast<std::uint16_t>(e.drawn[c] | (1 - is_ground) << r);
       grounds += p == ground;
       inks += is_ink;
       others += 1 - is_ink - is_ground;

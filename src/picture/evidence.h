@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -34,7 +35,8 @@ struct Census {
 // stands.
 struct CellLook {
   int w = 0;
-  int ink[grid_size + 1] = {}, drawn[grid_size + 1] = {};
+  std::uint16_t ink[grid_size + 1] = {}, drawn[grid_size + 1] = {};
+  static_assert(glyph_rows <= 16, "a column's rows in 16 bits");
   Census colours;
   Reading reading = 0;
   int count = 0;
