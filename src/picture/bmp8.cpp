@@ -439,8 +439,11 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // long way.
   unsigned char ground = 0;
   const bool plain = look && plain_ground(lines, w, &ground);
-  // Blank past the lines read: the scan may be asked for more columns.
-  int column[grid_size + 1] = {};
+  // Blank past the lines read, as the scan may be asked for more columns:
+  // a fill of what is left, not a clearing of the whole first, which the
+  // compiler makes with a string instruction slow to start.
+  int column[grid_size + 1];
+  std::fill(column + w, column + grid_size + 1, 0);
   Others others;
   if (plain)
     others = see(lines, w, ground, column, look->ink, look->drawn);
