@@ -79,47 +79,39 @@ void Picture::read_header() {
   }
 }
 
-// A cell's lines, from the one asked for on in the order they are asked
-// for: up the file, or down it in a picture read flipped.
+// The bytes [pos, pos + n) where the statistics row's block holds them;
+// nullptr where it does not, as in a picture in memory, which never fills it.
+const unsigned char* Picture::in_block(std::int64_t pos, std::size_t n, std::size_t* real) const {
+  const Block& b = block_;
+  if (b.length == 0 || pos < b.start ||
+      pos + static_cast<std::int64_t>(n) > b.start + static_cast<std::int64_t>(b.length))
+    return nullptr;
+  const std::size_t skip = static_cast<std::size_t>(pos - b.start);
+  if (real) *real = b.held > skip ? std::min(n, b.held - skip) : 0;
+  return b.bytes.get() + skip;
+}
+
+// Reads a cell's lines into the block, from the one asked for on in the
+// order they are asked for: up the file, or down it in a picture read
+// flipped.
 const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::size_t* real) {
   const std::int64_t lines = std::int64_t{line_stride(info)} * (kept - 1);
-  const std::int64_t length = lines + std::int64_t{line_span};
-  const auto holds = [&](const Block& b) {
-    return b.length != 0 && b.start <= pos &&
-           pos + static_cast<std::int64_t>(n) <= b.start + length;
-  };
-  // A cell's lines follow each other in the block that held the last.
-  Block* found = holds(*last_block_) ? last_block_
-                                     : std::find_if(std::begin(blocks_), std::end(blocks_), holds);
-  if (found == std::end(blocks_)) {
-    found = &blocks_[next_block_];
-    next_block_ = (next_block_ + 1) % rows_kept;
-    if (found->length != static_cast<std::size_t>(length)) {
-      found->length = static_cast<std::size_t>(length);
-      found->bytes.reset(new unsigned char[found->length]);
-    }
-    found->start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
-    unsigned char* bytes = found->bytes.get();
-    const long got = source_->read_at(found->start, bytes, found->length);
-    found->held = got < 0 ? 0 : static_cast<std::size_t>(got);
-    std::fill(bytes + found->held, bytes + found->length, 0);
+  const auto length = static_cast<std::size_t>(lines + std::int64_t{line_span});
+  Block& b = block_;
+  if (b.length != length) {
+    b.length = length;
+    b.bytes.reset(new unsigned char[length]);
   }
-  last_block_ = found;
-  const std::size_t skip = static_cast<std::size_t>(pos - found->start);
-  if (real) *real = found->held > skip ? std::min(n, found->held - skip) : 0;
-  return found->bytes.get() + skip;
+  b.start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
+  const long got = source_->read_at(b.start, b.bytes.get(), length);
+  b.held = got < 0 ? 0 : static_cast<std::size_t>(got);
+  std::fill(b.bytes.get() + b.held, b.bytes.get() + length, 0);
+  return in_block(pos, n, real);
 }
 
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
-  // Most often in the statistics row's block read last, which a picture in
-  // memory never fills.
-  const Block& last = *last_block_;
-  if (last.length != 0 && last.start <= pos &&
-      pos + static_cast<std::int64_t>(n) <= last.start + static_cast<std::int64_t>(last.length)) {
-    const std::size_t skip = static_cast<std::size_t>(pos - last.start);
-    if (real) *real = last.held > skip ? std::min(n, last.held - skip) : 0;
-    return last.bytes.get() + skip;
-  }
+  // A cell's lines follow each other in the block that held the last.
+  if (const unsigned char* held = in_block(pos, n, real)) return held;
   if (const unsigned char* in_memory = source_->view(pos, n)) {
     if (real) *real = n;
     return in_memory;
@@ -249,11 +241,10 @@ void copy_line(unsigned char (&to)[line_room], const unsigned char* from, std::s
   std::memcpy(to + n - step, from + n - step, step);  // the last step, over the one before
 }
 
-// Sets bit r of code[c], c < n, for each line r where is(byte c) holds: a
+// Sets bit r of code[c], c < n, for each line r whose byte c is the ink: a
 // byte a column for rows 0-7 and one for rows 8-10, so that the compiler
 // takes the lines 16 columns at a time.
-template <typename Is>
-void codes_where(const Lines& lines, int n, Is is, int* code) {
+void ink_codes(const Lines& lines, int n, int* code) {
   static_assert(glyph_rows <= 16, "two bytes a column");
   alignas(16) unsigned char low[line_room] = {}, high[line_room] = {};
   for (int r = 0; r < glyph_rows; ++r) {
@@ -261,7 +252,7 @@ void codes_where(const Lines& lines, int n, Is is, int* code) {
     const unsigned char* line = lines.bytes[r];
     unsigned char* to = r < 8 ? low : high;
     const auto bit = static_cast<unsigned char>(1u << (r % 8));
-    for (int c = 0; c < line_room; ++c) to[c] |= is(line[c]) ? bit : 0;
+    for (int c = 0; c < line_room; ++c) to[c] |= line[c] == ink ? bit : 0;
   }
   for (int c = 0; c < n; ++c) code[c] = low[c] | high[c] << 8;
 }
@@ -435,8 +426,8 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // As wide as the lines are read, whatever bounds are asked for.
   const int w = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} - y0, 0, grid_size));
   // A cell to be weighed on a ground that can be told is seen in one pass,
-  // into its look; any other, its ink first and its look, if asked, the
-  // long way.
+  // into its look's codes, which are weighed only if it shows digits; any
+  // other, its ink first and its look, if asked, the long way.
   unsigned char ground = 0;
   const bool plain = look && plain_ground(lines, w, &ground);
   // Blank past the lines read, as the scan may be asked for more columns:
@@ -448,8 +439,7 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   if (plain)
     others = see(lines, w, ground, column, look->ink, look->drawn);
   else
-    codes_where(
-        lines, w, [](unsigned char b) { return b == ink; }, column);
+    ink_codes(lines, w, column);
   int count = 0;
   const Reading reading =
       scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
@@ -461,9 +451,6 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
       look_at_lines(lines, w, ground, others, *look);
     else
       look_at_pixels(lines, w, *look);
-  } else if (plain) {  // a cell without digits has no look
-    std::fill(look->ink, look->ink + w, 0);
-    std::fill(look->drawn, look->drawn + w, 0);
   }
   return reading;
 }

@@ -93,25 +93,24 @@ class Picture {
   static constexpr std::size_t kept = glyph_rows;
 
   const unsigned char* from_block(std::int64_t pos, std::size_t n, std::size_t* real);
+  const unsigned char* in_block(std::int64_t pos, std::size_t n, std::size_t* real) const;
 
   std::unique_ptr<FileSource> file_;  // when opened by its path
   Source* source_ = nullptr;
   Stretch stretches_[kept];
   std::size_t next_ = 0, last_ = kept - 1;
-  // The lines of the statistics row read last, for its cells. One is kept,
-  // not three: each is some 11 KB of fresh memory, whose pages cost a run
-  // more to touch than the rare reading again of a row whose pixels must
-  // be counted. Not cleared when made: only what the file does not fill is.
+  // The lines of the statistics row read last, for its cells. One row is
+  // kept, not three: each is some 11 KB of fresh memory, whose pages cost a
+  // run more to touch than the rare reading again of a row whose pixels
+  // must be counted. Not cleared when made: only what the file does not
+  // fill is.
   struct Block {
     std::unique_ptr<unsigned char[]> bytes;
     std::size_t length = 0;
     std::int64_t start = 0;
     std::size_t held = 0;  // of them the file's
   };
-  static constexpr std::size_t rows_kept = 1;
-  Block blocks_[rows_kept];
-  std::size_t next_block_ = 0;
-  Block* last_block_ = blocks_;
+  Block block_;
 };
 
 // Copies the pixels of the cell of storage rows [x0, x) and pixel columns
