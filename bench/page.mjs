@@ -1,9 +1,10 @@
 // A season on the page: 1024x768 screenshots (a thousand, or `count`) chosen through its
 // file input in headless Chromium, as the game's BMP and as PNG, one season
 // after the other. Prints how long the summary takes to be complete, the
-// JavaScript heap after it, what the native program takes for the same
-// files, and the floor: the same page only reading the same parts of each
-// BMP, with nothing read into the season or shown:
+// JavaScript heap after it and after a fifth as many files, what the native
+// program takes for the same files, and the floor: the same page only
+// reading the same parts of each BMP, with nothing read into the season or
+// shown:
 //   node bench/page.mjs <page> <zaq> <make_example> [count]
 import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -17,7 +18,7 @@ const count = Number(count_text || 1000);
 
 // One season of the screenshot in this kind, through the page; the times
 // and heap it takes.
-async function season(browser, kind) {
+async function season(browser, kind, count) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-season-'));
   try {
     // One screenshot, and the same bytes under a thousand names.
@@ -99,7 +100,11 @@ async function readOnly(page, files) {
 const browser = await launch();
 try {
   const results = {};
-  for (const kind of ['bmp', 'png']) results[kind] = await season(browser, kind);
+  for (const kind of ['bmp', 'png']) results[kind] = await season(browser, kind, count);
+  // The heap again after a fifth as many: what each card keeps is the
+  // difference.
+  const fewer = Math.max(1, Math.round(count / 5));
+  const few = await season(browser, 'bmp', fewer);
   console.log(`${count} screenshots of 1024x768 through the page's file input:`);
   console.log(`${''.padEnd(28)} ${'BMP'.padStart(9)} ${'PNG'.padStart(9)}`);
   const row = (label, f) => console.log(`${label.padEnd(28)} ${f(results.bmp).padStart(9)} ${f(results.png).padStart(9)}`);
@@ -107,6 +112,9 @@ try {
   row('of which the input took', (r) => `${(r.taken / 1000).toFixed(2)} s`);
   row('JavaScript heap after it', (r) => `${(r.heap / 1048576).toFixed(1)} MiB`);
   row('native zaq --csv, same files', (r) => `${r.native.toFixed(0)} ms`);
+  console.log(`JavaScript heap after ${fewer} BMPs: ${(few.heap / 1048576).toFixed(1)} MiB, ` +
+              `${((results.bmp.heap - few.heap) / (count - fewer)).toFixed(0)} bytes a card more ` +
+              'for each further one (target: flat)');
   console.log(`PNG season / BMP season: ${(results.png.took / results.bmp.took).toFixed(2)} ` +
               '(target: at most 1)');
   console.log(`the BMPs only read, as the page reads them: ${(results.bmp.floor / 1000).toFixed(2)} s; ` +

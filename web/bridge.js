@@ -52,6 +52,10 @@ function zaqBridge(Module) {
     folder: () => Module.ccall('zaq_folder', null, [], []),
     // Every card valued again with the coefficients of a config.txt.
     value: (config) => json('zaq_value', ['string'], [config]),
+    // The cards as they stand, and one of them by its place: the page keeps
+    // no game's numbers, and asks for them whenever it shows them.
+    cards: () => json('zaq_cards', [], []).games,
+    card: (index) => json('zaq_card', ['number'], [index]).games[0],
     clear: () => Module.ccall('zaq_clear', null, [], []),
     // The season as text to keep, and again from it.
     saved: () => text('zaq_saved', [], []),

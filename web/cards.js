@@ -1,7 +1,9 @@
 // A picture's card: its name, its messages, the result lines as the console
 // prints them and the same in plain words, the numbers read, and the
-// drawing of its statistics rows when it comes into view.
-function zaqCards(byId, element, layout, drawing) {
+// drawing of its statistics rows when it comes into view. A card keeps its
+// place in the order read; its game and its picture's file are looked up by
+// it when the card comes into view.
+function zaqCards(byId, element, layout, drawing, lookup) {
   'use strict';
 
   // 1913460 as "1 913 460".
@@ -10,12 +12,11 @@ function zaqCards(byId, element, layout, drawing) {
   // The results in plain words, for someone who has never seen the console:
   // the facts of the market, what was sold and what was bought, valued in
   // food. ZAQ cannot know what the player got for what was sold.
-  function meaning(entry) {
-    const v = entry.value;
+  function meaning(v) {
     const gathered = `You gathered ${grouped(v.g)} food's worth.`;
     if (!v.market) {
       // With a coefficient of 0, what was sold may be worth nothing.
-      const sold = entry.readings.slice(2 * layout.columns.length).some((n) => n !== 0);
+      const sold = v.readings.slice(2 * layout.columns.length).some((n) => n !== 0);
       return gathered + (sold
           ? ' What you sold at the market is worth 0 food with these coefficients.'
           : ' You sold nothing at the market.');
@@ -26,9 +27,10 @@ function zaqCards(byId, element, layout, drawing) {
     return `${gathered} At the market you bought for ${v.ratio}% of what you sold: ${balance}.`;
   }
 
-  function make(name) {
+  function make(name, index) {
     const card = element('article');
     card.dataset.picture = name;
+    card.dataset.index = String(index);
     card.append(element('h2', '', name), element('p', 'message'), element('p', 'unsure'),
                 element('p', 'repeat'),
                 element('pre', 'results'), element('p', 'meaning'), element('p', 'fix'),
@@ -41,10 +43,10 @@ function zaqCards(byId, element, layout, drawing) {
   // A cell without a digit was not read: its 0 is no reading. One with ink
   // beside its digits that is no digit of the game's font keeps its number,
   // doubted.
-  const shownReading = (entry, i) => (!entry.digits[i] ? '?'
-      : String(entry.readings[i]) + (entry.doubtful[i] ? '?' : ''));
+  const shownReading = (game, i) => (!game.digits[i] ? '?'
+      : String(game.readings[i]) + (game.doubtful[i] ? '?' : ''));
 
-  function fillTable(table, entry) {
+  function fillTable(table, game) {
     const head = table.createTHead().insertRow();
     head.append(element('th'));
     for (const column of layout.columns) {
@@ -61,44 +63,46 @@ function zaqCards(byId, element, layout, drawing) {
       layout.columns.forEach((column, c) => {
         const td = tr.insertCell();
         td.dataset.label = column;
-        td.textContent = shownReading(entry, r * layout.columns.length + c);
+        td.textContent = shownReading(game, r * layout.columns.length + c);
       });
     });
   }
 
-  // Shows what the entry's card says now, with the coefficients as they are.
-  function show(entry, valid) {
-    const card = entry.card;
+  // Shows what the game's card says now, with the coefficients as they are;
+  // `file` is its picture's, if the page has it.
+  function show(card, game, valid, file) {
     const [message, unsure, repeat, results, meaningText, fix, table, picture] =
         ['.message', '.unsure', '.repeat', 'pre.results', '.meaning', '.fix', 'table.readings',
          '.drawing'].map((s) => card.querySelector(s));
-    repeat.textContent = entry.repeat
-        ? `The same game as ${entry.repeat}, read before: the season counts it once.` : '';
-    repeat.hidden = !entry.repeat;
-    message.textContent = entry.messages.join('\n');
-    message.hidden = !entry.messages.length;
-    unsure.textContent = entry.read && entry.value.unsure
+    repeat.textContent = game.repeats
+        ? `The same game as ${game.repeats}, read before: the season counts it once.` : '';
+    repeat.hidden = !game.repeats;
+    message.textContent = game.messages.join('\n');
+    message.hidden = !game.messages.length;
+    unsure.textContent = game.read && game.unsure
         ? 'Unsure: a number of this screen was not read, or is doubted (?); its results may be '
           + 'off, and the season leaves them out.' : '';
     unsure.hidden = !unsure.textContent;
-    const shown = entry.read && valid;
-    results.textContent = shown ? entry.value.results : '';
-    meaningText.textContent = shown ? meaning(entry) : '';
-    fix.textContent = entry.read && !valid
+    const shown = game.read && valid;
+    results.textContent = shown ? game.results : '';
+    meaningText.textContent = shown ? meaning(game) : '';
+    fix.textContent = game.read && !valid
         ? 'The coefficients above must be fixed before this game can be valued.' : '';
     results.hidden = meaningText.hidden = !shown;
-    fix.hidden = !(entry.read && !valid);
+    fix.hidden = !(game.read && !valid);
     // A season kept from before has the numbers, not the pictures.
-    table.hidden = !entry.read;
-    picture.hidden = !entry.read || !entry.file;
-    if (entry.read && !picture.dataset.drawn) drawing.observe(entry);
+    table.hidden = !game.read;
+    picture.hidden = !game.read || !file;
+    if (game.read && !picture.dataset.drawn) drawing.observe(card);
   }
 
   // A card's readings table and drawing are made when it comes into view: of
   // a season's thousand cards, few are ever seen.
-  drawing.onSight((entry) => {
-    fillTable(entry.card.querySelector('table.readings'), entry);
-    drawing.draw(entry, entry.card.querySelector('.drawing'), shownReading);
+  drawing.onSight((card) => {
+    const {game, file} = lookup(Number(card.dataset.index));
+    if (!game) return;  // a card of a season cleared since
+    fillTable(card.querySelector('table.readings'), game);
+    drawing.draw(game, file, card.querySelector('.drawing'), shownReading);
   });
 
   return {make, show, grouped};

@@ -8,24 +8,24 @@ function zaqDrawing(byId, element, layout) {
   const outline = '#3fd0ff';
   const columns = layout.columns.length;
   let seen = () => {};
-  const watched = new Map();  // card to entry, until it is seen
 
+  // Cards watched until they are seen; the page finds a card's game by its
+  // place, so that nothing of a card waits here but the card.
   const panels = new IntersectionObserver((sights) => {
     for (const sight of sights) {
       if (!sight.isIntersecting) continue;
       panels.unobserve(sight.target);
-      const entry = watched.get(sight.target);
-      watched.delete(sight.target);
-      if (entry) seen(entry);
+      seen(sight.target);
     }
   }, {rootMargin: '400px'});
 
-  async function draw(entry, drawing, shownReading) {
+  // The game's card drawn from its picture's file, when there is one.
+  async function draw(game, file, drawing, shownReading) {
     drawing.dataset.drawn = 'true';
-    if (!entry.file) return;
+    if (!file) return;
     let image = null;
     try {
-      image = await createImageBitmap(entry.file);
+      image = await createImageBitmap(file);
     } catch (e) {
       image = null;  // the browser cannot show it; the card still holds the numbers
     }
@@ -36,8 +36,8 @@ function zaqDrawing(byId, element, layout) {
     const stride = cells[1].columns[0] - cells[0].columns[0];  // from one cell of a row to the next
     // A cell's storage rows count from the bottom line of a picture stored
     // bottom up, as the game's is.
-    const lines = (cell) => (entry.bottomUp
-        ? [entry.height - cell.rows[1], entry.height - cell.rows[0]] : [cell.rows[0], cell.rows[1]]);
+    const lines = (cell) => (game.bottomUp
+        ? [game.height - cell.rows[1], game.height - cell.rows[0]] : [cell.rows[0], cell.rows[1]]);
     drawing.replaceChildren();
     // A tap shows the rows at two screen pixels to each of the picture's,
     // wider than a phone, to be scrolled; another, as wide as the card.
@@ -67,7 +67,7 @@ function zaqDrawing(byId, element, layout) {
         g.lineWidth = 2;
         g.strokeRect((cell.columns[0] - left) * scale - 1, (top - y0) * scale - 1,
                      (cell.columns[1] - cell.columns[0]) * scale + 2, (bottom - top) * scale + 2);
-        const reading = element('span', 'reading', shownReading(entry, r * columns + c));
+        const reading = element('span', 'reading', shownReading(game, r * columns + c));
         reading.style.left = `${((cell.columns[0] - left) / width) * 100}%`;
         band.append(reading);
       }
@@ -91,13 +91,11 @@ function zaqDrawing(byId, element, layout) {
 
   return {
     draw,
-    observe(entry) {
-      watched.set(entry.card, entry);
-      panels.observe(entry.card);
+    observe(card) {
+      panels.observe(card);
     },
-    forget(entry) {
-      watched.delete(entry.card);
-      panels.unobserve(entry.card);
+    forgetAll() {
+      panels.disconnect();
     },
     onSight(use) {
       seen = use;

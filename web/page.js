@@ -4,9 +4,11 @@
 // (drawing.js), the season's summary and chart (season.js), and the season
 // kept in the browser (kept.js). The module keeps the season: each picture's
 // bytes go in once, and its card, the season's line, the count lines and
-// the files to download come out. Of each picture the page keeps its card
-// and the file's handle for its drawing, never its bytes. Nothing is sent
-// anywhere.
+// the files to download come out. Of each picture the page keeps the file's
+// handle for its drawing, never its bytes, and none of its numbers: a card,
+// the summary and the chart ask the module for them when they are shown,
+// so that a season of thousands costs the page's memory no more than a few.
+// Nothing is sent anywhere.
 (() => {
   'use strict';
 
@@ -27,19 +29,20 @@
   const folders = zaqFolders();
   const kept = zaqKept();
 
-  // Every card's picture, in the order read, as the module gave it: {name,
-  // read, readings, digits, doubtful, messages, width, height, bottomUp,
-  // repeat, value, file, card}.
-  const entries = [];
+  // Each card's file, in the order read; null for a card kept from before,
+  // or of a file the page could not read. A card is found by this place.
+  const pictures = [];
   let foldersRead = false;
   let pasted = 0;
   let undo = null;      // the season as it was before Clear
   let latest = null;    // the season's line and count lines, as last given
   let running = false, taking = Promise.resolve();
   const waiting = [];
-  // The season's pictures: each once, a repeat left out; and its games.
-  const counted = () => entries.filter((e) => !e.repeat);
-  const games = () => counted().filter((e) => e.read);
+  // A card as the module gives it, with its place, as the summary takes it;
+  // and of the cards, the season's games: each once, a repeat left out.
+  const gameOf = (card, index) => ({index, name: card.name, value: card});
+  const gamesOf = (list) => list.map(gameOf).filter((g) => g.value.read && !g.value.repeats);
+  const cardAt = (index) => byId('cards').children[index];
 
   // ---- The coefficients -------------------------------------------------
 
@@ -92,25 +95,6 @@
 
   // ---- Reading and valuing ----------------------------------------------
 
-  // What a game's card and summary line show of its valuation.
-  const valuation = (v) => ({results: v.results, g: v.g, market: v.market, ratio: v.ratio,
-                             balance: v.balance, line: v.line, unsure: v.unsure});
-
-  // A picture's card, from the module's answer.
-  const entryOf = (g) => ({
-    name: g.name,
-    read: g.read,
-    readings: Int32Array.from(g.readings),
-    digits: Int32Array.from(g.digits),
-    doubtful: Int32Array.from(g.doubtful),
-    messages: g.messages,
-    width: g.width,
-    height: g.height,
-    bottomUp: g.bottomUp,
-    repeat: g.repeats || null,
-    value: valuation(g),
-  });
-
   // The cards the module gave, and the season and count lines it gave with
   // them.
   function took(answer) {
@@ -118,11 +102,16 @@
     return answer.games;
   }
 
-  // Every game valued again with the coefficients in the fields.
-  function valueAll() {
-    took(bridge.value(configText())).forEach((g, i) => {
-      entries[i].value = valuation(g);
-    });
+  // Every card valued again with the coefficients in the fields.
+  const valueAll = () => took(bridge.value(configText()));
+
+  // A card made for the module's answer, and shown.
+  function addCard(card, file, valid) {
+    const index = pictures.length;
+    pictures.push(file);
+    const shown = cards.make(card.name, index);
+    if (card.read && !card.repeats) season.add(gameOf(card, index));
+    cards.show(shown, card, valid, file);
   }
 
   // ---- The season -------------------------------------------------------
@@ -130,10 +119,12 @@
   // The season's parts: the summary, the chart, the count and the buttons.
   // As on the console, the count line counts every statistics screen read,
   // and the line after it names the files passed over.
-  function showSeason(valid, changes = {}) {
+  // `list` holds the cards, when they were just given.
+  function showSeason(valid, changes = {}, list = null) {
     const line = !changes.reading && valid && latest ? latest.season : null;
-    season.update(games(), valid, line, changes);
-    byId('season').hidden = !entries.length && !foldersRead;
+    const games = changes.reading ? [] : gamesOf(list || bridge.cards());
+    season.update(games, valid, line, changes);
+    byId('season').hidden = !pictures.length && !foldersRead;
     const lines = latest ? latest.count : {count: '', passed: ''};
     byId('count').textContent = lines.count;
     byId('passed').textContent = lines.passed;
@@ -141,9 +132,9 @@
 
   function showAll() {
     const valid = checkFields();
-    if (valid) valueAll();
-    for (const entry of entries) cards.show(entry, valid);
-    showSeason(valid, {values: true});
+    const list = valid ? valueAll() : bridge.cards();
+    list.forEach((card, i) => cards.show(cardAt(i), card, valid, pictures[i]));
+    showSeason(valid, {values: true}, list);
   }
 
   function keep() {
@@ -154,24 +145,18 @@
   function restore(saved) {
     const valid = checkFields();
     if (!bridge.restore(saved.season)) return;
-    took(bridge.value(configText())).forEach((g, i) => {
-      const entry = entryOf(g);
-      // A season cleared and brought back keeps its pictures' files.
-      if (saved.files) entry.file = saved.files[i];
-      entry.card = cards.make(entry.name);
-      entries.push(entry);
-      if (entry.read && !entry.repeat) season.add(entry);
-      cards.show(entry, valid);
-    });
+    const list = valueAll();
+    // A season cleared and brought back keeps its pictures' files.
+    list.forEach((card, i) => addCard(card, saved.files ? saved.files[i] : null, valid));
     foldersRead = Boolean(latest.count.count);
     pasted = saved.pasted || 0;
-    byId('kept-note').hidden = !entries.some((e) => e.read && !e.file);
-    showSeason(valid, {values: true});
+    byId('kept-note').hidden = !list.some((card, i) => card.read && !pictures[i]);
+    showSeason(valid, {values: true}, list);
   }
 
   function empty() {
-    for (const entry of entries) drawing.forget(entry);
-    entries.length = 0;
+    drawing.forgetAll();
+    pictures.length = 0;
     foldersRead = false;
     pasted = 0;
     latest = null;
@@ -183,9 +168,9 @@
 
   // Clear empties the page at once, and can be undone until more is read.
   function clear() {
-    const n = entries.length;
+    const n = pictures.length;
     if (!n && !foldersRead) return;
-    undo = {season: bridge.saved(), pasted, files: entries.map((e) => e.file)};
+    undo = {season: bridge.saved(), pasted, files: pictures.slice()};
     empty();
     keep();
     showSeason(checkFields());
@@ -268,12 +253,7 @@
         progress(i + 1, list.length);
         continue;
       }
-      const entry = entryOf(card[0]);
-      entry.file = file;
-      entry.card = cards.make(name);
-      entries.push(entry);
-      if (entry.read && !entry.repeat) season.add(entry);
-      cards.show(entry, valid);
+      addCard(card[0], file, valid);
       progress(i + 1, list.length);
       if (performance.now() - step > 30) {
         showSeason(valid, {reading: true});
@@ -388,8 +368,15 @@
     bridge = zaqBridge(Module);
     files = zaqFiles(bridge);
     drawing = zaqDrawing(byId, element, bridge.layout);
-    cards = zaqCards(byId, element, bridge.layout, drawing);
-    season = zaqSeason(byId, element, bridge.before, cards.grouped);
+    cards = zaqCards(byId, element, bridge.layout, drawing,
+                     (index) => ({game: bridge.card(index), file: pictures[index]}));
+    season = zaqSeason(byId, element, bridge.before, cards.grouped, {
+      games: () => gamesOf(bridge.cards()),
+      game: (index) => {
+        const card = bridge.card(index);
+        return card ? gameOf(card, index) : null;
+      },
+    });
     running = true;
     checkFields();
     const before = kept.load();

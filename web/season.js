@@ -3,8 +3,11 @@
 // the season's line; a chart of each game's ZAQ and market balance in the
 // summary's order, drawn here with nothing fetched; and the summary as
 // tab-separated text to copy. page.js makes it with the page's helpers and
-// calls it as the games change.
-function zaqSeason(byId, element, before, grouped) {
+// calls it as the games change. The games are the module's: each {index,
+// name, value}, its index its card's place, asked of `source` (games(), all
+// that the season counts, and game(index)) whenever they are shown, and
+// not kept here.
+function zaqSeason(byId, element, before, grouped, source) {
   'use strict';
 
   const svg = 'http://www.w3.org/2000/svg';
@@ -18,7 +21,7 @@ function zaqSeason(byId, element, before, grouped) {
      text: (g) => (g.value.market ? grouped(g.value.balance) : '-')},
   ];
   let sorting = null;  // {column, descending}, or the order read
-  let shown = [];      // the games in the table's order
+  let shown = [];      // the games' indices, in the table's order
   let season = null;   // the season's line, from the module
 
   // ---- The summary ------------------------------------------------------
@@ -35,8 +38,7 @@ function zaqSeason(byId, element, before, grouped) {
         sorting = {column: i, descending};
         for (const other of row.cells) other.setAttribute('aria-sort', 'none');
         th.setAttribute('aria-sort', descending ? 'descending' : 'ascending');
-        order(table);
-        draw();
+        draw(order(table, source.games()));
       };
       th.addEventListener('click', sort);
       th.addEventListener('keydown', (e) => {
@@ -56,13 +58,25 @@ function zaqSeason(byId, element, before, grouped) {
     return sorting.descending ? -ascending : ascending;
   }
 
-  // Ties keep the order read: the sort is stable.
-  function order(table) {
+  const byIndex = (games) => new Map(games.map((g) => [g.index, g]));
+  const rowIndex = (row) => Number(row.dataset.index);
+
+  // The rows in order, and their games. Ties keep the order read: the sort
+  // is stable.
+  function order(table, games) {
     const body = table.tBodies[0];
+    const of = byIndex(games);
     const rows = [...body.rows];
-    if (sorting) rows.sort((r, s) => compare(r.game, s.game));
+    if (sorting) rows.sort((r, s) => compare(of.get(rowIndex(r)), of.get(rowIndex(s))));
     body.append(...rows);
-    shown = rows.map((r) => r.game);
+    shown = rows.map(rowIndex);
+    return shown.map((i) => of.get(i));
+  }
+
+  // The games in the table's order, as the module has them now.
+  function shownGames() {
+    const of = byIndex(source.games());
+    return shown.map((i) => of.get(i)).filter((g) => g);
   }
 
   // A row's cells, and the mark after them: "unsure", as the console writes.
@@ -115,7 +129,7 @@ function zaqSeason(byId, element, before, grouped) {
     const fields = (name, l) => [name, l.gathered, l.ratio.replace('.', decimalMark), l.balance,
                                  l.mark];
     const rows = [line(columns.map((c) => c.label))];
-    for (const g of shown) rows.push(line(fields(g.name, g.value.line)));
+    for (const g of shownGames()) rows.push(line(fields(g.name, g.value.line)));
     if (season) rows.push(line(fields(season.line.picture, season.line)));
     return rows.join('\n') + '\n';
   }
@@ -198,11 +212,12 @@ function zaqSeason(byId, element, before, grouped) {
   // where their words do not meet. No word stands over a bar or a line: the
   // legend says what the lines are. Drawn to the chart's own width, so that
   // its text keeps its size.
-  function draw() {
+  function draw(games = null) {
     const picture = byId('chart');
     picture.replaceChildren();
-    const games = shown;
-    if (!games.length || byId('chart-part').hidden) return;
+    if (!shown.length || byId('chart-part').hidden) return;
+    if (!games) games = shownGames();
+    if (!games.length) return;
     const width = Math.max(picture.clientWidth || 0, 300);
     const right = 8;
     const zaqTop = 10, zaqHeight = 140, balanceTop = 170, balanceHeight = 76, foot = 270;
@@ -295,7 +310,7 @@ function zaqSeason(byId, element, before, grouped) {
   let pinned = -1;
   function showTip(index) {
     const tipBox = byId('chart-tip');
-    const game = shown[index];
+    const game = index >= 0 && index < shown.length ? source.game(shown[index]) : null;
     tipBox.hidden = !game;
     if (!game) return;
     tipBox.textContent = tip(game);
@@ -359,7 +374,7 @@ function zaqSeason(byId, element, before, grouped) {
     // A game read: its row, after the others.
     add(game) {
       const row = element('tr');
-      row.game = game;
+      row.dataset.index = String(game.index);
       columns.forEach(() => row.append(element('td')));
       fill(row, game);
       coming.append(row);
@@ -371,8 +386,9 @@ function zaqSeason(byId, element, before, grouped) {
       if (reading) return;
       table.tBodies[0].append(coming);
       coming = document.createDocumentFragment();
-      if (values) for (const row of table.tBodies[0].rows) fill(row, row.game);
-      order(table);
+      const of = byIndex(games);
+      if (values) for (const row of table.tBodies[0].rows) fill(row, of.get(rowIndex(row)));
+      const ordered = order(table, games);
       season = seasonLine;
       // One game needs no summary, as on the console.
       const visible = valid && games.length >= 2;
@@ -380,7 +396,7 @@ function zaqSeason(byId, element, before, grouped) {
       fillSeason(table);
       pinned = -1;
       showTip(-1);
-      if (visible) draw();
+      if (visible) draw(ordered);
     },
     clear() {
       table.tBodies[0].replaceChildren();

@@ -117,6 +117,20 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_value(const char* config) {
   return shown(season().games());
 }
 
+// The cards as they stand, valued with the coefficients last given: the
+// page keeps none of their numbers, and asks again for what it shows.
+EMSCRIPTEN_KEEPALIVE const char* zaq_cards() {
+  return shown(season().games());
+}
+
+// The card at `index` in the order read, alone; none past the last.
+EMSCRIPTEN_KEEPALIVE const char* zaq_card(int index) {
+  for (const Game& game : season().games()) {
+    if (game.shown && index-- == 0) return shown({game});
+  }
+  return shown({});
+}
+
 EMSCRIPTEN_KEEPALIVE void zaq_clear() {
   season().clear();
 }
