@@ -1,15 +1,19 @@
 // draw on small BMP files: where the sampler looks, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "picture/bmp8.h"
+#include "picture/evidence.h"
+#include "picture/source.h"
 #include "tempdir.h"
 
 namespace {
@@ -262,3 +266,71 @@ TEST(Font, ReaderReadsEveryPairOfDigitsInEachFont) {
 }
 
 }  // namespace
+
+// The colours a look holds, when they are few; which and how many of each
+// the look took first does not count once they are many.
+std::vector<Colour> colours_of(const CellLook& look) {
+  std::vector<Colour> set;
+  if (!look.colours.few) return set;
+  for (std::size_t i = 0; i < look.colours.size; ++i) set.push_back(look.colours.counts[i].first);
+  std::sort(set.begin(), set.end());
+  return set;
+}
+
+// A cell's look as draw takes it straight from its lines is the look of
+// its pixels: the same ink and drawn rows in every column, the same
+// colours, the same digits where they stand. Cells of each font, with
+// pixels of other colours strewn over them, of every width up to the
+// grid's and past it, some at the end of the lines or of a file cut short;
+// read from a file, whose lines are looked at where the row's block holds
+// them, and from memory, where they are copied.
+TEST(Draw, LooksAtACellAsItsPixelsShowIt) {
+  TempDir dir;
+  const std::string path = dir / "p.bmp";
+  const Font fonts[] = {Font{}, Font{true, 1, 0x43}, legible_font, narrow_blocks, wide_blocks};
+  const std::uint8_t grounds[] = {0x10, 0x00, 0xff, 0x34};
+  std::mt19937 random(7);
+  const auto pick = [&](std::uint32_t n) { return static_cast<std::int32_t>(random() % n); };
+  int compared = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    const std::int32_t width = 40 + pick(300), w = 1 + pick(120), y0 = pick(width);
+    Bitmap bmp(width, 15 + pick(3), grounds[pick(4)]);
+    bmp.paint(4, y0 + pick(8), std::to_string(random() % 100000), fonts[pick(5)]);
+    // Strewn colours: the ink, or some of up to twenty others.
+    const std::uint32_t kinds = 1 + static_cast<std::uint32_t>(pick(20));
+    for (std::int32_t k = pick(40); k > 0; --k) {
+      const std::int32_t colour = kinds == 1 ? ink : 0x80 + pick(kinds);
+      bmp.put(4 + pick(pick(8) ? 10 : 11), y0 + pick(static_cast<std::uint32_t>(w)),
+              static_cast<std::uint8_t>(colour));
+    }
+    std::string file = bmp.file();
+    if (pick(6) == 0) file.resize(file.size() - static_cast<std::size_t>(pick(3 * bmp.stride())));
+    write_file(path, file);
+    MemorySource bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    Picture from_file(path), from_memory(bytes);
+    for (Picture* picture : {&from_file, &from_memory}) {
+      SCOPED_TRACE("trial " + std::to_string(trial) + (picture == &from_file ? ", file" : ""));
+      CellLook got;
+      int count = 0;
+      draw(4, 15, y0, y0 + w, *picture, &count, nullptr, &got);
+      if (count == 0) continue;  // a cell without digits is never weighed
+      CellColours pixels;
+      sample(*picture, 4, 15, y0, y0 + w, pixels);
+      CellLook want;
+      look_at(pixels, std::min(w, grid_size), ink, want);
+      ASSERT_EQ(got.w, want.w);
+      EXPECT_TRUE(std::equal(std::begin(got.ink), std::end(got.ink), std::begin(want.ink)));
+      EXPECT_TRUE(std::equal(std::begin(got.drawn), std::end(got.drawn), std::begin(want.drawn)));
+      EXPECT_EQ(got.reading, want.reading);
+      ASSERT_EQ(got.count, want.count);
+      for (int i = 0; i < got.count; ++i) {
+        EXPECT_EQ(got.matches[i].column, want.matches[i].column);
+        EXPECT_EQ(got.matches[i].digit, want.matches[i].digit);
+      }
+      EXPECT_EQ(got.colours.few, want.colours.few);
+      EXPECT_EQ(colours_of(got), colours_of(want));
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 600);  // most cells show digits
+}

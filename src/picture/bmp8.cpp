@@ -103,10 +103,19 @@ const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::s
     b.bytes.reset(new unsigned char[length]);
   }
   b.start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
+  ++block_reads_;
   const long got = source_->read_at(b.start, b.bytes.get(), length);
   b.held = got < 0 ? 0 : static_cast<std::size_t>(got);
   std::fill(b.bytes.get() + b.held, b.bytes.get() + length, 0);
   return in_block(pos, n, real);
+}
+
+const unsigned char* Picture::in_block(const unsigned char* line, std::size_t n) const {
+  const Block& b = block_;
+  if (b.length < n) return nullptr;
+  const auto first = reinterpret_cast<std::uintptr_t>(b.bytes.get());
+  const auto at = reinterpret_cast<std::uintptr_t>(line);
+  return at >= first && at - first <= b.length - n ? line : nullptr;
 }
 
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
@@ -216,14 +225,20 @@ std::string fault_message(const Picture& picture, const std::string& path) {
 
 namespace {
 
-// A cell's lines as draw keeps them: each as wide as the widest cell,
+// A cell's lines as draw looks at them: each as wide as the widest cell,
 // rounded up to whole steps of 16 bytes so that the loops over them have no
-// tail; the bytes past a cell's width hold a colour that counts for nothing.
+// tail. A line is looked at where the statistics row's block holds it, and
+// otherwise copied, the bytes past the cell's width filled with a colour
+// that counts for nothing; past the width, neither counts.
 constexpr int line_room = (grid_size + 15) / 16 * 16;
+// Only what tells which lines were seen, and how much of each, is cleared
+// when it is made, in a few stores: a clearing of the pointers as well would
+// be a string instruction, slow to start, for each cell.
 struct Lines {
-  alignas(16) unsigned char bytes[glyph_rows][line_room];
-  std::size_t real[glyph_rows] = {};  // of each line, the file's bytes
-  bool seen[glyph_rows] = {};         // lines that lie in the file
+  const unsigned char* at[glyph_rows];  // line_room bytes of each line seen
+  std::uint16_t real[glyph_rows] = {};  // of each line, the file's bytes
+  bool seen[glyph_rows] = {};           // lines that lie in the file
+  alignas(16) unsigned char copied[glyph_rows][line_room];
 };
 
 // Copies a line of n bytes, n at most line_room, and fills the rest of its
@@ -249,7 +264,7 @@ void ink_codes(const Lines& lines, int n, int* code) {
   alignas(16) unsigned char low[line_room] = {}, high[line_room] = {};
   for (int r = 0; r < glyph_rows; ++r) {
     if (!lines.seen[r]) continue;
-    const unsigned char* line = lines.bytes[r];
+    const unsigned char* line = lines.at[r];
     unsigned char* to = r < 8 ? low : high;
     const auto bit = static_cast<unsigned char>(1u << (r % 8));
     for (int c = 0; c < line_room; ++c) to[c] |= line[c] == ink ? bit : 0;
@@ -262,19 +277,30 @@ unsigned char mask(bool is) {
   return static_cast<unsigned char>(0u - static_cast<unsigned>(is));
 }
 
+// Each byte's column, to tell by a compare of bytes which lie in the cell.
+constexpr auto column_of = [] {
+  std::array<unsigned char, line_room> at{};
+  for (int c = 0; c < line_room; ++c)
+    at[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
+  return at;
+}();
+
 // The ground of a cell whose lines are whole and whose top line, which no
 // digit reaches, shows the ink and one other colour: that colour.
 bool plain_ground(const Lines& lines, int w, unsigned char* ground) {
   const auto n = static_cast<std::size_t>(w);
   if (w <= 0 || !std::all_of(std::begin(lines.real), std::end(lines.real),
-                             [&](std::size_t real) { return real >= n; }))
+                             [&](std::uint16_t real) { return real >= n; }))
     return false;
-  const unsigned char* top = lines.bytes[glyph_rows - 1];
+  const unsigned char* top = lines.at[glyph_rows - 1];
   const unsigned char* first = std::find_if(top, top + w, [](unsigned char b) { return b != ink; });
   if (first == top + w) return false;
   const unsigned char g = *first;
+  const auto width = static_cast<unsigned char>(w);  // at most grid_size
   unsigned char others = 0;
-  for (int c = 0; c < w; ++c) others |= mask(top[c] != ink) & mask(top[c] != g);
+  for (int c = 0; c < line_room; ++c)
+    others |= mask(top[c] != ink) & mask(top[c] != g) &
+              mask(column_of[static_cast<std::size_t>(c)] < width);
   *ground = g;
   return !others;
 }
@@ -282,85 +308,76 @@ bool plain_ground(const Lines& lines, int w, unsigned char* ground) {
 // What a cell's lines show beside the codes of its ink and of its drawn
 // rows (bit r for row r): the least and the greatest colour that is
 // neither the ink nor the ground, which tell whether there is more than
-// one. `least` > `most` when there is none.
+// one, `least` > `most` when there is none; and whether any is the ink.
 struct Others {
   unsigned char least = 0xff, most = 0;
+  bool ink = false;
 };
 
-// Adds a line to the codes of a cell's rows 0-7 or 8-10, a byte a column,
-// and to the least and greatest colours of each column: over the whole
-// room of a line, so that the compiler takes it in steps of 16 bytes with
-// no tail, and without tests of whether the bytes overlap, which they do
-// not. The first line of each byte sets it, rather than clearing the bytes
-// first.
-template <bool first_of_byte, bool first>
-void see_line(const unsigned char* __restrict line, unsigned char ground,
-              const unsigned char* __restrict in_cell, unsigned char bit,
-              unsigned char* __restrict ink_to, unsigned char* __restrict to,
-              unsigned char* __restrict least, unsigned char* __restrict most) {
-  for (int c = 0; c < line_room; ++c) {
-    const unsigned char b = line[c];
-    const unsigned char is_ink = mask(b == ink);
-    const auto is_other = static_cast<unsigned char>(~(is_ink | mask(b == ground)) & in_cell[c]);
-    const auto ink_bit = static_cast<unsigned char>(is_ink & bit);
-    const auto other_bit = static_cast<unsigned char>(is_other & bit);
-    const auto low = static_cast<unsigned char>(b | ~is_other);
-    const auto high = static_cast<unsigned char>(b & is_other);
-    if constexpr (first_of_byte) {
-      ink_to[c] = ink_bit;
-      to[c] = other_bit;
-    } else {
-      ink_to[c] |= ink_bit;
-      to[c] |= other_bit;
-    }
-    if constexpr (first) {
-      least[c] = low;
-      most[c] = high;
-    } else {
-      least[c] = std::min(least[c], low);
-      most[c] = std::max(most[c], high);
-    }
-  }
-}
-
-// A cell's lines in one pass, a line at a time. The ground is taken by
+// A cell's lines in one pass, down all of them a column at a time, which
+// the compiler takes 16 columns at a step with the codes held in
+// registers: each row doubles a code and adds its bit, from the top row
+// down, a mask of 0xff being -1. Over the whole room of a line, so that the
+// steps have no tail; the bytes past the cell's width are neither ink nor
+// drawn. The rows that show nothing drawn are coded, which the bytes past
+// the width then are, and turned over at the end. The ground is taken by
 // value: a store of a byte could otherwise change it.
 Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
            std::uint16_t* look_ink, std::uint16_t* look_drawn) {
   static_assert(glyph_rows > 8 && glyph_rows <= 16, "two bytes a column");
-  // Which of a line's bytes lie in the cell, as a compare of bytes.
-  static constexpr auto column_of = [] {
-    std::array<unsigned char, line_room> at{};
-    for (int c = 0; c < line_room; ++c)
-      at[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
-    return at;
-  }();
-  alignas(16) unsigned char in_cell[line_room];
-  const auto width = static_cast<unsigned char>(w);  // at most grid_size
-  for (int c = 0; c < line_room; ++c)
-    in_cell[c] = mask(column_of[static_cast<std::size_t>(c)] < width);
-  alignas(16) unsigned char ink_rows[2][line_room], drawn[2][line_room];
+  const unsigned char* __restrict at[glyph_rows];
+  std::copy(std::begin(lines.at), std::end(lines.at), at);
+  alignas(16) unsigned char ink_rows[2][line_room], undrawn[2][line_room];
   alignas(16) unsigned char least[line_room], most[line_room];
-  const auto add = [&](auto first_of_byte, auto first, int r) {
-    see_line<decltype(first_of_byte)::value, decltype(first)::value>(
-        lines.bytes[r], ground, in_cell, static_cast<unsigned char>(1u << (r % 8)), ink_rows[r / 8],
-        drawn[r / 8], least, most);
-  };
-  add(std::true_type{}, std::true_type{}, 0);
-  for (int r = 1; r < 8; ++r) add(std::false_type{}, std::false_type{}, r);
-  add(std::true_type{}, std::false_type{}, 8);
-  for (int r = 9; r < glyph_rows; ++r) add(std::false_type{}, std::false_type{}, r);
-  for (int c = 0; c < w; ++c) {
-    const auto ink_rows_of_c = static_cast<std::uint16_t>(ink_rows[0][c] | ink_rows[1][c] << 8);
+  const auto width = static_cast<unsigned char>(w);  // at most grid_size
+  // The codes go to this function's own arrays, which no line overlaps: GCC,
+  // not knowing it of eleven pointers, would test each at run time, and
+  // give up. (Clang takes the loop as it can, without being told.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC ivdep
+#endif
+  for (int c = 0; c < line_room; ++c) {
+    const unsigned char past = mask(column_of[static_cast<std::size_t>(c)] >= width);
+    unsigned char low = 0xff, high = 0;
+    const auto add = [&](int r, unsigned char& code, unsigned char& undrawn_code) {
+      const unsigned char b = at[r][c];
+      const unsigned char is_ink = mask(b == ink);
+      const auto not_drawn = static_cast<unsigned char>(is_ink | mask(b == ground) | past);
+      code = static_cast<unsigned char>(code + code - is_ink);
+      undrawn_code = static_cast<unsigned char>(undrawn_code + undrawn_code - not_drawn);
+      low = std::min(low, static_cast<unsigned char>(b | not_drawn));
+      high = std::max(high, static_cast<unsigned char>(b & ~not_drawn));
+    };
+    unsigned char code = 0, undrawn_code = 0;
+    for (int r = glyph_rows - 1; r >= 8; --r) add(r, code, undrawn_code);
+    ink_rows[1][c] = code;
+    undrawn[1][c] = undrawn_code;
+    code = undrawn_code = 0;
+    for (int r = 7; r >= 0; --r) add(r, code, undrawn_code);
+    ink_rows[0][c] = code;
+    undrawn[0][c] = undrawn_code;
+    least[c] = low;
+    most[c] = high;
+  }
+  // Every column a look holds, those past the width blank.
+  constexpr auto all_rows = static_cast<std::uint16_t>((1u << glyph_rows) - 1);
+  std::uint16_t inks = 0;
+  for (int c = 0; c <= grid_size; ++c) {
+    const auto in_cell = static_cast<std::uint16_t>(0u - static_cast<unsigned>(c < w));
+    const auto ink_rows_of_c =
+        static_cast<std::uint16_t>((ink_rows[0][c] | ink_rows[1][c] << 8) & in_cell);
+    const auto drawn = static_cast<std::uint16_t>(~(undrawn[0][c] | undrawn[1][c] << 8) & all_rows);
     ink_code[c] = ink_rows_of_c;
     look_ink[c] = ink_rows_of_c;
-    look_drawn[c] = static_cast<std::uint16_t>(drawn[0][c] | drawn[1][c] << 8 | ink_rows_of_c);
+    look_drawn[c] = static_cast<std::uint16_t>(drawn | ink_rows_of_c);
+    inks = static_cast<std::uint16_t>(inks | ink_rows_of_c);
   }
   Others others;
   for (int c = 0; c < line_room; ++c) {
     others.least = std::min(others.least, least[c]);
     others.most = std::max(others.most, most[c]);
   }
+  others.ink = inks != 0;
   return others;
 }
 
@@ -370,14 +387,12 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
 // colour.
 void look_at_lines(const Lines& lines, int w, unsigned char ground, Others others, CellLook& look) {
   look.w = w;
-  int inks = 0;
-  for (int c = 0; c < w; ++c) inks |= look.ink[c];
   std::uint64_t others_seen[4] = {};  // as a set of the 256
   if (others.least <= others.most)
     others_seen[others.least >> 6] |= std::uint64_t{1} << (others.least & 63);
   for (int r = 0; others.least < others.most && r < glyph_rows; ++r) {
     for (int c = 0; c < w; ++c) {
-      const unsigned char b = lines.bytes[r][c];
+      const unsigned char b = lines.at[r][c];
       const std::uint64_t is_other = 0 - std::uint64_t{b != ink && b != ground};
       others_seen[b >> 6] |= (std::uint64_t{1} << (b & 63)) & is_other;
     }
@@ -392,7 +407,7 @@ void look_at_lines(const Lines& lines, int w, unsigned char ground, Others other
     }
   }
   look.colours.put(ground, 1);  // the top line shows it
-  if (inks) look.colours.put(ink, 1);
+  if (others.ink) look.colours.put(ink, 1);
   look.colours.few = look.colours.few && look.colours.size <= few_colours;
 }
 
@@ -402,7 +417,7 @@ void look_at_pixels(const Lines& lines, int w, CellLook& look) {
   CellColours colours;
   for (int r = 0; r < glyph_rows; ++r)
     for (int c = 0; c < grid_size; ++c)
-      colours[r][c] = static_cast<std::size_t>(c) < lines.real[r] ? lines.bytes[r][c] : no_colour;
+      colours[r][c] = static_cast<std::size_t>(c) < lines.real[r] ? lines.at[r][c] : no_colour;
   look_at(colours, w, ink, look);
 }
 
@@ -413,16 +428,33 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   if (digits) *digits = 0;
   if (doubtful) *doubtful = false;
   if (picture.fault != Fault::none) return failed(picture.fault);
-  // The columns' codes straight from the lines, as the recognizer makes them
-  // from a grid: bit r for ink in row r. Any other byte, and the bytes past
-  // the end of the file, which read as 0, are blank.
+  // Lines are looked at where the row's block holds them, unless it is read
+  // again after the first of them, as it may be when they cross its end;
+  // then all are copied as they come.
   Lines lines;
-  visit_rows(picture, x0, x, y0, y,
-             [&](int r, const unsigned char* line, std::size_t n, std::size_t got) {
-               copy_line(lines.bytes[r], line, n);
-               lines.real[r] = got;
-               lines.seen[r] = true;
-             });
+  const auto take_lines = [&](bool copy) {
+    bool in_block = false;
+    std::uint32_t reads = 0;
+    visit_rows(picture, x0, x, y0, y,
+               [&](int r, const unsigned char* line, std::size_t n, std::size_t got) {
+                 lines.at[r] = copy ? nullptr : picture.in_block(line, line_room);
+                 if (lines.at[r] && !in_block) {
+                   in_block = true;
+                   reads = picture.block_reads();
+                 }
+                 if (!lines.at[r]) {
+                   copy_line(lines.copied[r], line, n);
+                   lines.at[r] = lines.copied[r];
+                 }
+                 lines.real[r] = static_cast<std::uint16_t>(got);  // at most grid_size
+                 lines.seen[r] = true;
+               });
+    return !in_block || picture.block_reads() == reads;
+  };
+  if (!take_lines(false)) {
+    lines = Lines{};
+    take_lines(true);
+  }
   // As wide as the lines are read, whatever bounds are asked for.
   const int w = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} - y0, 0, grid_size));
   // A cell to be weighed on a ground that can be told is seen in one pass,
@@ -430,16 +462,20 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // other, its ink first and its look, if asked, the long way.
   unsigned char ground = 0;
   const bool plain = look && plain_ground(lines, w, &ground);
-  // Blank past the lines read, as the scan may be asked for more columns:
-  // a fill of what is left, not a clearing of the whole first, which the
-  // compiler makes with a string instruction slow to start.
+  // The columns' codes straight from the lines, as the recognizer makes them
+  // from a grid: bit r for ink in row r. Any other byte, and the bytes past
+  // the end of the file, which read as 0, are blank, and so are the columns
+  // past the lines read, as the scan may be asked for more: a fill of what
+  // is left, not a clearing of the whole first, which the compiler makes
+  // with a string instruction slow to start.
   int column[grid_size + 1];
-  std::fill(column + w, column + grid_size + 1, 0);
   Others others;
-  if (plain)
+  if (plain) {
     others = see(lines, w, ground, column, look->ink, look->drawn);
-  else
+  } else {
+    std::fill(column + w, column + grid_size + 1, 0);
     ink_codes(lines, w, column);
+  }
   int count = 0;
   const Reading reading =
       scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);

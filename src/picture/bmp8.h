@@ -57,6 +57,12 @@ class Picture {
 
   Source& source() { return *source_; }
 
+  // `line`, as bytes() gave it, when n bytes from it lie in the statistics
+  // row's block, which holds them until the block is read again: the next
+  // read's number, block_reads(), tells. nullptr otherwise.
+  const unsigned char* in_block(const unsigned char* line, std::size_t n) const;
+  std::uint32_t block_reads() const { return block_reads_; }
+
   // What a read costs hardly depends on its length, so each line is read
   // this far from the first byte asked for: the six cells of a statistics
   // row, side by side within 470 columns, then share each line's read. And
@@ -111,6 +117,7 @@ class Picture {
     std::size_t held = 0;  // of them the file's
   };
   Block block_;
+  std::uint32_t block_reads_ = 0;
 };
 
 // Copies the pixels of the cell of storage rows [x0, x) and pixel columns
