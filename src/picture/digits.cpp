@@ -76,7 +76,13 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful, Match* mat
   int count = 0;
   int first = 0, last = 0, last_end = 0, widest_gap = 0;  // where the digits stand
   for (int ii = 0; ii < end;) {
-    if (column[ii] == 0) {  // blank, as most columns are: no template matches
+    // Blank, as most columns are: no template matches. Four at a time
+    // where four are left.
+    if (ii + 4 <= end && (column[ii] | column[ii + 1] | column[ii + 2] | column[ii + 3]) == 0) {
+      ii += 4;
+      continue;
+    }
+    if (column[ii] == 0) {
       ++ii;
       continue;
     }
