@@ -118,9 +118,14 @@ const unsigned char* Picture::in_block(const unsigned char* line, std::size_t n)
   return at >= first && at - first <= b.length - n ? line : nullptr;
 }
 
+// A cell's lines follow each other in the block that held the last: a test
+// small enough to be made where the lines are asked for.
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
-  // A cell's lines follow each other in the block that held the last.
   if (const unsigned char* held = in_block(pos, n, real)) return held;
+  return elsewhere(pos, n, real);
+}
+
+const unsigned char* Picture::elsewhere(std::int64_t pos, std::size_t n, std::size_t* real) {
   if (const unsigned char* in_memory = source_->view(pos, n)) {
     if (real) *real = n;
     return in_memory;
@@ -350,11 +355,11 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
     };
     unsigned char code = 0, undrawn_code = 0;
     for (int r = glyph_rows - 1; r >= 8; --r) add(r, code, undrawn_code);
-    ink_rows[1][c] = code;
+    ink_rows[1][c] = static_cast<unsigned char>(code & ~past);
     undrawn[1][c] = undrawn_code;
     code = undrawn_code = 0;
     for (int r = 7; r >= 0; --r) add(r, code, undrawn_code);
-    ink_rows[0][c] = code;
+    ink_rows[0][c] = static_cast<unsigned char>(code & ~past);
     undrawn[0][c] = undrawn_code;
     least[c] = low;
     most[c] = high;
@@ -363,9 +368,7 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
   constexpr auto all_rows = static_cast<std::uint16_t>((1u << glyph_rows) - 1);
   std::uint16_t inks = 0;
   for (int c = 0; c <= grid_size; ++c) {
-    const auto in_cell = static_cast<std::uint16_t>(0u - static_cast<unsigned>(c < w));
-    const auto ink_rows_of_c =
-        static_cast<std::uint16_t>((ink_rows[0][c] | ink_rows[1][c] << 8) & in_cell);
+    const auto ink_rows_of_c = static_cast<std::uint16_t>(ink_rows[0][c] | ink_rows[1][c] << 8);
     const auto drawn = static_cast<std::uint16_t>(~(undrawn[0][c] | undrawn[1][c] << 8) & all_rows);
     ink_code[c] = ink_rows_of_c;
     look_ink[c] = ink_rows_of_c;

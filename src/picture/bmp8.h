@@ -100,6 +100,7 @@ class Picture {
 
   const unsigned char* from_block(std::int64_t pos, std::size_t n, std::size_t* real);
   const unsigned char* in_block(std::int64_t pos, std::size_t n, std::size_t* real) const;
+  const unsigned char* elsewhere(std::int64_t pos, std::size_t n, std::size_t* real);
 
   std::unique_ptr<FileSource> file_;  // when opened by its path
   Source* source_ = nullptr;
