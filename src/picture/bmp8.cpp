@@ -322,52 +322,58 @@ struct Others {
 // A cell's lines in one pass, down all of them a column at a time, which
 // the compiler takes 16 columns at a step with the codes held in
 // registers: each row doubles a code and adds its bit, from the top row
-// down, a mask of 0xff being -1. Over the whole room of a line, so that the
-// steps have no tail; the bytes past the cell's width are neither ink nor
-// drawn. The rows that show nothing drawn are coded, which the bytes past
-// the width then are, and turned over at the end. The ground is taken by
-// value: a store of a byte could otherwise change it.
+// down, a mask of 0xff being -1. In whole steps of 16, as far as the width
+// reaches, so that they have no tail; the bytes past the width are neither
+// ink nor drawn. The rows that show nothing drawn are coded, which the bytes
+// past the width then are, and turned over at the end. The ground is taken
+// by value: a store of a byte could otherwise change it.
 Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
            std::uint16_t* look_ink, std::uint16_t* look_drawn) {
   static_assert(glyph_rows > 8 && glyph_rows <= 16, "two bytes a column");
+  constexpr int step = 16;
+  static_assert(line_room % step == 0, "whole steps");
   const unsigned char* __restrict at[glyph_rows];
   std::copy(std::begin(lines.at), std::end(lines.at), at);
   alignas(16) unsigned char ink_rows[2][line_room], undrawn[2][line_room];
   alignas(16) unsigned char least[line_room], most[line_room];
-  const auto width = static_cast<unsigned char>(w);  // at most grid_size
-  // The codes go to this function's own arrays, which no line overlaps: GCC,
-  // not knowing it of eleven pointers, would test each at run time, and
-  // give up. (Clang takes the loop as it can, without being told.)
+  const auto width = static_cast<unsigned char>(w);  // 1 to grid_size
+  const int steps = (w + step - 1) / step;
+  for (int s = 0; s < steps; ++s) {
+    // The codes go to this function's own arrays, which no line overlaps:
+    // GCC, not knowing it of eleven pointers, would test each at run time,
+    // and give up. (Clang takes the loop as it can, without being told.)
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC ivdep
 #endif
-  for (int c = 0; c < line_room; ++c) {
-    const unsigned char past = mask(column_of[static_cast<std::size_t>(c)] >= width);
-    unsigned char low = 0xff, high = 0;
-    const auto add = [&](int r, unsigned char& code, unsigned char& undrawn_code) {
-      const unsigned char b = at[r][c];
-      const unsigned char is_ink = mask(b == ink);
-      const auto not_drawn = static_cast<unsigned char>(is_ink | mask(b == ground) | past);
-      code = static_cast<unsigned char>(code + code - is_ink);
-      undrawn_code = static_cast<unsigned char>(undrawn_code + undrawn_code - not_drawn);
-      low = std::min(low, static_cast<unsigned char>(b | not_drawn));
-      high = std::max(high, static_cast<unsigned char>(b & ~not_drawn));
-    };
-    unsigned char code = 0, undrawn_code = 0;
-    for (int r = glyph_rows - 1; r >= 8; --r) add(r, code, undrawn_code);
-    ink_rows[1][c] = static_cast<unsigned char>(code & ~past);
-    undrawn[1][c] = undrawn_code;
-    code = undrawn_code = 0;
-    for (int r = 7; r >= 0; --r) add(r, code, undrawn_code);
-    ink_rows[0][c] = static_cast<unsigned char>(code & ~past);
-    undrawn[0][c] = undrawn_code;
-    least[c] = low;
-    most[c] = high;
+    for (int k = 0; k < step; ++k) {
+      const int c = s * step + k;
+      const unsigned char past = mask(column_of[static_cast<std::size_t>(c)] >= width);
+      unsigned char low = 0xff, high = 0;
+      const auto add = [&](int r, unsigned char& code, unsigned char& undrawn_code) {
+        const unsigned char b = at[r][c];
+        const unsigned char is_ink = mask(b == ink);
+        const auto not_drawn = static_cast<unsigned char>(is_ink | mask(b == ground) | past);
+        code = static_cast<unsigned char>(code + code - is_ink);
+        undrawn_code = static_cast<unsigned char>(undrawn_code + undrawn_code - not_drawn);
+        low = std::min(low, static_cast<unsigned char>(b | not_drawn));
+        high = std::max(high, static_cast<unsigned char>(b & ~not_drawn));
+      };
+      unsigned char code = 0, undrawn_code = 0;
+      for (int r = glyph_rows - 1; r >= 8; --r) add(r, code, undrawn_code);
+      ink_rows[1][c] = code;
+      undrawn[1][c] = undrawn_code;
+      code = undrawn_code = 0;
+      for (int r = 7; r >= 0; --r) add(r, code, undrawn_code);
+      ink_rows[0][c] = code;
+      undrawn[0][c] = undrawn_code;
+      least[c] = low;
+      most[c] = high;
+    }
   }
-  // Every column a look holds, those past the width blank.
+  // The columns of the width; the look's are blank past it, as made.
   constexpr auto all_rows = static_cast<std::uint16_t>((1u << glyph_rows) - 1);
   std::uint16_t inks = 0;
-  for (int c = 0; c <= grid_size; ++c) {
+  for (int c = 0; c < w; ++c) {
     const auto ink_rows_of_c = static_cast<std::uint16_t>(ink_rows[0][c] | ink_rows[1][c] << 8);
     const auto drawn = static_cast<std::uint16_t>(~(undrawn[0][c] | undrawn[1][c] << 8) & all_rows);
     ink_code[c] = ink_rows_of_c;
@@ -376,7 +382,7 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
     inks = static_cast<std::uint16_t>(inks | ink_rows_of_c);
   }
   Others others;
-  for (int c = 0; c < line_room; ++c) {
+  for (int c = 0; c < steps * step; ++c) {
     others.least = std::min(others.least, least[c]);
     others.most = std::max(others.most, most[c]);
   }
@@ -472,13 +478,12 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // is left, not a clearing of the whole first, which the compiler makes
   // with a string instruction slow to start.
   int column[grid_size + 1];
+  std::fill(column + w, column + grid_size + 1, 0);
   Others others;
-  if (plain) {
+  if (plain)
     others = see(lines, w, ground, column, look->ink, look->drawn);
-  } else {
-    std::fill(column + w, column + grid_size + 1, 0);
+  else
     ink_codes(lines, w, column);
-  }
   int count = 0;
   const Reading reading =
       scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
