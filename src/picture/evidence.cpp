@@ -112,17 +112,20 @@ Shape shape_of(const CellLook& l, const Match& m) {
 // columns an earlier digit's advance passes over, which are its own. Counts
 // the runs that hold a digit other than the 1, which a cursor ends in, and
 // those of them that start before it.
+// The digits read stand left to right, each one's columns up to its
+// advance apart from the next one's: the runs, also left to right, meet
+// them in turn.
 void weigh_runs(const CellLook& l, CellEvidence& e, int& with_digits, int& leading) {
+  int k = 0;  // the first digit whose columns reach past the run's start
   for (int c = 1; c < l.w; ++c) {
     if (!l.ink[c] || l.ink[c - 1]) continue;
     int end = c;
     while (end < l.w && l.ink[end]) ++end;
-    bool starts = false, holds = false;
-    for (int k = 0; k < l.count; ++k) {
-      const Match& m = l.matches[k];
-      starts = starts || m.column == c || (m.column < c && c < m.column + m.advance);
-      holds = holds || (m.column >= c && m.column < end && m.digit != 1);
-    }
+    while (k < l.count && l.matches[k].column + l.matches[k].advance <= c) ++k;
+    const bool starts = k < l.count && l.matches[k].column <= c;
+    bool holds = false;
+    for (int j = k; j < l.count && l.matches[j].column < end; ++j)
+      holds = holds || (l.matches[j].column >= c && l.matches[j].digit != 1);
     with_digits += holds ? 1 : 0;
     if (starts) continue;
     e.loose_start = true;
