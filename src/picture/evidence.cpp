@@ -14,6 +14,7 @@
 #include "picture/evidence.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -118,6 +119,15 @@ Shape shape_of(const CellLook& l, const Match& m) {
 void weigh_runs(const CellLook& l, CellEvidence& e, int& with_digits, int& leading) {
   int k = 0;  // the first digit whose columns reach past the run's start
   for (int c = 1; c < l.w; ++c) {
+    // Blank, as most columns are: four at a time where four are left.
+    if (c + 4 <= l.w) {
+      std::uint64_t four;
+      std::memcpy(&four, l.ink + c, sizeof four);
+      if (four == 0) {
+        c += 3;
+        continue;
+      }
+    }
     if (!l.ink[c] || l.ink[c - 1]) continue;
     int end = c;
     while (end < l.w && l.ink[end]) ++end;
