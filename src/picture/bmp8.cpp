@@ -118,6 +118,20 @@ const unsigned char* Picture::in_block(const unsigned char* line, std::size_t n)
   return at >= first && at - first <= b.length - n ? line : nullptr;
 }
 
+bool Picture::block_lines(std::int64_t pos, std::int64_t stride, int count, std::size_t n,
+                          std::size_t room, const unsigned char** at, std::uint16_t* real) {
+  bytes(pos, n);
+  if (count <= 0 || !in_block(pos, room, nullptr) ||
+      !in_block(pos + stride * (count - 1), room, nullptr))
+    return false;
+  for (int r = 0; r < count; ++r) {
+    std::size_t got = 0;
+    at[r] = in_block(pos + stride * r, n, &got);
+    real[r] = static_cast<std::uint16_t>(got);  // at most n, which is at most line_span
+  }
+  return true;
+}
+
 // A cell's lines follow each other in the block that held the last: a test
 // small enough to be made where the lines are asked for.
 const unsigned char* Picture::bytes(std::int64_t pos, std::size_t n, std::size_t* real) {
@@ -188,6 +202,30 @@ void visit_rows(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t 
     const unsigned char* line = picture.bytes(pos, n, &real);
     visit(static_cast<int>(r), line, n, real);
   }
+}
+
+// The cell's lines, as visit_rows would hand them over, where the row's
+// block holds them all: a cell of whole glyph rows, in the order stored,
+// whose positions do not wrap. False, with nothing filled, otherwise.
+bool lines_in_block(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0,
+                    std::int32_t y, std::size_t room, const unsigned char** at,
+                    std::uint16_t* real) {
+  const bmpinfo& info = picture.info;
+  const std::uint32_t stride = line_stride(info);
+  const std::int64_t columns = static_cast<std::int64_t>(y) - y0;
+  if (picture.flipped || columns <= 0 || static_cast<std::int64_t>(x) - x0 < glyph_rows)
+    return false;
+  const auto position = [&](std::uint32_t r) {
+    return to_int32(info.offset + (static_cast<std::uint32_t>(x0) + r) * stride +
+                    static_cast<std::uint32_t>(y0));
+  };
+  // Apart by whole strides, both before 2^31: no line between them wraps.
+  const std::int32_t first = position(0), last = position(glyph_rows - 1);
+  if (first < 0 || last < 0 ||
+      std::int64_t{last} - first != std::int64_t{stride} * (glyph_rows - 1))
+    return false;
+  const std::size_t n = static_cast<std::size_t>(columns < grid_size ? columns : grid_size);
+  return picture.block_lines(first, stride, glyph_rows, n, room, at, real);
 }
 
 Reading failed(Fault fault) {
@@ -437,9 +475,10 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   if (digits) *digits = 0;
   if (doubtful) *doubtful = false;
   if (picture.fault != Fault::none) return failed(picture.fault);
-  // Lines are looked at where the row's block holds them, unless it is read
-  // again after the first of them, as it may be when they cross its end;
-  // then all are copied as they come.
+  // Lines are looked at where the row's block holds them: all at once, as
+  // a statistics row's cells are; or one by one, unless the block is read
+  // again after the first of them, as it may be when they cross its end,
+  // and then all are copied as they come.
   Lines lines;
   const auto take_lines = [&](bool copy) {
     bool in_block = false;
@@ -460,7 +499,9 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
                });
     return !in_block || picture.block_reads() == reads;
   };
-  if (!take_lines(false)) {
+  if (lines_in_block(picture, x0, x, y0, y, line_room, lines.at, lines.real)) {
+    std::fill(std::begin(lines.seen), std::end(lines.seen), true);
+  } else if (!take_lines(false)) {
     lines = Lines{};
     take_lines(true);
   }

@@ -63,6 +63,14 @@ class Picture {
   const unsigned char* in_block(const unsigned char* line, std::size_t n) const;
   std::uint32_t block_reads() const { return block_reads_; }
 
+  // The `count` lines `stride` apart from file position pos on, where the
+  // statistics row's block, read for them if it holds none of them, holds
+  // `room` bytes of each: in at[] each line, of which real[] of the first n
+  // are the file's, as bytes() gives them. False, with neither filled, where
+  // it does not hold them all.
+  bool block_lines(std::int64_t pos, std::int64_t stride, int count, std::size_t n,
+                   std::size_t room, const unsigned char** at, std::uint16_t* real);
+
   // What a read costs hardly depends on its length, so each line is read
   // this far from the first byte asked for: the six cells of a statistics
   // row, side by side within 470 columns, then share each line's read. And
