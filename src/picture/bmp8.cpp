@@ -459,8 +459,9 @@ void look_at_lines(const Lines& lines, int w, unsigned char ground, Others other
 }
 
 // A cell's look the long way, through its pixels: a line cut short, or a
-// ground that cannot be told.
-void look_at_pixels(const Lines& lines, int w, CellLook& look) {
+// ground that cannot be told. Not made part of draw, whose every call would
+// then take its pixels' room on the stack, a page more for a run to touch.
+[[gnu::noinline]] void look_at_pixels(const Lines& lines, int w, CellLook& look) {
   CellColours colours;
   for (int r = 0; r < glyph_rows; ++r)
     for (int c = 0; c < grid_size; ++c)
