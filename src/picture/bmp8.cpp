@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <type_traits>
 
 #include "picture/bytes.h"
 #include "picture/cells.h"
@@ -103,19 +102,10 @@ const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::s
     b.bytes.reset(new unsigned char[length]);
   }
   b.start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
-  ++block_reads_;
   const long got = source_->read_at(b.start, b.bytes.get(), length);
   b.held = got < 0 ? 0 : static_cast<std::size_t>(got);
   std::fill(b.bytes.get() + b.held, b.bytes.get() + length, 0);
   return in_block(pos, n, real);
-}
-
-const unsigned char* Picture::in_block(const unsigned char* line, std::size_t n) const {
-  const Block& b = block_;
-  if (b.length < n) return nullptr;
-  const auto first = reinterpret_cast<std::uintptr_t>(b.bytes.get());
-  const auto at = reinterpret_cast<std::uintptr_t>(line);
-  return at >= first && at - first <= b.length - n ? line : nullptr;
 }
 
 bool Picture::block_lines(std::int64_t pos, std::int64_t stride, int count, std::size_t n,
@@ -270,9 +260,9 @@ namespace {
 
 // A cell's lines as draw looks at them: each as wide as the widest cell,
 // rounded up to whole steps of 16 bytes so that the loops over them have no
-// tail. A line is looked at where the statistics row's block holds it, and
-// otherwise copied, the bytes past the cell's width filled with a colour
-// that counts for nothing; past the width, neither counts.
+// tail. The lines are looked at where the statistics row's block holds them
+// all, and otherwise copied, the bytes past the cell's width filled with a
+// colour that counts for nothing; past the width, neither counts.
 constexpr int line_room = (grid_size + 15) / 16 * 16;
 // Only what tells which lines were seen, and how much of each, is cleared
 // when it is made, in a few stores: a clearing of the pointers as well would
@@ -476,35 +466,20 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   if (digits) *digits = 0;
   if (doubtful) *doubtful = false;
   if (picture.fault != Fault::none) return failed(picture.fault);
-  // Lines are looked at where the row's block holds them: all at once, as
-  // a statistics row's cells are; or one by one, unless the block is read
-  // again after the first of them, as it may be when they cross its end,
-  // and then all are copied as they come.
+  // A statistics row's cell finds all its lines in the row's block; any
+  // other, a picture stored top down, one in memory, a cell across the end
+  // of the block, copies each line as it comes, before the next read.
   Lines lines;
-  const auto take_lines = [&](bool copy) {
-    bool in_block = false;
-    std::uint32_t reads = 0;
+  if (lines_in_block(picture, x0, x, y0, y, line_room, lines.at, lines.real)) {
+    std::fill(std::begin(lines.seen), std::end(lines.seen), true);
+  } else {
     visit_rows(picture, x0, x, y0, y,
                [&](int r, const unsigned char* line, std::size_t n, std::size_t got) {
-                 lines.at[r] = copy ? nullptr : picture.in_block(line, line_room);
-                 if (lines.at[r] && !in_block) {
-                   in_block = true;
-                   reads = picture.block_reads();
-                 }
-                 if (!lines.at[r]) {
-                   copy_line(lines.copied[r], line, n);
-                   lines.at[r] = lines.copied[r];
-                 }
+                 copy_line(lines.copied[r], line, n);
+                 lines.at[r] = lines.copied[r];
                  lines.real[r] = static_cast<std::uint16_t>(got);  // at most grid_size
                  lines.seen[r] = true;
                });
-    return !in_block || picture.block_reads() == reads;
-  };
-  if (lines_in_block(picture, x0, x, y0, y, line_room, lines.at, lines.real)) {
-    std::fill(std::begin(lines.seen), std::end(lines.seen), true);
-  } else if (!take_lines(false)) {
-    lines = Lines{};
-    take_lines(true);
   }
   // As wide as the lines are read, whatever bounds are asked for.
   const int w = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{y} - y0, 0, grid_size));

@@ -57,12 +57,6 @@ class Picture {
 
   Source& source() { return *source_; }
 
-  // `line`, as bytes() gave it, when n bytes from it lie in the statistics
-  // row's block, which holds them until the block is read again: the next
-  // read's number, block_reads(), tells. nullptr otherwise.
-  const unsigned char* in_block(const unsigned char* line, std::size_t n) const;
-  std::uint32_t block_reads() const { return block_reads_; }
-
   // The `count` lines `stride` apart from file position pos on, where the
   // statistics row's block, read for them if it holds none of them, holds
   // `room` bytes of each: in at[] each line, of which real[] of the first n
@@ -126,7 +120,6 @@ class Picture {
     std::size_t held = 0;  // of them the file's
   };
   Block block_;
-  std::uint32_t block_reads_ = 0;
 };
 
 // Copies the pixels of the cell of storage rows [x0, x) and pixel columns
