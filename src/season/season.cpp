@@ -184,15 +184,20 @@ std::string Season::saved() const {
 
 namespace {
 
+// The pieces of `text` between each `mark`, empty ones among them.
+std::vector<std::string> pieces(const std::string& text, char mark) {
+  std::vector<std::string> found;
+  for (std::size_t at = 0;;) {
+    const std::size_t next = text.find(mark, at);
+    found.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    if (next == std::string::npos) return found;
+    at = next + 1;
+  }
+}
+
 // A game from its line; false when the line is not one saved() wrote.
 bool game_from(const std::string& line, Game& g) {
-  std::vector<std::string> fields;
-  for (std::size_t at = 0;;) {
-    const std::size_t tab = line.find('\t', at);
-    fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
-    if (tab == std::string::npos) break;
-    at = tab + 1;
-  }
+  const std::vector<std::string> fields = pieces(line, '\t');
   if (fields.size() < 8 || fields[2].size() != 4) return false;
   ScreenReading& s = g.screen;
   const int verdict = std::atoi(fields[3].c_str());
@@ -223,12 +228,8 @@ bool game_from(const std::string& line, Game& g) {
 bool Season::restore(const std::string& text) {
   clear();
   // Its lines, each ended by a line feed but perhaps the last.
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t feed = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, feed - at));
-    at = feed + 1;
-  }
+  std::vector<std::string> lines = pieces(text, '\n');
+  if (lines.back().empty()) lines.pop_back();
   const std::string start = std::string(heading) + "\t";
   if (lines.empty() || lines[0].compare(0, start.size(), start) != 0) return false;
   const int folders = std::atoi(lines[0].c_str() + start.size());
