@@ -51,6 +51,9 @@ std::string png_with_its_data_broken() {
 
 const std::string damaged_png = ": save the screenshot again\n";
 const std::string cut_short = "zaq: ./p.bmp is cut short: save the screenshot again\n";
+const std::string inside_headers =
+    "zaq: ./p.bmp is a damaged BMP (its pixels would start inside its header): save the "
+    "screenshot again\n";
 
 const RunCase hostile_cases[] = {
     {"PngCutShort",
@@ -107,6 +110,43 @@ const RunCase hostile_cases[] = {
      dialogue("./", "./p.bmp", ""),
      cut_short,
      1},
+    // Pixels said to start inside the palette would read it as lines.
+    {"OffsetInsideThePalette",
+     config,
+     {{"p.bmp", patched(offset_at, 1046)}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     inside_headers,
+     1},
+    {"OffsetInsideTheHeader",
+     config,
+     {{"p.bmp", patched(offset_at, 0)}},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     inside_headers,
+     1},
+    {"TrueColourOffsetInsideTheHeader",
+     config,
+     {made("p.bmp",
+           [] {
+             std::string f = truecolour_bmp(screenshot_bitmap(), 24);
+             put_le32(f, offset_at, 12);
+             return f;
+           })},
+     "p\n",
+     dialogue("./", "./p.bmp", ""),
+     inside_headers,
+     1},
+    // A coefficient run on into what follows it: read as the fields are,
+    // and said.
+    {"CoefficientRunOn",
+     "./ 1.5 2 4.0.5",
+     {{"p.bmp", screenshot()}},
+     "p\n",
+     dialogue("./", "./p.bmp", game_results),
+     "zaq: config.txt: kg is \"4.0.5\": a number ends where a character cannot continue it, so kg "
+     "is 4.0 and \".5\" after it is not read\n",
+     0},
     // Lines 0 bytes apart: every row reads the bottom line, which is blank.
     {"WidthZero",
      config,
@@ -352,7 +392,14 @@ const RunCase bounded_cases[] = {
              {},
              "p\n",
              opening() + closing(),
-             "zaq: config.txt: the prefix is longer than 1048576 bytes\n",
+             "zaq: config.txt holds no prefix: its first 1048576 bytes are white space\n",
+             1}),
+    bounded({"WhiteSpaceAloneBeyondTheBound",
+             std::string(2 * longest_name, ' '),
+             {},
+             "p\n",
+             opening() + closing(),
+             "zaq: config.txt holds no prefix: its first 1048576 bytes are white space\n",
              1}),
     // However the digits go on, an exponent after them included.
     bounded({"CoefficientWithAnExponentBeyondTheBound",

@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     stray.put(sold_row + 4, first_column + 2 * column_step + 40, legible_font.ink);
     write_file(folder + "stray.bmp", stray.file());
     write_file(folder + "cut.bmp", sample.file().substr(0, 500000));
+    std::string inside = sample.file();  // its pixels said to start in its palette
+    put_le32(inside, offset_at, 1046);
+    write_file(folder + "inside.bmp", inside);
     write_file(folder + "forum.jpg", "\xff\xd8\xff\xe0 a photograph");
     write_file(folder + "config.txt", "shots/ 1.5 2 4\r\n");
     std::filesystem::create_directory(folder + "season");

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "picture/bytes.h"
+#include "picture/kind.h"
 #include "picture/reading.h"
+#include "picture/verdict.h"
 
 namespace {
 
@@ -66,6 +68,8 @@ std::string check_bmp(Source& source, const unsigned char* head, BmpLayout& bmp)
   // Missing pixels would read as black ones.
   bmp.line = (bmp.width * bpp + 31) / 32 * 4;
   bmp.offset = le32(h + 10);
+  if (bmp.offset < bmp_headers_end(h, static_cast<std::size_t>(got)))
+    return inside_headers_words + 1;  // after the name's space
   if (source.size() < bmp.offset + bmp.line * bmp.height) return "is cut short" + again;
   return {};
 }

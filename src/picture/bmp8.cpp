@@ -568,6 +568,12 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
     s.verdict = damaged_or_other(s);
     return;
   }
+  // Pixels said to start inside the headers would be read from the palette.
+  if (std::int64_t{picture.info.offset} < bmp_headers_end(picture.head, picture.got)) {
+    s.messages.push_back("zaq: " + path + inside_headers_words);
+    s.verdict = damaged_or_other(s);
+    return;
+  }
   // A picture stored top down whose storage order shows nothing is read in
   // the order it shows, as a decoded picture is.
   const bool short_as_stored = cut_short(picture, false);

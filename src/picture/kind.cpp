@@ -1,6 +1,7 @@
 // Telling a file's kind by its first bytes.
 #include "picture/kind.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture/bytes.h"
@@ -36,6 +37,22 @@ bool is_bmp8(const unsigned char* head, std::size_t got) {
 
 bool is_bmp(const unsigned char* head, std::size_t got) {
   return starts_with(head, got, "BM");
+}
+
+std::int64_t bmp_headers_end(const unsigned char* head, std::size_t got) {
+  const std::uint32_t info = le32(head + 14);  // the information header's size
+  const unsigned bpp = le16(head + 28);
+  const std::uint32_t compression = info >= 40 && got >= 34 ? le32(head + 30) : 0;
+  const std::uint32_t used = info >= 40 && got >= 50 ? le32(head + 46) : 0;
+  // The masks of a 40-byte header's bit fields stand after it; a longer
+  // header holds them.
+  const std::int64_t masks = info == 40 && compression == 3   ? 12
+                             : info == 40 && compression == 6 ? 16
+                                                              : 0;
+  const std::int64_t most = bpp <= 8 ? std::int64_t{1} << bpp : 256;
+  std::int64_t colours = used ? std::min<std::int64_t>(used, most) : bpp <= 8 ? most : 0;
+  const std::int64_t entry = info == 12 ? 3 : 4;  // the oldest header's palette has no fourth byte
+  return 14 + std::int64_t{info} + masks + colours * entry;
 }
 
 bool header_size(const unsigned char* head, std::size_t got, std::int64_t& width,

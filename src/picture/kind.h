@@ -20,6 +20,12 @@ bool is_bmp8(const unsigned char* head, std::size_t got);
 // "BM": a BMP of another depth, or one too short for the 8-bit reader.
 bool is_bmp(const unsigned char* head, std::size_t got);
 
+// Where a BMP's headers, its colour masks and its palette end, given its
+// first `got` bytes (the 30 of its header at least): its pixels cannot start
+// before. A palette is counted as the header gives it, or, for 8 bits and
+// fewer, as large as the depth allows, and never larger.
+std::int64_t bmp_headers_end(const unsigned char* head, std::size_t got);
+
 // The size in pixels that the header of a PNG or a BMP gives; false when
 // the first bytes hold no such header.
 bool header_size(const unsigned char* head, std::size_t got, std::int64_t& width,

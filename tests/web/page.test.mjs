@@ -156,6 +156,7 @@ const cases = [
   {name: 'extended precision', files: ['precision.png']},
   {name: 'a file that is no picture', files: ['notes.txt']},
   {name: 'a damaged picture', files: ['damaged.png']},
+  {name: 'a BMP whose pixels would start inside its palette', files: ['inside.bmp']},
   {name: 'a picture with no number in any cell', files: ['blank.png']},
   {name: 'a picture with a cell painted out', files: ['painted.png']},
   {name: 'a picture too large to decode', files: ['claim16.png']},
