@@ -76,6 +76,29 @@ const ConfigCase config_cases[] = {
      {"zaq: config.txt: ki is not a number (\",\"); using 0 for ki and kg"}},
     {"CommaAfterAPoint", "p 1.5,3 3 4", "p", 1.5L, 0, 0,
      {"zaq: config.txt: ki is not a number (\",3\"); using 0 for ki and kg"}},
+    // A number ends where it cannot go on, and the next field starts there:
+    // where that reads as a number, only a warning tells.
+    {"RunOnPoint", "./ 1.3.4 2.5 4", "./", 1.3L, 0.4L, 2.5L,
+     {"zaq: config.txt: ks is \"1.3.4\": a number ends where a character cannot continue it, so "
+      "ks is 1.3 and ki starts at \".4\"; put a space between the numbers"}},
+    {"RunOnMinus", "./ 1.3-2.5 4", "./", 1.3L, -2.5L, 4,
+     {"zaq: config.txt: ks is \"1.3-2.5\": a number ends where a character cannot continue it, "
+      "so ks is 1.3 and ki starts at \"-2.5\"; put a space between the numbers"}},
+    {"RunOnPlusInKi", "./ 1 1.3+2.5 4", "./", 1, 1.3L, 2.5L,
+     {"zaq: config.txt: ki is \"1.3+2.5\": a number ends where a character cannot continue it, "
+      "so ki is 1.3 and kg starts at \"+2.5\"; put a space between the numbers"}},
+    {"RunOnAfterKg", "./ 1 2 4%", "./", 1, 2, 4,
+     {"zaq: config.txt: kg is \"4%\": a number ends where a character cannot continue it, so kg "
+      "is 4 and \"%\" after it is not read"}},
+    {"RunOnIntoTheLastField", "./ 1 2.5.5", "./", 1, 2.5L, 0.5L,
+     {"zaq: config.txt: ki is \"2.5.5\": a number ends where a character cannot continue it, so "
+      "ki is 2.5 and kg starts at \".5\"; put a space between the numbers"}},
+    {"Utf32LittleEndian", std::string("\xff\xfe\0\0.\0\0\0", 8), "\xff\xfe", 0, 0, 0,
+     {"zaq: config.txt is saved as UTF-32; save it as UTF-8 or ANSI"}},
+    {"Utf32BigEndian", std::string("\0\0\xfe\xff\0\0\0.", 8), "", 0, 0, 0,
+     {"zaq: config.txt is saved as UTF-32; save it as UTF-8 or ANSI"}},
+    {"Utf16", std::string("\xff\xfe.\0/\0", 6), "\xff\xfe.", 0, 0, 0,
+     {"zaq: config.txt is saved as UTF-16 (Notepad's \"Unicode\"); save it as UTF-8 or ANSI"}},
     {"Word", "p 1 2 many", "p", 1, 2, 0,
      {"zaq: config.txt: kg is not a number (\"many\"); using 0 for kg"}},
     {"NotANumber", "p nan 1 1", "p", 0, 0, 0,

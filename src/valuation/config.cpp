@@ -221,6 +221,26 @@ std::string decimal_comma(int i, const std::string& whole, Text& in) {
          " is " + whole + zeros + "; write " + whole + "." + fraction;
 }
 
+// The coefficient i is followed straight by what cannot continue it, as in
+// 1.3.4 or 1.3-2.5: it ends there, and the next field starts there, as the
+// fields are read. Says so, taking nothing.
+std::string run_on(int i, const std::string& number, Text& in) {
+  std::string rest;
+  for (std::size_t k = 0; rest.size() <= shown_length; ++k) {
+    const int c = in.peek(k);
+    if (c == EOF || is_space(c)) break;
+    rest += static_cast<char>(c);
+  }
+  const std::string name = coefficient_names[i];
+  const std::string after = i < 2
+                                ? " and " + std::string(coefficient_names[i + 1]) + " starts at " +
+                                      shown(rest) + "; put a space between the numbers"
+                                : " and " + shown(rest) + " after it is not read";
+  return name + " is " + shown(number + rest) +
+         ": a number ends where a character cannot continue it, so " + name + " is " + number +
+         after;
+}
+
 const std::string defaults = "; using an empty prefix and 0 for ks, ki and kg";
 
 // A prefix in double quotes may hold spaces, as Windows folders do: it is
@@ -253,8 +273,14 @@ Config parse_fields(Text& in, const std::string& file) {
   if (in.peek() == EOF)
     return fail(file + " has none of its 4 fields (prefix ks ki kg)" + defaults);
   std::string& name = config.name;
+  if (spaces > longest_name) {
+    // Nothing tells whether a prefix would ever follow.
+    config.prefix_too_long = true;
+    return fail(file + " holds no prefix: its first " + std::to_string(longest_name) +
+                " bytes are white space");
+  }
   const bool quoted = spaces < longest_name && quoted_prefix(in, longest_name - spaces, name);
-  while (!quoted && (spaces > longest_name || (in.peek() != EOF && !is_space(in.peek())))) {
+  while (!quoted && in.peek() != EOF && !is_space(in.peek())) {
     if (spaces + name.size() >= longest_name) {
       name.clear();
       config.prefix_too_long = true;
@@ -269,6 +295,7 @@ Config parse_fields(Text& in, const std::string& file) {
   }
 
   Extended* const fields[] = {&config.k.ks, &config.k.ki, &config.k.kg};
+  std::string ran_on;  // what to say of a coefficient that ran on into the next field
   for (int i = 0; i < 3; ++i) {
     spaces = skip_space(in);
     if (in.peek() == EOF) {
@@ -289,10 +316,19 @@ Config parse_fields(Text& in, const std::string& file) {
       return fail(file + ": " + coefficient_names[i] + why + found + "); using 0 for " +
                   coefficients_from(i));
     }
+    // The one before ran on into this field, which reads as a number: only
+    // this warning tells.
+    if (!ran_on.empty()) fail(ran_on);
+    ran_on.clear();
     *fields[i] = v;
     config.written[i] = number;
     if (in.peek() == ',' && is_digit(in.peek(1)) && is_whole(number))
       return fail(file + ": " + decimal_comma(i, number, in));
+    // A control byte after the fields (a file padded with NULs) is no
+    // character typed there.
+    const int next = in.peek();
+    if (next != EOF && next > ' ' && next != 0x7f) ran_on = file + ": " + run_on(i, number, in);
+    if (i == 2 && !ran_on.empty()) fail(ran_on);
   }
   return config;
 }
@@ -302,9 +338,13 @@ Config parse_fields(Text& in, const std::string& file) {
 // is how to save it. The values stay as its bytes give them.
 Config parse(Text& in, const std::string& file) {
   in.skip_byte_order_mark();
-  const bool utf16 =
-      (in.peek() == 0xff && in.peek(1) == 0xfe) || (in.peek() == 0xfe && in.peek(1) == 0xff);
+  const bool utf32 =
+      (in.peek() == 0xff && in.peek(1) == 0xfe && in.peek(2) == 0 && in.peek(3) == 0) ||
+      (in.peek() == 0 && in.peek(1) == 0 && in.peek(2) == 0xfe && in.peek(3) == 0xff);
+  const bool utf16 = !utf32 && ((in.peek() == 0xff && in.peek(1) == 0xfe) ||
+                                (in.peek() == 0xfe && in.peek(1) == 0xff));
   Config config = parse_fields(in, file);
+  if (utf32) config.warnings = {"zaq: " + file + " is saved as UTF-32; save it as UTF-8 or ANSI"};
   if (utf16)
     config.warnings = {"zaq: " + file +
                        " is saved as UTF-16 (Notepad's \"Unicode\"); save it as UTF-8 or ANSI"};
