@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "out/csv.h"
@@ -109,12 +110,21 @@ Command read_command(const std::vector<std::string>& args) {
                           "write, ending in .xlsx, as in zaq --xlsx season.xlsx PICTURE...";
         return command;
       }
+      if (is_pattern(command.xlsx)) {
+        // It would stand for files there already, one of which it would replace.
+        command.what = Command::wrong;
+        command.problem = printable(command.xlsx) +
+                          " is a wildcard: after --xlsx comes the one file to write, as in zaq "
+                          "--xlsx season.xlsx PICTURE...";
+        return command;
+      }
     } else if (options && !arg.empty() && arg[0] == '-') {
       command.what = Command::wrong;
-      command.problem = "unknown option " + arg;
+      command.problem = "unknown option " + printable(arg);
       return command;
     } else {
-      command.pictures.push_back(arg);
+      // What a wildcard matched is a picture, whatever its name.
+      for (std::string& name : matching_files(arg)) command.pictures.push_back(std::move(name));
     }
   }
   const char* const chosen[] = {command.summary ? "--summary" : nullptr,
@@ -209,6 +219,7 @@ bool write_season(const std::vector<std::string>& names, const Coefficients& k, 
   writer.begin();
   Season season(k);
   if (entries.any_folder()) season.folder_read();
+  for (const std::string& name : entries.not_files()) season.pass_over(name);
   bool succeeded = true;
   for (const Entry& e : entries.list()) {
     const Game game = season.read(e.path, e.name, e.folder >= 0);
@@ -240,10 +251,10 @@ int run(const std::vector<std::string>& args) {
     return 2;
   }
 
-  // A file that is not a workbook is never written over.
-  const std::string refusal = command.xlsx.empty() ? "" : workbook_refusal(command.xlsx);
-  if (!refusal.empty()) {
-    warn(refusal);
+  // Only a workbook of ZAQ's own is ever written over.
+  const WorkbookFile workbook = command.xlsx.empty() ? WorkbookFile{} : find_workbook(command.xlsx);
+  if (!workbook.refusal.empty()) {
+    warn(workbook.refusal);
     return 1;
   }
   // No dialogue and no key wait, for scripts and long seasons.
@@ -257,7 +268,7 @@ int run(const std::vector<std::string>& args) {
     const std::unique_ptr<Writer> writer = command.summary ? console_writer(Blocks::none)
                                            : command.csv
                                                ? csv_writer(standard_output(), standard_error())
-                                               : workbook_writer(command.xlsx);
+                                               : workbook_writer(workbook);
     return succeeded && write_season(command.pictures, config.k, *writer) ? 0 : 1;
   }
   if (succeeded && command.pictures.empty())

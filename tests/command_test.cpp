@@ -151,13 +151,45 @@ TEST(Options, VersionNamesTheProgram) {
 
 TEST(Options, UnknownOptionIsRefusedWithTheUsage) {
   const std::string usage = run_with({"--help"}).out;
-  for (const char* option : {"-x", "--verbose", "-"}) {
-    SCOPED_TRACE(option);
-    const Result r = run_with({"stats.bmp", option});
+  // Shown as every name is, its escapes and turns written out.
+  const struct {
+    std::string option, shown;
+  } cases[] = {{"-x", "-x"},
+               {"--verbose", "--verbose"},
+               {"-", "-"},
+               {"-\x1b[31mred\xe2\x80\xae", "-\\x1b[31mred\\u202e"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const Result r = run_with({"stats.bmp", c.option});
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "zaq: unknown option " + std::string(option) + "\n" + usage);
+    EXPECT_EQ(r.err, "zaq: unknown option " + c.shown + "\n" + usage);
     EXPECT_EQ(r.status, 2);
   }
+}
+
+// On Windows the program expands wildcards itself: what one matches is a
+// picture whatever its name, and the workbook's name is never one.
+TEST(Options, WildcardsOnWindows) {
+  if (!windows_run()) GTEST_SKIP() << "the shell expands wildcards here";
+  TempDir dir;
+  const std::string folder = dir / "run";
+  std::filesystem::create_directory(folder);
+  write_file(folder + "/-1.bmp", screenshot(food_game).str());
+  write_file(folder + "/season1.xlsx", "kept\n");
+  write_file(folder + "/config.txt", example_config);
+  Result r = run_program(folder, "", {"--csv", "*.bmp"}, "", "", false, false, 0, true);
+  EXPECT_EQ(r.out, csv_heading + "'-1.bmp," + food_csv);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  const std::string usage = run_with({"--help"}).out;
+  r = run_program(folder, "", {"--xlsx", "season*.xlsx", "-1.bmp"}, "", "", false, false, 0, true);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "zaq: season*.xlsx is a wildcard: after --xlsx comes the one file to write, as in zaq "
+            "--xlsx season.xlsx PICTURE...\n" +
+                usage);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(read_file(folder + "/season1.xlsx"), "kept\n");
 }
 
 }  // namespace

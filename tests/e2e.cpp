@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -203,20 +205,18 @@ std::string sample_table() {
          "sold            0      4500       250         0     15000         0\n";
 }
 
-Result run_program(const std::string& folder, const std::string& input,
-                   const std::vector<std::string>& args, const std::string& program_folder,
-                   const std::string& input_file, bool measure, bool merged, long address_space_mib,
-                   bool through_cmd, bool without_root) {
+Running start_program(const std::string& folder, const std::string& input,
+                      const std::vector<std::string>& args, const Launch& how) {
   std::vector<std::string> argv = command();
-  if (!program_folder.empty()) {
+  if (!how.program_folder.empty()) {
     // The program is the command's last word, after "wine" for instance.
-    const std::filesystem::path copy = std::filesystem::path(folder) / program_folder /
+    const std::filesystem::path copy = std::filesystem::path(folder) / how.program_folder /
                                        std::filesystem::path(argv.back()).filename();
     std::filesystem::create_directories(copy.parent_path());
     std::filesystem::copy_file(argv.back(), copy);
     argv.back() = copy.lexically_normal().string();
   }
-  if (through_cmd && is_windows_program(argv)) {
+  if (how.through_cmd && is_windows_program(argv)) {
     // cmd takes the program by its Windows path, which Wine gives the
     // whole file system as Z:.
     std::string windows_path = "Z:" + argv.back();
@@ -225,44 +225,85 @@ Result run_program(const std::string& folder, const std::string& input,
     argv.insert(argv.end() - 1, {"cmd", "/c"});
   }
   argv.insert(argv.end(), args.begin(), args.end());
-  const std::string io = folder + ".io";
-  std::filesystem::create_directory(io);
+  Running run;
+  run.io = folder + ".io";
+  run.windows = is_windows_program(argv);
+  run.measure = how.measure;
+  run.merged = how.merged;
+  std::filesystem::create_directory(run.io);
+  long address_space_mib = how.address_space_mib;
 #ifdef ZAQ_SANITIZED
   address_space_mib = 0;  // the sanitizers reserve terabytes of it
 #endif
   if (command().size() > 1) address_space_mib = 0;  // a runner, such as Wine, reserves its own
-  if (measure)
-    argv.insert(argv.begin(), {ZAQ_PEAK, io + "/peak", std::to_string(address_space_mib * 1024)});
-  write_file(io + "/in", input);
-  const std::string in_path = input_file.empty() ? io + "/in" : input_file;
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("cannot fork");
-  if (pid == 0) {
+  if (how.measure)
+    argv.insert(argv.begin(),
+                {ZAQ_PEAK, run.io + "/peak", std::to_string(address_space_mib * 1024)});
+  write_file(run.io + "/in", input);
+  const std::string in_path = how.input_file.empty() ? run.io + "/in" : how.input_file;
+  const std::string out_path = how.streams.out_to.empty() ? run.io + "/out" : how.streams.out_to;
+  run.pid = fork();
+  if (run.pid < 0) throw std::runtime_error("cannot fork");
+  if (run.pid == 0) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const int in = open(in_path.c_str(), O_RDONLY);
-    const int out = open((io + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err =
-        merged ? dup(out) : open((io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        how.merged ? dup(out) : open((run.io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    if (without_root && !drop_root_access()) _exit(125);
+    if (how.without_root && !drop_root_access()) _exit(125);
+    if (how.streams.file_size_limit) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
+      const rlimit limit{static_cast<rlim_t>(how.streams.file_size_limit),
+                         static_cast<rlim_t>(how.streams.file_size_limit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+    }
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
+    if (how.streams.close_out) close(1);
+    if (how.streams.close_err) close(2);
     execvp(args[0], args.data());
     _exit(127);
   }
+  return run;
+}
+
+Result wait_program(const Running& run) {
   int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  while (waitpid(run.pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  Result r{read_file(io + "/out"), merged ? "" : read_file(io + "/err"),
+  const std::string out = run.io + "/out";
+  Result r{std::filesystem::exists(out) ? read_file(out) : "",
+           run.merged ? "" : read_file(run.io + "/err"),
            WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus), 0};
-  if (measure) r.peak_kib = std::stol(read_file(io + "/peak"));
-  std::filesystem::remove_all(io);
-  if (is_windows_program(argv)) {
+  if (run.measure) r.peak_kib = std::stol(read_file(run.io + "/peak"));
+  std::filesystem::remove_all(run.io);
+  if (run.windows) {
     r.out = from_crlf(r.out);
     r.err = from_crlf(r.err);
   }
   return r;
+}
+
+Result run_program(const std::string& folder, const std::string& input,
+                   const std::vector<std::string>& args, const std::string& program_folder,
+                   const std::string& input_file, bool measure, bool merged, long address_space_mib,
+                   bool through_cmd, bool without_root) {
+  Launch how;
+  how.program_folder = program_folder;
+  how.input_file = input_file;
+  how.measure = measure;
+  how.merged = merged;
+  how.address_space_mib = address_space_mib;
+  how.through_cmd = through_cmd;
+  how.without_root = without_root;
+  return wait_program(start_program(folder, input, args, how));
+}
+
+Result run_program(const std::string& folder, const std::vector<std::string>& args,
+                   const Launch& how) {
+  return wait_program(start_program(folder, "", args, how));
 }
 
 namespace {

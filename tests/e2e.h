@@ -2,8 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "tempdir.h"
 
 // A file's bytes, shared by every case whose file holds the same: the tables
 // are made whole in every process the tests run in.
@@ -131,6 +134,17 @@ extern const std::string game_table, no_market_table;
 File sample_at(const std::string& path);
 inline const char* const example_config = "./ 1.3 2.5 4";
 std::string sample_results();
+
+// A fresh folder for a run of the program, with the example's config.txt.
+struct RunFolder {
+  TempDir dir;
+  std::string path = dir / "run";
+  RunFolder() {
+    std::filesystem::create_directory(path);
+    write_file(path + "/config.txt", example_config);
+  }
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
 std::string sample_table();
 // The header line of --csv, and the example's fields after its name.
 extern const std::string csv_heading, sample_csv;
@@ -147,6 +161,29 @@ struct Result {
   long peak_kib;  // the largest resident size, when measured
 };
 
+// Where a run's standard output and error go, when not to the files the
+// test reads: standard output to another file (/dev/full, say), or either
+// closed; and a bound on the size of any file it writes, past which a write
+// fails as on a full disk.
+struct Streams {
+  std::string out_to = "";
+  bool close_out = false, close_err = false;
+  long file_size_limit = 0;
+};
+
+// How a run is started: a copy of its program in program_folder, relative
+// to the run's folder; standard input from input_file; its peak memory
+// measured, with no more address space than address_space_mib where the
+// program runs on its own; its two outputs merged into one; started by cmd
+// /c on Windows; without root's power to read anything.
+struct Launch {
+  std::string program_folder = "", input_file = "";
+  bool measure = false, merged = false;
+  long address_space_mib = 0;
+  bool through_cmd = false, without_root = false;
+  Streams streams = {};
+};
+
 // Starts ZAQ_COMMAND (by default the program built with the tests) in folder,
 // or a copy of its program in program_folder, with the arguments after it.
 Result run_program(const std::string& folder, const std::string& input,
@@ -154,6 +191,18 @@ Result run_program(const std::string& folder, const std::string& input,
                    const std::string& program_folder = "", const std::string& input_file = "",
                    bool measure = false, bool merged = false, long address_space_mib = 0,
                    bool through_cmd = false, bool without_root = false);
+Result run_program(const std::string& folder, const std::vector<std::string>& args,
+                   const Launch& how);
+
+// A run started and not yet waited for, for a test to act on while it goes.
+struct Running {
+  pid_t pid = -1;
+  std::string io;  // the folder of its input and outputs
+  bool windows = false, measure = false, merged = false;
+};
+Running start_program(const std::string& folder, const std::string& input,
+                      const std::vector<std::string>& args, const Launch& how = {});
+Result wait_program(const Running& run);
 bool windows_run();
 
 void check_run(const RunCase& c);

@@ -1,7 +1,8 @@
 // A file written whole or not at all: it takes the old one's place only
-// once all its bytes are written, and a failure on the way, a full disk
-// among them, leaves the old file as it was and nothing of the new one.
-// And a folder's files, as its listing gives them.
+// once all its bytes are written and the old one is as it was found, and a
+// failure on the way, a full disk among them, leaves the old file as it was
+// and nothing of the new one. And a folder's files, as its listing gives
+// them.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "file_io.h"
+#include "platform/replacing.h"
 #include "tempdir.h"
 
 namespace {
@@ -33,7 +35,7 @@ TEST(ReplacingFile, TakesThePlaceOnlyWhenCommitted) {
   TempDir dir;
   write_file(dir / "w.xlsx", "old");
   {
-    ReplacingFile out(dir / "w.xlsx");
+    ReplacingFile out(dir / "w.xlsx", file_state(dir / "w.xlsx"));
     ASSERT_TRUE(out.write(bytes.data(), bytes.size()));
     EXPECT_EQ(read_file(dir / "w.xlsx"), "old");  // not yet
     EXPECT_EQ(names_in(dir.path()).size(), 2u);   // the new one beside it
@@ -41,7 +43,7 @@ TEST(ReplacingFile, TakesThePlaceOnlyWhenCommitted) {
   EXPECT_EQ(read_file(dir / "w.xlsx"), "old");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"w.xlsx"});
 
-  ReplacingFile out(dir / "w.xlsx");
+  ReplacingFile out(dir / "w.xlsx", file_state(dir / "w.xlsx"));
   ASSERT_TRUE(out.write(bytes.data(), bytes.size()));
   ASSERT_TRUE(out.commit());
   EXPECT_TRUE(read_file(dir / "w.xlsx") == bytes);
@@ -62,7 +64,7 @@ TEST(ReplacingFile, FullDiskLeavesTheOldFile) {
   bool written, committed;
   int error;
   {
-    ReplacingFile out(dir / "w.xlsx");
+    ReplacingFile out(dir / "w.xlsx", file_state(dir / "w.xlsx"));
     written = out.write(bytes.data(), bytes.size());
     committed = out.commit();
     error = out.error();

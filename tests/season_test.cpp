@@ -252,6 +252,18 @@ const RunCase season_cases[] = {
          0},
         {"--summary", "the statistics screen of the long winter season, saved at the end.bmp",
          "game1.bmp"}),
+    // Marks that turn text round are written out, and the rows still line up.
+    with_args({"DirectionMarksInNamesAreWrittenOut",
+               config,
+               {sample_at("a\xe2\x80\x8e.bmp"), {"b\xd8\x9c.bmp", screenshot(food_game)}},
+               "",
+               "picture          gathered total          ZAQ   market balance\n"
+               "a\\u200e.bmp             1913460   53.219884%            26115\n"
+               "b\\u061c.bmp               98750    no market                -\n"
+               "season                  2012210   53.219884%            26115   2 games\n\n",
+               "",
+               0},
+              {"-s", "a\xe2\x80\x8e.bmp", "b\xd8\x9c.bmp"}),
     // A pattern that matches nothing is said so on Windows; elsewhere the
     // shell left it as it is, a name that cannot be opened.
     through_cmd(with_args({"WildcardThatMatchesNothing",
@@ -269,6 +281,29 @@ const RunCase season_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Season, Run, testing::ValuesIn(season_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder's entries that are no files to read are named with what was
+// passed over: a FIFO, a link to nothing and a link in a loop.
+TEST(Folder, EntriesThatAreNoFilesArePassedOverByName) {
+  if (windows_run()) GTEST_SKIP() << "Windows has no FIFOs, and its links are the system's";
+  RunCase c{"EntriesThatAreNoFiles",
+            config,
+            {sample_at("shots/game1.bmp"),
+             {"shots/pipe.bmp", "", false, "", 0, true},
+             {"shots/gone.bmp", "", false, "none.bmp"},
+             {"shots/loop.bmp", "", false, "loop.bmp"},
+             {"shots/old", "", true}},
+            "",
+            "picture        gathered total          ZAQ   market balance\n"
+            "game1.bmp             1913460   53.219884%            26115\n"
+            "season                1913460   53.219884%            26115   1 game\n\n"
+            "1 statistics screen read, 3 other files passed over\n"
+            "passed over: 3 entries that are no files (gone.bmp, loop.bmp, pipe.bmp)\n\n",
+            "",
+            0};
+  c.args = {"-s", "shots"};
+  check_run(c);
+}
 
 }  // namespace
 
@@ -289,7 +324,9 @@ TEST(Workbook, IsTheSameBytesOnEveryPlatform) {
   args.insert(args.end(), names.begin(), names.end());
   const Result r = run_program(folder, "", args);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "zaq: notes.txt is not a BMP or PNG picture\nzaq: wrote season.xlsx: 2 games\n");
+  EXPECT_EQ(r.err,
+            "zaq: notes.txt is not a BMP or PNG picture\n"
+            "zaq: wrote season.xlsx: 2 games, 1 picture left out\n");
   EXPECT_EQ(r.status, 1);
   Season season(parse_config(config).k);
   TextOutput workbook;

@@ -158,22 +158,25 @@ const RunCase table_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Tables, Run, testing::ValuesIn(table_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Linux names are bytes; the CSV file stays UTF-8 whatever they hold.
-TEST(Csv, NameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+// Linux names are bytes; the CSV file stays UTF-8 whatever they hold, and
+// two names in a legacy code page stay two, their bytes written out.
+TEST(Csv, NamesThatAreNotUtf8StayApart) {
   if (windows_run()) GTEST_SKIP() << "Windows names are UTF-16, always UTF-8 to ZAQ";
   check_run(with_args(
-      {"NameThatIsNotUtf8",
+      {"NamesThatAreNotUtf8",
        config,
        {{"caf\xe9.bmp", screenshot_with_empty_cells(
-                            {game.gathered, game.bought, {"0", "", "300", "500", "0", "0"}})}},
+                            {game.gathered, game.bought, {"0", "", "300", "500", "0", "0"}})},
+        {"\xe8\xe3\xf0\xe0.bmp", screenshot(food_game)}},
        "",
-       header + "caf\xef\xbf\xbd.bmp," + game_numbers + ",1279956,67.368421,310," +
-           "unsure; caf\xef\xbf\xbd.bmp: no digit in 1 of the 18 cells (sold gold); check sold "
-           "gold against the game\n",
+       header + "caf\\xe9.bmp," + game_numbers + ",1279956,67.368421,310," +
+           "unsure; caf\\xe9.bmp: no digit in 1 of the 18 cells (sold gold); check sold "
+           "gold against the game\n" +
+           "\\xe8\\xe3\\xf0\\xe0.bmp,0,0,0,98750,0,0,0,0,0,0,0,0,0,0,0,0,0,0,98750,,,\n",
        "zaq: caf\xe9.bmp: no digit in 1 of the 18 cells (sold gold); check sold gold against the "
        "game\n",
        0},
-      {"--csv", "caf\xe9.bmp"}));
+      {"--csv", "caf\xe9.bmp", "\xe8\xe3\xf0\xe0.bmp"}));
 }
 
 TEST(Csv, WithoutAPictureIsAUsageError) {

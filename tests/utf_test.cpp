@@ -110,6 +110,7 @@ const TextCase text_cases[] = {
     {"RightToLeftOverride", "game\xe2\x80\xaegnp.exe", "game\\u202egnp.exe", 17},
     {"EmbeddingsAndOverrides", "\xe2\x80\xaa\xe2\x80\xad", "\\u202a\\u202d", 12},
     {"Isolates", "\xe2\x81\xa6\xe2\x81\xa9", "\\u2066\\u2069", 12},
+    {"DirectionMarks", "a\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "a\\u200e\\u200f\\u061c", 19},
     {"LineAndParagraphSeparators", "a\xe2\x80\xa8\xe2\x80\xa9", "a\\u2028\\u2029", 13},
     {"NeighboursStay", "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
      "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", 4},
@@ -125,6 +126,22 @@ TEST_P(Text, IsShownAsTextAndMeasuredByColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Names, Text, testing::ValuesIn(text_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The marks that turn text round take no column where a terminal shows
+// them as they are.
+TEST(TextWidth, DirectionMarksTakeNone) {
+  EXPECT_EQ(text_width("a\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c"), 1u);
+}
+
+// Bytes that are not UTF-8 are written out, so that two names never become
+// one; UTF-8, U+FFFD among it, stays as it is.
+TEST(Utf8KeepingBytes, WritesOutWhatIsNotUtf8) {
+  EXPECT_EQ(utf8_keeping_bytes("\xe8\xe3\xf0\xe0.bmp"), "\\xe8\\xe3\\xf0\\xe0.bmp");
+  EXPECT_NE(utf8_keeping_bytes("\xe8\xe3\xf0\xe0"), utf8_keeping_bytes("\xe8\xe3\xf0\xe1"));
+  EXPECT_EQ(utf8_keeping_bytes("caf\xc3"), "caf\\xc3");  // cut short
+  const std::string utf8 = "\xd0\xb8\xef\xbf\xbd\xf0\x9f\x98\x80 C:\\x";
+  EXPECT_EQ(utf8_keeping_bytes(utf8), utf8);
+}
 
 // A name too long for its column keeps its start and its end.
 TEST(Shortened, TakesOutTheMiddle) {

@@ -28,15 +28,7 @@ std::vector<std::string> listing(const std::string& folder) {
   return names;
 }
 
-struct Folder {
-  TempDir dir;
-  std::string path = dir / "run";
-  Folder() {
-    std::filesystem::create_directory(path);
-    write_file(path + "/config.txt", example_config);
-  }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
+using Folder = RunFolder;
 
 // The first bytes of the workbook ZAQ writes for the example.
 std::string workbook_of_the_example() {
@@ -65,9 +57,8 @@ TEST(WorkbookName, MustEndInXlsx) {
     write_file(f.file("game1.bmp"), shot);
     write_file(f.file("game2.bmp"), shot);
     const Result r = run_program(f.path, "", c.args, "", "", false, false, 0, c.through_cmd);
-    // Windows expands the wildcard to its first match there, as a shell
-    // does elsewhere.
-    const std::string named = c.through_cmd && windows_run() ? "game1.bmp" : c.args[1];
+    // Windows never expands the workbook's name; nothing else does here.
+    const std::string& named = c.args[1];
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
               "zaq: " + named +

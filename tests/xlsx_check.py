@@ -43,7 +43,7 @@ try:
     assert xlsx_run.stdout == b"", xlsx_run.stdout
     rows = list(csv.reader(io.StringIO(csv_run.stdout.decode("utf-8"), newline="")))
     games = sum(1 for fields in rows[1:] if fields[rows[0].index("gathered total")] != "")
-    wrote = "zaq: wrote zaq.xlsx: %d games\n" % games
+    wrote = "zaq: wrote zaq.xlsx: %d games, %d picture left out\n" % (games, len(rows) - 1 - games)
     assert xlsx_run.stderr == csv_run.stderr + wrote.encode(), (xlsx_run.stderr, csv_run.stderr)
     assert xlsx_run.returncode == csv_run.returncode == 1  # notes.txt is no picture
 

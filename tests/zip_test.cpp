@@ -11,28 +11,34 @@
 
 #include "file_io.h"
 #include "out/xlsx.h"
+#include "picture/crc32.h"
 #include "season/season.h"
 #include "tempdir.h"
 
 namespace {
 
-TEST(Zip, NamesComeBackFromItsDirectory) {
+TEST(Zip, FilesComeBackFromItsDirectory) {
   std::string archive;
   ASSERT_TRUE(
       zip_stored({{"[Content_Types].xml", "<Types/>"}, {"xl/workbook.xml", "<w/>"}}, archive));
   TempDir dir;
   write_file(dir / "a.zip", archive);
-  std::vector<std::string> names;
-  ASSERT_TRUE(zip_names(dir / "a.zip", names));
-  EXPECT_EQ(names, (std::vector<std::string>{"[Content_Types].xml", "xl/workbook.xml"}));
+  std::vector<ZipListing> files;
+  ASSERT_TRUE(zip_directory(dir / "a.zip", files));
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "[Content_Types].xml");
+  EXPECT_EQ(files[1].name, "xl/workbook.xml");
+  EXPECT_EQ(files[1].method, 0);
+  EXPECT_EQ(files[1].size, 4u);
+  EXPECT_EQ(files[1].crc, crc32(0, reinterpret_cast<const unsigned char*>("<w/>"), 4));
   // What is not a zip, or is cut before its directory's end.
   for (const std::string& other :
        {std::string("BM not a zip at all, but longer than its end record"),
         archive.substr(0, archive.size() - 1), std::string()}) {
     write_file(dir / "b.zip", other);
-    EXPECT_FALSE(zip_names(dir / "b.zip", names)) << other.size() << " bytes";
+    EXPECT_FALSE(zip_directory(dir / "b.zip", files)) << other.size() << " bytes";
   }
-  EXPECT_FALSE(zip_names(dir / "none.zip", names));
+  EXPECT_FALSE(zip_directory(dir / "none.zip", files));
 }
 
 TEST(Zip, RefusedPastTheLimit) {
@@ -87,10 +93,11 @@ TEST(Zip, SaysWhenItsSinkFails) {
   EXPECT_FALSE(zip.too_large());
 }
 
-// A name may hold what XML cannot: U+FFFE and U+FFFF become U+FFFD, and a
-// carriage return a reference to it, which a reader keeps.
+// A name may hold what XML cannot: U+FFFE and U+FFFF become U+FFFD, a
+// carriage return a reference to it, which a reader keeps, and a byte that
+// is not UTF-8 its value, so that no two names become one.
 TEST(Workbook, NamesAreTextXmlHolds) {
-  const std::string name = "a\r\xef\xbf\xbe\xef\xbf\xbf<b>.bmp";
+  const std::string name = "a\r\xef\xbf\xbe\xef\xbf\xbf<b>\xe8.bmp";
   Game game;
   game.path = game.name = name;
   TextOutput out;
@@ -99,7 +106,7 @@ TEST(Workbook, NamesAreTextXmlHolds) {
   writer->game(game);
   ASSERT_TRUE(writer->end(Season(Coefficients{})));
   const std::string& workbook = out.text();
-  EXPECT_NE(workbook.find("a&#13;\xef\xbf\xbd\xef\xbf\xbd&lt;b&gt;.bmp"), std::string::npos);
+  EXPECT_NE(workbook.find("a&#13;\xef\xbf\xbd\xef\xbf\xbd&lt;b&gt;\\xe8.bmp"), std::string::npos);
   const std::size_t sheet = workbook.find("<worksheet");
   const std::string xml = workbook.substr(sheet, workbook.find("</worksheet>") - sheet);
   EXPECT_EQ(xml.find('\r'), std::string::npos);

@@ -30,7 +30,8 @@ std::string csv_field(const std::string& text) {
 }
 
 std::string csv_text(const std::string& text) {
-  std::string shown = utf8_from_utf16(utf16_from_utf8(text));
+  // Two names of bytes that are not UTF-8 stay two names.
+  std::string shown = utf8_keeping_bytes(text);
   if (!shown.empty() && std::string("=+-@\t\r").find(shown[0]) != std::string::npos)
     shown = "'" + shown;
   return csv_field(shown);

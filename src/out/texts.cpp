@@ -115,23 +115,28 @@ std::string count_line(const Tally& t) {
 
 std::string passed_line(const Tally& t) {
   struct Group {
-    Verdict why;
+    const std::vector<std::string>& names;
     const char *one, *many;
     bool named;
     const char* fix;
   };
-  // Pictures by their names, which a player may look for; other files by
-  // their number.
+  const auto passed = [&t](Verdict why) -> const std::vector<std::string>& {
+    return t.passed[static_cast<int>(why)];
+  };
+  // Pictures by their names, which a player may look for, and entries that
+  // cannot be read, which may be meant as pictures; other files by their
+  // number.
   const Group groups[] = {
-      {Verdict::other_picture, "other picture", "other pictures", true, nullptr},
-      {Verdict::jpeg, "JPEG", "JPEGs", true, " as BMP or PNG"},
-      {Verdict::gif, "GIF", "GIFs", true, " as BMP or PNG"},
-      {Verdict::other_file, "other file", "other files", false, nullptr},
+      {passed(Verdict::other_picture), "other picture", "other pictures", true, nullptr},
+      {passed(Verdict::jpeg), "JPEG", "JPEGs", true, " as BMP or PNG"},
+      {passed(Verdict::gif), "GIF", "GIFs", true, " as BMP or PNG"},
+      {t.not_files, "entry that is no file", "entries that are no files", true, nullptr},
+      {passed(Verdict::other_file), "other file", "other files", false, nullptr},
   };
   std::string line;
   bool named = false;  // other files alone would say again what the count line says
   for (const Group& g : groups) {
-    const std::vector<std::string>& names = t.passed[static_cast<int>(g.why)];
+    const std::vector<std::string>& names = g.names;
     if (names.empty()) continue;
     named = named || g.named;
     line += (line.empty() ? "passed over: " : ", ") +

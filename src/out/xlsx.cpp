@@ -9,6 +9,7 @@
 #include "out/xlsx.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -16,18 +17,19 @@
 
 #include "out/texts.h"
 #include "out/zip.h"
+#include "picture/crc32.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/utf.h"
 
 namespace {
 
 // Text for XML: its markup characters as entities; the characters XML
-// cannot hold (controls, U+FFFE and U+FFFF) and every byte that is not
-// UTF-8 as U+FFFD; and a carriage return as a reference, which a reader
-// would otherwise take for a line end.
+// cannot hold (controls, U+FFFE and U+FFFF) as U+FFFD; every byte that is
+// not UTF-8 written out, as \xe8, so that two names stay two; and a
+// carriage return as a reference, which a reader would otherwise take for a
+// line end.
 std::string xml_text(const std::string& text) {
-  const std::string utf8 = utf8_from_utf16(utf16_from_utf8(text));
+  const std::string utf8 = utf8_keeping_bytes(text);
   const std::string replacement = "\xef\xbf\xbd";
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
@@ -174,19 +176,62 @@ std::string percent_as_fraction(const std::string& percent) {
   return negative && number != "0" ? "-" + number : number;
 }
 
-std::string workbook_refusal(const std::string& file) {
-  const PathKind kind = path_kind(file);
-  if (kind == PathKind::none) return {};
-  if (kind == PathKind::folder)
-    return "zaq: " + printable(file) + " is a folder: name the workbook to write after --xlsx";
-  std::vector<std::string> names;
-  if (kind == PathKind::file && zip_names(file, names) &&
-      std::find(names.begin(), names.end(), "[Content_Types].xml") != names.end() &&
-      std::find(names.begin(), names.end(), "xl/workbook.xml") != names.end())
-    return {};
-  return "zaq: " + printable(file) +
-         " is there already and is not a workbook, so ZAQ leaves it as it is: name another "
-         "file after --xlsx";
+namespace {
+
+// A workbook of ZAQ's own, as it writes them, that nothing has saved since:
+// its parts stored, in its order, those that are always the same the same.
+bool written_by_zaq(const std::string& path) {
+  std::vector<ZipListing> files;
+  constexpr std::size_t fixed = sizeof parts / sizeof parts[0];
+  if (!zip_directory(path, files) || files.size() != fixed + 1) return false;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const ZipListing& f = files[i];
+    if (f.method != 0) return false;
+    if (i == fixed) return f.name == "xl/worksheets/sheet1.xml";
+    const std::string& bytes = parts[i].bytes;
+    if (f.name != parts[i].name || f.size != bytes.size() ||
+        f.crc != crc32(0, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
+      return false;
+  }
+  return false;
+}
+
+const std::string name_another = ", so ZAQ leaves it as it is: name another file after --xlsx";
+
+std::string held_open(const std::string& name) {
+  return "zaq: " + printable(name) +
+         " is open in another program: close it in the spreadsheet that has it open, then run "
+         "ZAQ again";
+}
+
+}  // namespace
+
+WorkbookFile find_workbook(const std::string& name) {
+  WorkbookFile file{name, linked_file(name), {}, ""};
+  file.was = file_state(file.path);
+  const FileState& was = file.was;
+  const std::string shown = printable(name);
+  if (!was.exists) return file;
+  if (was.folder) {
+    file.refusal = "zaq: " + shown + " is a folder: name the workbook to write after --xlsx";
+  } else if (was.held_open) {
+    file.refusal = held_open(name);
+  } else if (was.read_only) {
+    file.refusal = "zaq: " + shown + " is read-only" + name_another;
+  } else if (!written_by_zaq(file.path)) {
+    std::vector<ZipListing> files;
+    const auto has = [&files](const char* part) {
+      return std::any_of(files.begin(), files.end(),
+                         [part](const ZipListing& f) { return f.name == part; });
+    };
+    const bool workbook =
+        zip_directory(file.path, files) && has("[Content_Types].xml") && has("xl/workbook.xml");
+    file.refusal = "zaq: " + shown +
+                   (workbook ? " is a workbook that ZAQ did not write, or that was saved since"
+                             : " is there already and is not a workbook") +
+                   name_another;
+  }
+  return file;
 }
 
 namespace {
@@ -315,11 +360,11 @@ class FileSink : public Sink {
 // or to an output, as the page takes it.
 class XlsxWriter : public Writer {
  public:
-  XlsxWriter(std::string file, Output* out) : file_(std::move(file)), out_(out) {}
+  XlsxWriter(WorkbookFile file, Output* out) : file_(std::move(file)), out_(out) {}
 
   void begin() override {
     if (!out_) {
-      replacing_ = std::make_unique<ReplacingFile>(file_);
+      replacing_ = std::make_unique<ReplacingFile>(file_.path, file_.was);
       sink_ = std::make_unique<FileSink>(*replacing_);
     } else {
       sink_ = std::make_unique<StringSink>();
@@ -332,7 +377,7 @@ class XlsxWriter : public Writer {
     }
     rows_ = std::make_unique<SheetRows>(*zip_);
     rows_->start();
-    games_ = 0;
+    games_ = left_out_ = 0;
   }
 
   void game(const Game& game) override {
@@ -343,48 +388,68 @@ class XlsxWriter : public Writer {
       return;
     }
     rows_->game(game);
-    games_ += game.screen.read ? 1 : 0;
+    (game.screen.read ? games_ : left_out_) += 1;
   }
 
   bool end(const Season& season) override {
     rows_->finish(season);
-    // A sink's failure is said by the file's commit.
-    if (!zip_->finish() && zip_->too_large()) {
-      if (!out_)
-        warn("zaq: cannot write " + printable(file_) +
-             ": a workbook holds at most 4 GiB, and these pictures take more; write them to "
-             "several workbooks");
-      return false;
-    }
     if (out_) {
+      if (!zip_->finish()) return false;  // past what a zip holds
       out_->write(static_cast<StringSink&>(*sink_).bytes);
       return true;
     }
-    if (!replacing_->commit()) {
-      warn("zaq: cannot write " + printable(file_) + ": " + std::strerror(replacing_->error()));
-      return false;
-    }
-    warn("zaq: wrote " + printable(file_) + ": " + std::to_string(games_) +
-         (games_ == 1 ? " game" : " games"));
-    return true;
+    return commit();
   }
 
  private:
-  std::string file_;
+  // The workbook takes the old one's place, and the line says so, or why
+  // not; a season of no game read would only lose the one there.
+  bool commit() {
+    const std::string name = printable(file_.name);
+    if (games_ == 0) {
+      warn("zaq: no game read: " + name + (file_.was.exists ? " left as it was" : " not written"));
+      return false;
+    }
+    // A sink's failure is said by the file's commit.
+    if (!zip_->finish() && zip_->too_large()) {
+      warn("zaq: cannot write " + name +
+           ": a workbook holds at most 4 GiB, and these pictures take more; write them to "
+           "several workbooks");
+      return false;
+    }
+    if (!replacing_->commit()) {
+      const int error = replacing_->error();
+      warn(replacing_->changed() ? "zaq: " + name +
+                                       " changed while ZAQ read the pictures, so ZAQ left it as it "
+                                       "is: run ZAQ again"
+           : error == EBUSY ? held_open(file_.name)
+                            : "zaq: cannot write " + name + ": " + std::strerror(error));
+      return false;
+    }
+    warn("zaq: wrote " + name + ": " + counted(games_, " game", " games") +
+         (left_out_ ? ", " + counted(left_out_, " picture", " pictures") + " left out" : ""));
+    return true;
+  }
+
+  static std::string counted(int n, const char* one, const char* many) {
+    return std::to_string(n) + (n == 1 ? one : many);
+  }
+
+  WorkbookFile file_;
   Output* out_;
   std::unique_ptr<ReplacingFile> replacing_;
   std::unique_ptr<Sink> sink_;
   std::unique_ptr<ZipWriter> zip_;
   std::unique_ptr<SheetRows> rows_;
-  int games_ = 0;
+  int games_ = 0, left_out_ = 0;  // statistics screens read, and pictures not
 };
 
 }  // namespace
 
-std::unique_ptr<Writer> workbook_writer(const std::string& file) {
+std::unique_ptr<Writer> workbook_writer(const WorkbookFile& file) {
   return std::make_unique<XlsxWriter>(file, nullptr);
 }
 
 std::unique_ptr<Writer> workbook_writer(Output& bytes) {
-  return std::make_unique<XlsxWriter>("", &bytes);
+  return std::make_unique<XlsxWriter>(WorkbookFile{}, &bytes);
 }

@@ -150,8 +150,8 @@ bool zip_stored(const std::vector<ZipEntry>& entries, std::string& archive, std:
   return true;
 }
 
-bool zip_names(const std::string& path, std::vector<std::string>& names) {
-  names.clear();
+bool zip_directory(const std::string& path, std::vector<ZipListing>& files) {
+  files.clear();
   const int fd = open_descriptor(path);
   if (fd < 0) return false;
   const std::int64_t size = file_size(fd);
@@ -183,7 +183,7 @@ bool zip_names(const std::string& path, std::vector<std::string>& names) {
     if (le32(e) != 0x02014b50) break;
     const std::size_t name = le16(e + 28), rest = std::size_t{le16(e + 30)} + le16(e + 32);
     if (i + 46 + name > directory.size()) break;
-    names.push_back(directory.substr(i + 46, name));
+    files.push_back({directory.substr(i + 46, name), le16(e + 10), le32(e + 16), le32(e + 24)});
     i += 46 + name + rest;
   }
   return read;

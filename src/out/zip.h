@@ -67,6 +67,14 @@ struct ZipEntry {
 bool zip_stored(const std::vector<ZipEntry>& entries, std::string& archive,
                 std::uint64_t limit = 0xffffffffu);
 
-// The names of the files in the zip archive at path, from its central
-// directory; false when it is no zip archive that can be read.
-bool zip_names(const std::string& path, std::vector<std::string>& names);
+// A file of an archive, as its central directory lists it.
+struct ZipListing {
+  std::string name;
+  std::uint16_t method = 0;  // 0 stored, 8 deflated
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;  // uncompressed
+};
+
+// The files of the zip archive at path, from its central directory; false
+// when it is no zip archive that can be read.
+bool zip_directory(const std::string& path, std::vector<ZipListing>& files);

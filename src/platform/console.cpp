@@ -5,6 +5,7 @@
 // raw input and restores the saved mode on every way out.
 #include "platform/console.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -13,21 +14,39 @@
 
 #ifdef _WIN32
 #include <conio.h>
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #endif
 
 namespace {
 
+int output_errno = 0;  // of the first text for standard output that did not reach it
+bool lost = false;     // a line for standard error that did not
+
+void failed(std::FILE* stream, int error) {
+  if (stream != stdout) {
+    lost = true;
+  } else if (!output_errno) {
+    output_errno = error ? error : EIO;
+  }
+}
+
 void put(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) failed(stream, errno);
+}
+
+// What standard output buffers goes out, before the program reads, waits or
+// writes elsewhere.
+void flush_output() {
+  if (std::fflush(stdout) != 0) failed(stdout, errno);
 }
 
 // Units of typed text, bytes or UTF-16, taken a block at a time as the
@@ -105,15 +124,27 @@ HANDLE console(DWORD which) {
   return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) ? h : nullptr;
 }
 
-void put_console(HANDLE h, const std::string& text) {
+void put_console(HANDLE h, std::FILE* stream, const std::string& text) {
   const std::wstring units = wide(text);
-  DWORD written;
-  WriteConsoleW(h, units.data(), static_cast<DWORD>(units.size()), &written, nullptr);
+  DWORD written = 0;
+  if (!WriteConsoleW(h, units.data(), static_cast<DWORD>(units.size()), &written, nullptr) ||
+      written != units.size())
+    failed(stream, EIO);
 }
 
 }  // namespace
 
-void setup_console() {}
+void setup_console() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    const intptr_t handle = _get_osfhandle(fd);
+    if (handle != -1 && handle != -2) continue;
+    const int null = _open("NUL", fd == 0 ? _O_WRONLY : _O_RDONLY);
+    if (null >= 0 && null != fd) {
+      _dup2(null, fd);
+      _close(null);
+    }
+  }
+}
 
 int terminal_columns() {
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -124,7 +155,7 @@ int terminal_columns() {
 
 void say(const std::string& text) {
   if (const HANDLE h = console(STD_OUTPUT_HANDLE))
-    put_console(h, text);
+    put_console(h, stdout, text);
   else
     put(stdout, text);
 }
@@ -132,19 +163,19 @@ void say(const std::string& text) {
 // Standard error is written at once, so that where both outputs go to one
 // file or pipe, each message stands where it was written.
 void warn(const std::string& line) {
-  std::fflush(stdout);
+  flush_output();
   if (const HANDLE h = console(STD_ERROR_HANDLE)) {
-    put_console(h, line + "\n");
+    put_console(h, stderr, line + "\n");
   } else {
     put(stderr, line + "\n");
-    std::fflush(stderr);
+    if (std::fflush(stderr) != 0) failed(stderr, errno);
   }
 }
 
 bool read_line(std::string& line, std::size_t limit, bool* cut) {
   line.clear();
   *cut = false;
-  std::fflush(stdout);
+  flush_output();
   const HANDLE in = console(STD_INPUT_HANDLE);
   if (!in) {
     std::string bytes;
@@ -177,19 +208,27 @@ bool read_line(std::string& line, std::size_t limit, bool* cut) {
 }
 
 void wait_key() {
-  std::fflush(stdout);
+  flush_output();
   const HANDLE in = console(STD_INPUT_HANDLE);
   if (!in) return;
   // Keys typed ahead while the program worked are dropped here.
   FlushConsoleInputBuffer(in);
   _getch();
   if (const HANDLE out = console(STD_OUTPUT_HANDLE))
-    put_console(out, "\n");  // for the prompt after
+    put_console(out, stdout, "\n");  // for the prompt after
 }
 
 #else
 
 void setup_console() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
   // Elsewhere the text is written when it must be seen: before the program
   // reads or waits, before a message on standard error, and at the end.
   static char buffer[4096];
@@ -210,14 +249,14 @@ void say(const std::string& text) {
 }
 
 void warn(const std::string& line) {
-  std::fflush(stdout);
+  flush_output();
   put(stderr, line + "\n");
 }
 
 bool read_line(std::string& line, std::size_t limit, bool* cut) {
   line.clear();
   *cut = false;
-  std::fflush(stdout);  // the prompt
+  flush_output();  // the prompt
   return collect_bytes(line, limit, cut);
 }
 
@@ -238,7 +277,7 @@ const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 }  // namespace
 
 void wait_key() {
-  std::fflush(stdout);
+  flush_output();
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return;
   termios raw = saved;
   // Without ISIG, Ctrl-C is a key like any other and cannot leave the mode set.
@@ -262,3 +301,12 @@ void wait_key() {
 }
 
 #endif
+
+int output_error() {
+  flush_output();
+  return output_errno;
+}
+
+bool warnings_lost() {
+  return lost;
+}

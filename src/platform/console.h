@@ -5,7 +5,11 @@
 #include <string>
 
 // On a terminal, all text written is shown at once, so that a prompt without
-// a line end is visible before the program waits.
+// a line end is visible before the program waits. A standard stream that was
+// closed when the program started is opened on the null device the other way
+// round (standard input for writing, the outputs for reading), before any
+// file is opened: no file the program opens can then take its place, and
+// whatever is written to it fails, and is told, as a closed stream's would.
 void setup_console();
 
 // Writes text to standard output. A terminal shows it at once; a file or a
@@ -19,6 +23,13 @@ int terminal_columns();
 
 // Writes one line to standard error.
 void warn(const std::string& line);
+
+// Hands what standard output holds to the system; 0 when every text said
+// reached it, otherwise the errno of the first that did not (a full disk, a
+// closed stream).
+int output_error();
+// Whether a line for standard error could not be written.
+bool warnings_lost();
 
 // Reads the typed line from its first word on: white space before it, empty
 // lines included, is skipped, and the line ends at its line end. Empty at

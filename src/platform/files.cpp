@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "platform/names.h"
 #include "platform/utf.h"
@@ -68,64 +67,10 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
   return (status.st_mode & _S_IFMT) == _S_IFREG ? FileKind::regular : FileKind::other;
 }
 
-bool os_list(const std::string& folder, std::vector<std::string>& names) {
+// Windows has no FIFOs, and a folder's links are left to the system.
+bool os_list(const std::string& folder, std::vector<std::string>& names,
+             std::vector<std::string>*) {
   return find_files(path_in(folder, "*"), names);
-}
-
-int os_create_new(const std::string& path) {
-  return _wopen(wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                _S_IREAD | _S_IWRITE);
-}
-
-long os_write(int fd, const char* bytes, std::size_t n) {
-  return _write(fd, bytes, static_cast<unsigned>(n));
-}
-
-// The file's position is left at its end, where the next write goes.
-long os_write_at(int fd, std::int64_t pos, const char* bytes, std::size_t n) {
-  if (_lseeki64(fd, pos, SEEK_SET) < 0) return -1;
-  const long k = _write(fd, bytes, static_cast<unsigned>(n));
-  if (_lseeki64(fd, 0, SEEK_END) < 0) return -1;
-  return k;
-}
-
-bool os_sync(int fd) {
-  return _commit(fd) == 0;
-}
-
-int errno_of(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
-    default:
-      return EIO;
-  }
-}
-
-// A file open in another program, as a workbook is in a spreadsheet,
-// cannot be replaced: the rename fails, and the old file stays.
-bool os_rename_over(const std::string& from, const std::string& to) {
-  if (MoveFileExW(wide(from).c_str(), wide(to).c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
-  errno = errno_of(GetLastError());
-  return false;
-}
-
-void os_remove(const std::string& path) {
-  _wunlink(wide(path).c_str());
-}
-
-unsigned long os_process() {
-  return GetCurrentProcessId();
 }
 
 }  // namespace
@@ -194,43 +139,8 @@ FileKind os_file_kind(int fd, std::int64_t* size) {
   return S_ISREG(status.st_mode) ? FileKind::regular : FileKind::other;
 }
 
-int os_create_new(const std::string& path) {
-  return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-}
-
-bool os_sync(int fd) {
-  // A file system that cannot sync (a pipe's, some network ones') has
-  // nothing to sync.
-  return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-}
-
-bool os_rename_over(const std::string& from, const std::string& to) {
-  return rename(from.c_str(), to.c_str()) == 0;
-}
-
-void os_remove(const std::string& path) {
-  unlink(path.c_str());
-}
-
-unsigned long os_process() {
-  return static_cast<unsigned long>(getpid());
-}
-
-long os_write(int fd, const char* bytes, std::size_t n) {
-  for (;;) {
-    const ssize_t r = write(fd, bytes, n);
-    if (r >= 0 || errno != EINTR) return static_cast<long>(r);
-  }
-}
-
-long os_write_at(int fd, std::int64_t pos, const char* bytes, std::size_t n) {
-  for (;;) {
-    const ssize_t r = pwrite(fd, bytes, n, static_cast<off_t>(pos));
-    if (r >= 0 || errno != EINTR) return static_cast<long>(r);
-  }
-}
-
-bool os_list(const std::string& folder, std::vector<std::string>& names) {
+bool os_list(const std::string& folder, std::vector<std::string>& names,
+             std::vector<std::string>* others) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
   // The listing says what most entries are; a link, or an entry of a file
@@ -242,18 +152,27 @@ bool os_list(const std::string& folder, std::vector<std::string>& names) {
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (looked && entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) {
-      if (entry->d_type == DT_REG) names.push_back(name);
+      if (entry->d_type == DT_REG)
+        names.push_back(name);
+      else if (entry->d_type != DT_DIR && others)
+        others->push_back(name);
       continue;
     }
     looked = true;
     struct stat status;
     if (stat(path_in(folder, name).c_str(), &status) != 0) {
-      if (errno != EACCES) continue;
-      closedir(dir);
-      errno = EACCES;
-      return false;
+      if (errno == EACCES) {
+        closedir(dir);
+        errno = EACCES;
+        return false;
+      }
+      if (others) others->push_back(name);  // a link to nothing, or a loop
+      continue;
     }
-    if (S_ISREG(status.st_mode)) names.push_back(name);
+    if (S_ISREG(status.st_mode))
+      names.push_back(name);
+    else if (!S_ISDIR(status.st_mode) && others)
+      others->push_back(name);
   }
   closedir(dir);
   return true;
@@ -285,69 +204,18 @@ FileKind file_kind(int fd, std::int64_t* size) {
   return os_file_kind(fd, size);
 }
 
-bool list_files(const std::string& folder, std::vector<std::string>& names) {
+bool list_files(const std::string& folder, std::vector<std::string>& names,
+                std::vector<std::string>* others) {
   names.clear();
-  if (!os_list(folder, names)) return false;
+  if (others) others->clear();
+  if (!os_list(folder, names, others)) return false;
   std::sort(names.begin(), names.end(), before_in_explorer);
+  if (others) std::sort(others->begin(), others->end(), before_in_explorer);
   return true;
 }
 
 PathKind path_kind(const std::string& path) {
   return os_path_kind(path);
-}
-
-ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)) {
-  // A name of this process's own beside the file, never one that stands.
-  for (int k = 0; fd_ < 0 && k < 100; ++k) {
-    temporary_ = path_ + ".zaq-" + std::to_string(os_process()) + "-" + std::to_string(k) + ".tmp";
-    fd_ = os_create_new(temporary_);
-    if (fd_ < 0 && errno != EEXIST) break;
-  }
-  if (fd_ < 0) error_ = errno;
-}
-
-ReplacingFile::~ReplacingFile() {
-  if (fd_ >= 0) {
-    os_close(fd_);
-    os_remove(temporary_);
-  }
-}
-
-bool ReplacingFile::write(const char* bytes, std::size_t n) {
-  while (!error_ && n) {
-    const long k = os_write(fd_, bytes, n);
-    if (k <= 0) {
-      error_ = k < 0 ? errno : EIO;
-      break;
-    }
-    bytes += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return !error_;
-}
-
-bool ReplacingFile::write_at(std::int64_t pos, const char* bytes, std::size_t n) {
-  while (!error_ && n) {
-    const long k = os_write_at(fd_, pos, bytes, n);
-    if (k <= 0) {
-      error_ = k < 0 ? errno : EIO;
-      break;
-    }
-    bytes += k;
-    pos += k;
-    n -= static_cast<std::size_t>(k);
-  }
-  return !error_;
-}
-
-bool ReplacingFile::commit() {
-  if (error_) return false;
-  if (!os_sync(fd_)) error_ = errno;
-  if (os_close(fd_) != 0 && !error_) error_ = errno;
-  fd_ = -1;
-  if (!error_ && !os_rename_over(temporary_, path_)) error_ = errno;
-  if (error_) os_remove(temporary_);
-  return !error_;
 }
 
 // A read may stop short of what the file holds; only the end stops it here.

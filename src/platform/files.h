@@ -22,31 +22,6 @@ void close_descriptor(int fd);
 // The size of the open file in bytes; -1 when the system does not say.
 std::int64_t file_size(int fd);
 
-// A file written whole or not at all: the bytes go to a new file beside
-// `path`, which takes its place only when commit() has them all on the
-// disk. A failure, or an end without commit(), removes the new file and
-// leaves `path` as it was, or absent.
-class ReplacingFile {
- public:
-  explicit ReplacingFile(std::string path);
-  ~ReplacingFile();
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
-
-  // False once anything failed, from the new file's making on; later calls
-  // then do nothing.
-  bool write(const char* bytes, std::size_t n);
-  // Writes again bytes already written, from position pos.
-  bool write_at(std::int64_t pos, const char* bytes, std::size_t n);
-  bool commit();
-  int error() const { return error_; }  // errno of the first failure
-
- private:
-  std::string path_, temporary_;
-  int fd_ = -1;  // the new file, until it is closed
-  int error_ = 0;
-};
-
 // What the open file is, and with *size, how many bytes it holds (-1 when
 // the system does not say).
 enum class FileKind { regular, directory, other };
@@ -58,9 +33,12 @@ enum class PathKind { none, file, folder, other };
 PathKind path_kind(const std::string& path);
 
 // The names of the regular files directly inside the folder, in the order
-// Explorer shows them; folders inside it are left out. False, with errno,
-// when the folder cannot be read.
-bool list_files(const std::string& folder, std::vector<std::string>& names);
+// Explorer shows them; folders inside it are left out, and the entries that
+// are neither go to *others where it is given (a FIFO, a device, a link that
+// leads nowhere or round in a loop). False, with errno, when the folder
+// cannot be read.
+bool list_files(const std::string& folder, std::vector<std::string>& names,
+                std::vector<std::string>* others = nullptr);
 
 #ifdef _WIN32
 // The names of the files, not the folders, that a path with * or ? matches,

@@ -14,29 +14,6 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
-namespace {
-
-// cmd and PowerShell leave wildcards to the program, as Windows console
-// programs expand them: an argument with * or ? stands for the files it
-// matches, in Explorer's order, or for itself when it matches none.
-void expand(const std::wstring& arg, std::vector<std::string>& args) {
-  if (arg.find_first_of(L"*?") == std::wstring::npos) {
-    args.push_back(narrow(arg));
-    return;
-  }
-  const std::size_t end = arg.find_last_of(L"\\/:");
-  const std::string folder = end == std::wstring::npos ? "" : narrow(arg.substr(0, end + 1));
-  std::vector<std::string> names;
-  if (!find_files(narrow(arg), names) || names.empty()) {
-    args.push_back(narrow(arg));
-    return;
-  }
-  std::sort(names.begin(), names.end(), before_in_explorer);
-  for (const std::string& name : names) args.push_back(folder + name);
-}
-
-}  // namespace
-
 // The C runtime's argv is in the ANSI code page, which cannot hold every
 // name; the command line itself is UTF-16.
 std::vector<std::string> program_arguments(int, char**) {
@@ -44,13 +21,26 @@ std::vector<std::string> program_arguments(int, char**) {
   int count = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!argv) return args;
-  for (int i = 1; i < count; ++i) expand(argv[i], args);
+  for (int i = 1; i < count; ++i) args.push_back(narrow(argv[i]));
   LocalFree(argv);
   return args;
 }
 
-bool unmatched_pattern(const std::string& arg) {
+bool is_pattern(const std::string& arg) {
   return arg.find_first_of("*?") != std::string::npos;
+}
+
+// cmd and PowerShell leave wildcards to the program, as Windows console
+// programs expand them.
+std::vector<std::string> matching_files(const std::string& arg) {
+  if (!is_pattern(arg)) return {arg};
+  const std::size_t end = arg.find_last_of("\\/:");
+  const std::string folder = end == std::string::npos ? "" : arg.substr(0, end + 1);
+  std::vector<std::string> names;
+  if (!find_files(arg, names) || names.empty()) return {arg};
+  std::sort(names.begin(), names.end(), before_in_explorer);
+  for (std::string& name : names) name.insert(0, folder);
+  return names;
 }
 
 std::string program_folder() {
@@ -86,8 +76,12 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
 }
 
-bool unmatched_pattern(const std::string&) {
+bool is_pattern(const std::string&) {
   return false;
+}
+
+std::vector<std::string> matching_files(const std::string& arg) {
+  return {arg};
 }
 
 std::string program_folder() {

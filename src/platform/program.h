@@ -5,14 +5,18 @@
 #include <string>
 #include <vector>
 
-// The arguments after the program's name; on Windows, where the shell does
-// not, each with * or ? becomes the files it matches.
+// The arguments after the program's name, as the system gives them.
 std::vector<std::string> program_arguments(int argc, char** argv);
 
-// Whether an argument is a wildcard that matched no file: on Windows, where
-// the program expands them and no file name holds * or ?, one that still
-// holds them; elsewhere never, as the shell expands them.
-bool unmatched_pattern(const std::string& arg);
+// Whether an argument is a wildcard: on Windows, where the program expands
+// them and no file's name holds * or ?, one that holds them; elsewhere
+// never, as the shell expands them.
+bool is_pattern(const std::string& arg);
+
+// The pictures an argument names: where it is a wildcard, the files it
+// matches, in Explorer's order, or itself where it matches none; otherwise
+// itself.
+std::vector<std::string> matching_files(const std::string& arg);
 
 // The folder the program's file is in, with its separator at the end; empty
 // when the system does not say.

@@ -141,12 +141,12 @@ bool is_combining(char32_t c) {
     char32_t from, to;
   };
   static const Span none[] = {
-      {0x0300, 0x036f},   {0x0483, 0x0489},   {0x0591, 0x05bd}, {0x05bf, 0x05bf}, {0x05c1, 0x05c2},
-      {0x05c4, 0x05c5},   {0x05c7, 0x05c7},   {0x0610, 0x061a}, {0x064b, 0x065f}, {0x0670, 0x0670},
-      {0x06d6, 0x06dc},   {0x06df, 0x06e4},   {0x06e7, 0x06e8}, {0x06ea, 0x06ed}, {0x0e31, 0x0e31},
-      {0x0e34, 0x0e3a},   {0x0e47, 0x0e4e},   {0x1ab0, 0x1aff}, {0x1dc0, 0x1dff}, {0x200b, 0x200f},
-      {0x2060, 0x2064},   {0x20d0, 0x20ff},   {0xfe00, 0xfe0f}, {0xfe20, 0xfe2f}, {0xfeff, 0xfeff},
-      {0x1f3fb, 0x1f3ff}, {0xe0100, 0xe01ef},
+      {0x0300, 0x036f}, {0x0483, 0x0489},   {0x0591, 0x05bd},   {0x05bf, 0x05bf}, {0x05c1, 0x05c2},
+      {0x05c4, 0x05c5}, {0x05c7, 0x05c7},   {0x0610, 0x061a},   {0x061c, 0x061c}, {0x064b, 0x065f},
+      {0x0670, 0x0670}, {0x06d6, 0x06dc},   {0x06df, 0x06e4},   {0x06e7, 0x06e8}, {0x06ea, 0x06ed},
+      {0x0e31, 0x0e31}, {0x0e34, 0x0e3a},   {0x0e47, 0x0e4e},   {0x1ab0, 0x1aff}, {0x1dc0, 0x1dff},
+      {0x200b, 0x200f}, {0x2060, 0x2064},   {0x20d0, 0x20ff},   {0xfe00, 0xfe0f}, {0xfe20, 0xfe2f},
+      {0xfeff, 0xfeff}, {0x1f3fb, 0x1f3ff}, {0xe0100, 0xe01ef},
   };
   for (const Span& s : none)
     if (c >= s.from && c <= s.to) return true;
@@ -158,12 +158,12 @@ bool is_combining(char32_t c) {
 namespace {
 
 // Characters that change what a terminal shows around them: the C1
-// controls; the embeddings, overrides and isolates that turn text round,
-// so that a name could show as another; and the line and paragraph
+// controls; the marks, embeddings, overrides and isolates that turn text
+// round, so that a name could show as another; and the line and paragraph
 // separators.
 bool escaped(char32_t c) {
-  return (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) ||
-         c == 0x2028 || c == 0x2029;
+  return (c >= 0x80 && c <= 0x9f) || c == 0x061c || c == 0x200e || c == 0x200f ||
+         (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069) || c == 0x2028 || c == 0x2029;
 }
 
 }  // namespace
@@ -196,6 +196,26 @@ std::string printable(const std::string& text) {
         out += short_form;
         continue;
       }
+      out += "\\x";
+      out += hex[b >> 4];
+      out += hex[b & 0xf];
+    }
+  }
+  return out;
+}
+
+std::string utf8_keeping_bytes(const std::string& text) {
+  std::string out;
+  const char* const hex = "0123456789abcdef";
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    char32_t c;
+    if (decode(text, i, c)) {
+      out.append(text, start, i - start);
+      continue;
+    }
+    for (std::size_t k = start; k < i; ++k) {
+      const unsigned char b = static_cast<unsigned char>(text[k]);
       out += "\\x";
       out += hex[b >> 4];
       out += hex[b & 0xf];

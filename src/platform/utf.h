@@ -24,11 +24,16 @@ std::string utf8_from_utf16(const std::u16string& units);
 
 // A name as text for a terminal: control characters written escaped (\r,
 // \n and \t, the others as \x1b; \u0085 for those above ASCII, and \x9b for a byte that is not
-// UTF-8 and that an 8-bit terminal takes for one), and so are the characters that turn text
-// round (\u202e) and the line and paragraph separators, never raw, so that no name can move the
-// cursor, clear the screen, write over a line or show as another; everything else, backslashes
-// included, as it is.
+// UTF-8 and that an 8-bit terminal takes for one), and so are the marks and controls that turn
+// text round (\u200e, \u061c, \u202e) and the line and paragraph separators, never raw, so that no
+// name can move the cursor, clear the screen, write over a line or show as another; everything
+// else, backslashes included, as it is.
 std::string printable(const std::string& text);
+
+// The text as UTF-8 that keeps every name apart, for a file that must hold
+// UTF-8: each byte that is not UTF-8 written as \xe8, as an escape of
+// printable() is.
+std::string utf8_keeping_bytes(const std::string& text);
 
 // The columns a terminal gives the text: one for each character, two for
 // the wide ones of East Asian scripts and for emoji, none for the marks that

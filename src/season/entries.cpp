@@ -15,7 +15,7 @@
 
 Entries::Entries(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    if (unmatched_pattern(name)) {
+    if (is_pattern(name)) {
       problems_.push_back("zaq: no file matches " + printable(name));
       continue;
     }
@@ -23,14 +23,15 @@ Entries::Entries(const std::vector<std::string>& names) {
       entries_.push_back({name, name, -1});
       continue;
     }
-    std::vector<std::string> files;
-    if (!list_files(name, files)) {
+    std::vector<std::string> files, others;
+    if (!list_files(name, files, &others)) {
       problems_.push_back("zaq: cannot read " + printable(name) + ": " + std::strerror(errno));
       continue;
     }
     const int folder = static_cast<int>(folders_.size());
     folders_.push_back({name, static_cast<int>(files.size()), 0});
     for (const std::string& file : files) entries_.push_back({path_in(name, file), file, folder});
+    not_files_.insert(not_files_.end(), others.begin(), others.end());
   }
 }
 

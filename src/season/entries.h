@@ -17,6 +17,9 @@ class Entries {
   explicit Entries(const std::vector<std::string>& names);
 
   const std::vector<Entry>& list() const { return entries_; }
+  // The folders' entries that are neither files nor folders, by their names
+  // in their folders: FIFOs, devices, links that lead nowhere.
+  const std::vector<std::string>& not_files() const { return not_files_; }
   bool any_folder() const { return !folders_.empty(); }
 
   // Messages about the folders that could not be listed, and the patterns
@@ -40,5 +43,6 @@ class Entries {
   };
   std::vector<Folder> folders_;
   std::vector<Entry> entries_;
+  std::vector<std::string> not_files_;
   std::vector<std::string> problems_;
 };

@@ -45,6 +45,10 @@ void Season::folder_read() {
   ++folders_;
 }
 
+void Season::pass_over(const std::string& name) {
+  tally_.not_files.push_back(name);
+}
+
 namespace {
 
 // What makes two pictures the same game: their eighteen numbers, and in

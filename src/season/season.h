@@ -30,6 +30,8 @@ class Season {
   Game enter(const std::string& name, const std::string& message, bool in_folder);
   // A folder was read: the count lines are said.
   void folder_read();
+  // A folder's entry that is no file to read, passed over.
+  void pass_over(const std::string& name);
 
   const Coefficients& coefficients() const { return k_; }
   const Tally& tally() const { return tally_; }

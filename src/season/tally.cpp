@@ -24,5 +24,5 @@ bool tally_game(Tally& tally, const Game& game) {
 int passed_count(const Tally& tally) {
   int n = 0;
   for (const std::vector<std::string>& names : tally.passed) n += static_cast<int>(names.size());
-  return n;
+  return n + static_cast<int>(tally.not_files.size());
 }

@@ -14,6 +14,9 @@ struct Tally {
   // The names of the folders' files passed over, by their verdict (another
   // picture, a JPEG, a GIF or no picture), in the order found.
   std::vector<std::string> passed[verdict_count];
+  // The folders' entries that are no files to read: FIFOs, devices, links
+  // that lead nowhere.
+  std::vector<std::string> not_files;
 };
 
 // Counts the game; true when it is to be shown: a statistics screen, a
