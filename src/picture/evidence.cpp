@@ -1,22 +1,19 @@
-// What the shapes of a font imply, checked over the whole screen at once.
-// The game's digits are shapes drawn as a person reads them: a digit's glyph
-// is wider than the column that tells it, in the ink and in the colours
-// beside it, and a number is one row of glyphs a few columns apart, on a
-// ground of one colour. A dot, a bar or a line in the ink's colour may match
-// a template, but stands alone; a text cursor starts no digit; two numbers
-// leave a gap no number of the game has; a pointer brings colours the
-// screen's numbers never show.
-//
-// Each rule is taken only where the screen's own digits bear its assumption
-// out: a font drawn as the templates' columns alone, or on a ground of many
-// colours, leaves the shapes untold, and its numbers are judged by the
-// columns alone, as before.
+// Each cell weighed against the screen's own font (font.h), never against
+// a font of ours: a digit drawn otherwise than the screen draws it, a
+// neighbour closer or further than the font spaces them, ink or anything
+// drawn that no glyph and nothing the screen draws in all its cells accounts
+// for, a 0 before a number's other digits, a number that starts elsewhere
+// than the screen's numbers or runs into its cell's edge, and the colours
+// of something laid over a number doubt its cell. What the screen does not
+// tell is not weighed: a font that draws each glyph as it likes leaves its
+// numbers judged by the columns alone.
 #include "picture/evidence.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <vector>
+
+#include "picture/font.h"
 
 void Census::add(Colour c) {
   if (!few || c == no_colour) return;
@@ -42,10 +39,20 @@ Colour Census::most() const {
 
 void look_at(const CellColours& cell, int w, Colour ink, CellLook& e) {
   e.w = w;
-  Census above;
-  for (int c = 0; c < e.w; ++c)
-    if (cell[glyph_rows - 1][c] != ink) above.add(cell[glyph_rows - 1][c]);
-  const Colour ground = above.most();
+  // The ground is what the top line shows where no column holds ink, as
+  // the spacing between glyphs; where every column does, the top line's
+  // most frequent other colour.
+  bool inked[grid_size] = {};
+  for (int r = 0; r < glyph_rows; ++r)
+    for (int c = 0; c < e.w; ++c) inked[c] = inked[c] || cell[r][c] == ink;
+  Census above, spacing;
+  for (int c = 0; c < e.w; ++c) {
+    const Colour top = cell[glyph_rows - 1][c];
+    if (top == ink) continue;
+    above.add(top);
+    if (!inked[c]) spacing.add(top);
+  }
+  const Colour ground = spacing.size ? spacing.most() : above.most();
   // The ground and the ink are most of a cell's pixels: the rest alone go
   // through the census.
   int grounds = 0, inks = 0;
@@ -80,146 +87,201 @@ void look_at(const CellColours& cell, int w, Colour ink, CellLook& e) {
 
 namespace {
 
-struct CellEvidence {
-  const CellLook* look = nullptr;  // it shows digits, read alike again here
-  bool alone = false;              // a digit's ink with nothing of its shape beside it
-  bool loose_start = false;        // ink after a blank column that starts no digit
-  bool gap = false;                // a blank stretch inside the number, two numbers' worth
-  int from = 0, to = 0;            // its number's span, widened by a digit's width each side
+// What a cell's number covers: the columns of its glyphs, where the font
+// tells them, and otherwise as far as a glyph may reach; and whether a
+// number's columns and its neighbours' agree with the font.
+struct Judged {
+  bool covered[grid_size] = {};
+  bool doubt = false;
+  // The number's first glyph's first column, none where nothing tells it.
+  static constexpr int none = -(1 << 20);
+  int start = none;
 };
 
-// The rows next to ink, and the ink's own.
-int around(int rows) {
-  return (rows | rows << 1 | rows >> 1) & ((1 << glyph_rows) - 1);
+void cover(Judged& j, const CellLook& l, int from, int to) {
+  for (int c = std::max(from, 0); c < std::min(to, l.w); ++c) j.covered[c] = true;
 }
 
-// Whether the ink of the digit touches something of its shape in a column
-// beside it: the column after it, or before it, as for the 1, whose column
-// after is blank, and for a digit told by its last column. A column beyond
-// the cell cannot tell.
-enum class Shape { shaped, alone, untold };
-Shape shape_of(const CellLook& l, const Match& m) {
-  bool untold = false;
-  for (const int beside : {m.column - 1, m.column + 1}) {
-    if (beside < 0 || beside >= l.w)
-      untold = true;
-    else if (around(l.ink[m.column]) & l.drawn[beside])
-      return Shape::shaped;
-  }
-  return untold ? Shape::untold : Shape::alone;
-}
-
-// The ink's runs of columns: each must start at a digit, or within the
-// columns an earlier digit's advance passes over, which are its own. Counts
-// the runs that hold a digit other than the 1, which a cursor ends in, and
-// those of them that start before it.
-// The digits read stand left to right, each one's columns up to its
-// advance apart from the next one's: the runs, also left to right, meet
-// them in turn.
-void weigh_runs(const CellLook& l, CellEvidence& e, int& with_digits, int& leading) {
-  int k = 0;  // the first digit whose columns reach past the run's start
-  for (int c = 1; c < l.w; ++c) {
-    // Blank, as most columns are: four at a time where four are left.
-    if (c + 4 <= l.w) {
-      std::uint64_t four;
-      std::memcpy(&four, l.ink + c, sizeof four);
-      if (four == 0) {
-        c += 3;
-        continue;
+Judged judge(const CellLook& l, const ScreenFont& font) {
+  Judged j;
+  // The game writes no 0 before a number's other digits.
+  j.doubt = l.count > 1 && l.matches[0].digit == 0;
+  for (int k = 0; k < l.count; ++k) {
+    const Match& m = l.matches[k];
+    const int d = m.digit;
+    // Its glyph, as the screen's other occurrences of the digit draw it.
+    j.doubt = j.doubt || !font.drawn_as_glyph(l, d, m.column);
+    // Its neighbour, as far from it as the font's pitch; where the screen
+    // tells one part of it only, no closer than that part allows, nor
+    // further than a glyph reaches.
+    if (k + 1 < l.count) {
+      const int e = l.matches[k + 1].digit, apart = l.matches[k + 1].column - m.column;
+      int pitch;
+      if (font.pitch(d, e, pitch)) {
+        j.doubt = j.doubt || apart != pitch;
+      } else {
+        const int own = font.before_known(d) ? font.before(d) : 0;
+        const int least =
+            (font.after_known(d) ? font.after(d) : 1) + (font.before_known(e) ? font.before(e) : 0);
+        const int most = (font.after_known(d) ? font.after(d) : widest_digit - own) +
+                         (font.before_known(e) ? font.before(e) : widest_digit - 1);
+        j.doubt = j.doubt || apart < least || apart > most;
       }
     }
-    if (!l.ink[c] || l.ink[c - 1]) continue;
-    int end = c;
-    while (end < l.w && l.ink[end]) ++end;
-    while (k < l.count && l.matches[k].column + l.matches[k].advance <= c) ++k;
-    const bool starts = k < l.count && l.matches[k].column <= c;
-    bool holds = false;
-    for (int j = k; j < l.count && l.matches[j].column < end; ++j)
-      holds = holds || (l.matches[j].column >= c && l.matches[j].digit != 1);
-    with_digits += holds ? 1 : 0;
-    if (starts) continue;
-    e.loose_start = true;
-    leading += holds ? 1 : 0;
+    // Where the screen does not tell, as far as a glyph may reach: no
+    // wider than a digit with its spacing, its telling column within it.
+    const int before = font.before_known(d)        ? font.before(d)
+                       : font.reach_before(d) >= 0 ? font.reach_before(d)
+                                                   : widest_digit - 1;
+    const int after = font.after_known(d) ? font.after(d)
+                      : font.reach_after(d) >= 0
+                          ? font.reach_after(d)
+                          : widest_digit - (font.before_known(d) ? before : 0);
+    const int from = m.column - before, to = m.column + after;
+    cover(j, l, from, to);
+  }
+  // Where the number's first glyph starts: where what is drawn starts, on
+  // a ground that can be told; otherwise where the screen tells its
+  // columns.
+  for (int c = 0; c < l.w && j.start == Judged::none && l.colours.few; ++c)
+    if (l.ink[c] || l.drawn[c]) j.start = c;
+  const int d0 = l.matches[0].digit;
+  if (j.start == Judged::none && font.before_known(d0))
+    j.start = l.matches[0].column - font.before(d0);
+  return j;
+}
+
+// What a column of a cell shows: its ink, and what is drawn there where the
+// ground can be told.
+std::uint32_t shown(const CellLook& l, int c) {
+  return std::uint32_t{l.ink[c]} | (l.colours.few ? std::uint32_t{l.drawn[c]} << 16 : 0);
+}
+
+// What the screen draws in its cells beside the numbers: in each column,
+// what more than half of the cells that have no glyph there show alike,
+// three at least, where it is not the ground.
+struct Layout {
+  bool told[grid_size] = {};
+  std::uint32_t shows[grid_size] = {};
+};
+
+Layout layout_of(const Judged (&judged)[cell_count], const CellLook* const (&used)[cell_count]) {
+  Layout layout;
+  for (int c = 0; c < grid_size; ++c) {
+    std::uint32_t values[cell_count];
+    int n = 0;
+    for (int i = 0; i < cell_count; ++i)
+      if (used[i] && c < used[i]->w && !judged[i].covered[c]) values[n++] = shown(*used[i], c);
+    for (int a = 0; a < n && !layout.told[c]; ++a) {
+      if (values[a] == 0) continue;
+      const int alike = static_cast<int>(std::count(values, values + n, values[a]));
+      if (alike >= 3 && 2 * alike > n) layout.told[c] = true, layout.shows[c] = values[a];
+    }
+  }
+  return layout;
+}
+
+// Ink, or anything drawn on a ground that can be told, that neither a
+// digit's glyph nor the screen's own drawing accounts for.
+bool unexplained(const CellLook& l, const Judged& j, const Layout& layout) {
+  for (int c = 0; c < l.w; ++c) {
+    if (j.covered[c] || shown(l, c) == 0) continue;
+    if (!layout.told[c] || layout.shows[c] != shown(l, c)) return true;
+  }
+  return false;
+}
+
+// The number's span for its colours: a digit's width each side, and as far
+// as what is drawn goes on without a digit's width of blank, as the rest of
+// a digit covered by something does.
+void span(const CellLook& l, int& from, int& to) {
+  const Match &first = l.matches[0], &last = l.matches[l.count - 1];
+  from = std::max(0, first.column - widest_digit);
+  to = std::min(l.w, last.column + last.advance + widest_digit);
+  for (int c = from - 1, blank = 0; c >= 0 && blank < widest_digit; --c) {
+    blank = l.drawn[c] ? 0 : blank + 1;
+    if (!blank) from = c;
+  }
+  for (int c = to, blank = 0; c < l.w && blank < widest_digit; ++c) {
+    blank = l.drawn[c] ? 0 : blank + 1;
+    if (!blank) to = c + 1;
   }
 }
 
-// The number's span: a digit's width each side, and as far as what is
-// drawn goes on without a digit's width of blank, as the rest of a digit
-// covered by something does; and whether a stretch as blank as a digit is
-// wide stands inside it, between two numbers.
-void weigh_span(const CellLook& l, CellEvidence& e) {
-  const Match &first = l.matches[0], &last = l.matches[l.count - 1];
-  for (int c = first.column, blank = 0; c < last.column; ++c) {
-    blank = l.drawn[c] ? 0 : blank + 1;
-    e.gap = e.gap || blank >= widest_digit;
+// Where the screen's numbers start in their cells, where more than half of
+// those whose start is told start alike, three at least: Judged::none where
+// they do not.
+int common_start(const Judged (&judged)[cell_count], const CellLook* const (&used)[cell_count]) {
+  constexpr int before = widest_digit;  // a start as far before the cell as a glyph reaches
+  int starts[before + grid_size] = {}, told = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    const int start = judged[i].start;
+    if (!used[i] || start < -before || start >= grid_size) continue;
+    ++starts[start + before];
+    ++told;
   }
-  e.from = std::max(0, first.column - widest_digit);
-  e.to = std::min(l.w, last.column + last.advance + widest_digit);
-  for (int c = e.from - 1, blank = 0; c >= 0 && blank < widest_digit; --c) {
-    blank = l.drawn[c] ? 0 : blank + 1;
-    if (!blank) e.from = c;
-  }
-  for (int c = e.to, blank = 0; c < l.w && blank < widest_digit; ++c) {
-    blank = l.drawn[c] ? 0 : blank + 1;
-    if (!blank) e.to = c + 1;
-  }
+  const int* most = std::max_element(std::begin(starts), std::end(starts));
+  return *most >= 3 && 2 * *most > told ? static_cast<int>(most - starts) - before : Judged::none;
 }
 
 }  // namespace
 
 void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
                     const std::function<const CellPixels&()>& pixels) {
-  CellEvidence seen[cell_count];
-  int digits_seen = 0, shaped_digits = 0;      // whether the font draws shapes
-  int runs_with_digits = 0, leading_runs = 0;  // whether its ink starts at its digits
-  std::map<Colour, int> cells_with;            // of each colour, in cells of few colours
+  const CellLook* used[cell_count] = {};
+  std::map<Colour, int> cells_with;  // of each colour, in cells of few colours
   int censused = 0;
   for (int i = 0; i < cell_count; ++i) {
     if (s.digits[i] == 0) continue;
     const CellLook& l = looks[static_cast<std::size_t>(i)];
-    CellEvidence& e = seen[i];
     if (l.reading != s.readings[i] || l.count != s.digits[i]) continue;
-    e.look = &l;
-    for (int k = 0; k < l.count; ++k) {
-      const Shape shape = shape_of(l, l.matches[k]);
-      e.alone = e.alone || shape == Shape::alone;
-      // A dot matches the 1, a bar the 4: the font is known by the others.
-      if (shape == Shape::untold || l.matches[k].digit == 1 || l.matches[k].digit == 4) continue;
-      ++digits_seen;
-      shaped_digits += shape == Shape::shaped ? 1 : 0;
-    }
-    weigh_runs(l, e, runs_with_digits, leading_runs);
-    weigh_span(l, e);
+    used[i] = &l;
     if (!l.colours.few) continue;
     ++censused;
     for (std::size_t k = 0; k < l.colours.size; ++k) ++cells_with[l.colours.counts[k].first];
   }
-
-  // All but a few of the screen's digits bear a rule out, or it is not
-  // taken; the digits that marks match are not asked.
-  const auto all_but_a_few = [](int exceptions, int seen) {
-    return seen >= screen_cells && exceptions <= std::max(3, seen / 20);
-  };
-  const bool shapes = all_but_a_few(digits_seen - shaped_digits, digits_seen);
-  const bool starts = all_but_a_few(leading_runs, runs_with_digits);
+  const ScreenFont font(used);
+  Judged judged[cell_count];
+  for (int i = 0; i < cell_count; ++i)
+    if (used[i]) judged[i] = judge(*used[i], font);
+  const Layout layout = layout_of(judged, used);
+  for (int i = 0; i < cell_count; ++i)
+    if (used[i]) judged[i].doubt = judged[i].doubt || unexplained(*used[i], judged[i], layout);
+  // The game draws a number from its cell's first column on, where ten
+  // glyphs fill it. Where most numbers start elsewhere alike, the picture
+  // was cut or padded at its side, and every number may have lost a glyph
+  // at one end or the other; where they start there, one that starts
+  // elsewhere has lost or gained a glyph, and one that reaches the cell's
+  // edge may go on past it, but for the ten digits that a cell holds.
+  const int start = common_start(judged, used);
+  s.misplaced = start != Judged::none && start != 0;
+  constexpr int most_digits = 10;
   // The ground's colours and the font's stand in most cells; what lies over
   // one number in one or two, counted in its pixels.
   constexpr int rare = 2;
   for (int i = 0; i < cell_count; ++i) {
-    const CellEvidence& e = seen[i];
-    if (!e.look) continue;
-    const Census& colours = e.look->colours;
+    const CellLook* l = used[i];
+    if (!l) continue;
+    bool doubt = judged[i].doubt || s.misplaced;
+    if (start == 0) {
+      const Match& last = l->matches[l->count - 1];
+      doubt = doubt || (judged[i].start != Judged::none && judged[i].start != 0) ||
+              (l->count < most_digits && font.after_known(last.digit) &&
+               last.column + font.after(last.digit) >= l->w);
+    }
+    const Census& colours = l->colours;
     int foreign = 0;
     if (censused > 2 * rare && colours.few) {
+      int from, to;
+      span(*l, from, to);
       for (std::size_t k = 0; k < colours.size; ++k) {
         const Colour c = colours.counts[k].first;
         if (cells_with[c] > rare || c == ink) continue;
         const CellColours& cell = pixels()[static_cast<std::size_t>(i)].at;
         for (int r = 0; r < glyph_rows; ++r)
-          for (int col = e.from; col < e.to; ++col) foreign += cell[r][col] == c ? 1 : 0;
+          for (int col = from; col < to; ++col) foreign += cell[r][col] == c ? 1 : 0;
       }
     }
-    const bool doubt = (shapes && (e.alone || e.gap)) || (starts && e.loose_start) || foreign >= 3;
-    s.doubtful[i] = s.doubtful[i] || doubt;
+    s.doubtful[i] = s.doubtful[i] || doubt || foreign >= 3;
   }
 }

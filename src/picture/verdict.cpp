@@ -121,6 +121,15 @@ std::string doubted_numbers(const std::string& path, int doubted) {
          "the screenshot again";
 }
 
+// Numbers that all start elsewhere than where the game draws them.
+std::string misplaced(const ScreenReading& s, const std::string& path) {
+  const bool game_size = s.width == game_width && s.height == game_height;
+  return "zaq: " + path +
+         ": the numbers do not start where the game draws them, at their cells' first column: "
+         "the screenshot was cut or padded at its side" +
+         (game_size ? "; save it again with the game's own key" : advice(s));
+}
+
 // Ink beside a cell's digits that is no digit of the game's font: another
 // screen, or a stray mark. Its reading may still be right.
 std::string doubtful_warning(const ScreenReading& s, const std::string& path) {
@@ -236,7 +245,10 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
   const int read = cells_read(s), doubted = cells_with_digits(s) - read;
   if (read < screen_cells) {
     if (!last) return false;
-    if (read_by_columns >= screen_cells) {
+    if (read_by_columns >= screen_cells && s.misplaced) {
+      s.messages.push_back(misplaced(s, path));
+      s.verdict = damaged_or_other(s);
+    } else if (read_by_columns >= screen_cells) {
       // The screen's numbers are there, and too many have something beside
       // them that their shapes do not explain.
       s.messages.push_back(doubted_numbers(path, doubted));

@@ -36,6 +36,10 @@ struct ScreenReading {
   // Whether a cell holds ink beside its digits that is no digit of the
   // game's font: its reading is kept, and doubted.
   bool doubtful[cell_count] = {};
+  // Whether the screen's numbers start alike elsewhere than at their cells'
+  // first column, where the game draws them: the picture was cut or padded
+  // at its side, and every number doubted.
+  bool misplaced = false;
   // The picture's size, and whether its storage row 0 is its bottom line,
   // to show where the cells lie on it.
   std::int64_t width = 0, height = 0;

@@ -1,0 +1,357 @@
+// Learning the screen's font. Two digits side by side stand as far apart as
+// the rest of the first glyph, its spacing included, and the start of the
+// second before its telling column: a pitch that is the sum of a part of
+// each digit. The parts are found from the pairs the screen shows more than
+// once alike; they split every number into glyphs, and the occurrences of a
+// digit that agree, more than half of them, are its glyph.
+#include "picture/font.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "picture/evidence.h"
+
+namespace {
+
+// A pitch wider than two glyphs is no neighbour's: two numbers, or a mark.
+constexpr int widest_pitch = 2 * widest_digit;
+
+// The unknowns of the pitches, as differences: x(after of a) - x(before of
+// b) = pitch, with x(before) the before part's negative. Nodes 0-9 are the
+// digits' after parts, 10-19 their before parts.
+constexpr int nodes = 20;
+struct Parts {
+  int parent[nodes], offset[nodes];  // x(node) - x(parent)
+  bool conflict[nodes] = {};
+
+  Parts() {
+    for (int n = 0; n < nodes; ++n) parent[n] = n, offset[n] = 0;
+  }
+  int root(int n, int& off) const {
+    off = 0;
+    while (parent[n] != n) off += offset[n], n = parent[n];
+    return n;
+  }
+  void tie(int a, int b, int pitch) {
+    int oa, ob;
+    const int ra = root(a, oa), rb = root(b, ob);
+    if (ra == rb) {
+      if (oa - ob != pitch) conflict[ra] = true;
+      return;
+    }
+    parent[rb] = ra;
+    offset[rb] = oa - pitch - ob;
+    conflict[ra] = conflict[ra] || conflict[rb];
+  }
+};
+
+struct Pair {
+  int a, b, pitch, seen;
+};
+
+// The most common of the values counted, where more than half of them, and
+// at least `least`, are it; -1 where none is.
+template <int n>
+int majority(const int (&counts)[n], int least = 1) {
+  int all = 0, most = 0, at = -1;
+  for (int v = 0; v < n; ++v) {
+    all += counts[v];
+    if (counts[v] > most) most = counts[v], at = v;
+  }
+  return 2 * most > all && most >= least ? at : -1;
+}
+
+bool inside(const CellLook& l, int column) {
+  return column >= 0 && column < l.w;
+}
+
+bool drawn_at(const CellLook& l, int c) {
+  return l.ink[c] || (l.colours.few && l.drawn[c]);
+}
+
+// What the screen's numbers show, counted: the pitches of their pairs, and
+// how far their first glyphs draw before the telling column and their last
+// ones from it on.
+struct Counts {
+  int pitches[10][10][widest_pitch + 1] = {};
+  int first_before[10][widest_digit + 1] = {}, last_after[10][widest_pitch + 1] = {};
+};
+
+void count(const CellLook* const (&looks)[cell_count], Counts& n) {
+  for (const CellLook* l : looks) {
+    if (!l) continue;
+    for (int k = 0; k + 1 < l->count; ++k) {
+      const int pitch = l->matches[k + 1].column - l->matches[k].column;
+      if (pitch <= widest_pitch) ++n.pitches[l->matches[k].digit][l->matches[k + 1].digit][pitch];
+    }
+    const Match &first = l->matches[0], &last = l->matches[l->count - 1];
+    int reach = 0;
+    for (int c = std::max(0, first.column - widest_digit); c < first.column && !reach; ++c)
+      if (drawn_at(*l, c)) reach = first.column - c;
+    ++n.first_before[first.digit][reach];
+    reach = 1;
+    for (int c = std::min(l->w, last.column + widest_pitch + 1) - 1; c > last.column && reach == 1;
+         --c)
+      if (drawn_at(*l, c)) reach = c - last.column + 1;
+    ++n.last_after[last.digit][reach];
+  }
+}
+
+// An occurrence of a digit, in the columns of its glyph's extent.
+struct Occurrence {
+  const CellLook* look;
+  int start;  // the extent's first column in the cell
+};
+
+// Whether two occurrences show the same columns, where both show them: the
+// ink always, and what is drawn where both grounds can be told.
+bool agree(const Occurrence& x, const Occurrence& y, int width) {
+  const bool drawn = x.look->colours.few && y.look->colours.few;
+  for (int j = 0; j < width; ++j) {
+    const int cx = x.start + j, cy = y.start + j;
+    if (!inside(*x.look, cx) || !inside(*y.look, cy)) continue;
+    if (x.look->ink[cx] != y.look->ink[cy]) return false;
+    if (drawn && x.look->drawn[cx] != y.look->drawn[cy]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
+  Counts n;
+  count(looks, n);
+  if (!fit_parts(n.pitches, n.first_before, n.last_after)) return;
+  for (int d = 0; d < 10; ++d) {
+    reach_before_[d] = majority(n.first_before[d], 2);
+    reach_after_[d] = majority(n.last_after[d], 2);
+  }
+  int repeated = 0;
+  const int agreeing = learn_glyphs(looks, repeated);
+  // Where a quarter of the occurrences of the digits shown more than once
+  // or more differ from the glyph most of them agree on, or a quarter of
+  // the pairs stand otherwise than the parts tell, the font draws and
+  // spaces each glyph as it likes: the screen tells nothing of it.
+  int pairs = 0, off = 0;
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b) {
+      int p;
+      if (!pitch(a, b, p)) continue;
+      for (int q = 1; q <= widest_pitch; ++q) {
+        pairs += n.pitches[a][b][q];
+        off += q == p ? 0 : n.pitches[a][b][q];
+      }
+    }
+  if (4 * (repeated - agreeing) > repeated || 4 * off >= std::max(pairs, 1)) *this = ScreenFont();
+}
+
+// The pitches of the screen's pairs tie the digits' parts together, up to
+// one number shared by them all: how many of the ground's columns between
+// two glyphs count as the second's. What the numbers' first and last
+// glyphs draw beside them bounds it; of what that leaves, the fewest
+// before the telling columns.
+bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
+                           const int (&first_before)[10][widest_digit + 1],
+                           const int (&last_after)[10][widest_pitch + 1]) {
+  // A pair's pitch is told where the screen shows it at least twice, and
+  // more often than all its other pitches together. Where most of the pairs
+  // shown more than once are not always alike, the glyphs stand apart as
+  // they like, and their pitches tell nothing.
+  std::vector<Pair> told;
+  int repeated = 0, alike = 0;
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b) {
+      int all = 0;
+      for (const int k : pitches[a][b]) all += k;
+      if (all < 2) continue;
+      ++repeated;
+      const int at = majority(pitches[a][b], 2);
+      if (at < 0) continue;
+      alike += pitches[a][b][at] == all ? 1 : 0;
+      told.push_back({a, b, at, pitches[a][b][at]});
+    }
+  if (2 * alike <= repeated) return false;
+  std::stable_sort(told.begin(), told.end(),
+                   [](const Pair& x, const Pair& y) { return x.seen > y.seen; });
+  Parts parts;
+  for (const Pair& p : told) parts.tie(p.a, 10 + p.b, p.pitch);
+  // The group of parts that most pitches tell. Another's shared number is
+  // not the first's: it joins where most of the pitches between them put
+  // it, if its glyphs can be so.
+  int weight[nodes] = {}, x[nodes], root[nodes];
+  for (int k = 0; k < nodes; ++k) root[k] = parts.root(k, x[k]);
+  for (const Pair& p : told) weight[root[p.a]] += p.seen;
+  int main = -1;
+  for (int k = 0; k < nodes; ++k)
+    if (weight[k] > 0 && !parts.conflict[k] && (main < 0 || weight[k] > weight[main])) main = k;
+  if (main < 0) return false;
+  // The shared number k: before(b) = -x(b) - k, after(a) = x(a) + k. A
+  // glyph with its spacing is no wider than a digit, its telling column
+  // within it; and it takes what most of its first and last occurrences
+  // draw beside it.
+  struct Range {
+    int highest = 1 << 20, lowest = -(1 << 20), drawn_highest = 1 << 20, drawn_lowest = -(1 << 20);
+    int x[nodes];
+    bool set[nodes] = {}, wide = false;
+    void bound(int node, int value, const int (&first_before)[10][widest_digit + 1],
+               const int (&last_after)[10][widest_pitch + 1]) {
+      x[node] = value;
+      set[node] = true;
+      const int d = node % 10, other = node >= 10 ? d : 10 + d;
+      if (set[other]) wide = wide || x[d] - x[10 + d] > widest_digit;
+      if (node >= 10) {
+        highest = std::min(highest, -value);
+        lowest = std::max(lowest, -value - (widest_digit - 1));
+        drawn_highest =
+            std::min(drawn_highest, -value - std::max(majority(first_before[node - 10], 2), 0));
+      } else {
+        lowest = std::max(lowest, 1 - value);
+        highest = std::min(highest, widest_digit - value);
+        drawn_lowest = std::max(drawn_lowest, std::max(majority(last_after[node], 2), 1) - value);
+      }
+    }
+    bool fits() const { return lowest <= highest && !wide; }
+    bool drawn_fits() const {
+      return std::max(lowest, drawn_lowest) <= std::min(highest, drawn_highest);
+    }
+  } range;
+  bool in[nodes] = {};
+  for (int k = 0; k < nodes; ++k) {
+    in[k] = root[k] == main;
+    if (in[k]) range.bound(k, x[k], first_before, last_after);
+  }
+  if (!range.fits()) return false;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int group = 0; group < nodes; ++group) {
+      if (in[group] || root[group] != group || parts.conflict[group]) continue;
+      // How far the group stands from the main one, by each pitch shown
+      // between them: x(node) = x in its group + by.
+      constexpr int far = 4 * widest_pitch;
+      int votes[2 * far + 1] = {};
+      for (int a = 0; a < 10; ++a)
+        for (int b = 0; b < 10; ++b) {
+          const int u = a, v = 10 + b;
+          const bool u_here = root[u] == group && in[v], v_here = root[v] == group && in[u];
+          if (!u_here && !v_here) continue;
+          for (int p = 1; p <= widest_pitch; ++p) {
+            // x(u) - x(v) = p
+            const int by = u_here ? p + x[v] - x[u] : x[u] - p - x[v];
+            if (pitches[a][b][p] && by >= -far && by <= far) votes[by + far] += pitches[a][b][p];
+          }
+        }
+      const int at = majority(votes);
+      if (at < 0) continue;
+      Range joined = range;
+      for (int k = 0; k < nodes; ++k)
+        if (root[k] == group) joined.bound(k, x[k] + at - far, first_before, last_after);
+      if (!joined.fits() || (range.drawn_fits() && !joined.drawn_fits())) continue;
+      for (int k = 0; k < nodes; ++k)
+        if (root[k] == group) in[k] = true, x[k] += at - far, root[k] = main;
+      range = joined;
+      grew = true;
+    }
+  }
+  const int k0 = range.drawn_fits() ? std::min(range.highest, range.drawn_highest) : range.highest;
+  for (int k = 0; k < nodes; ++k) {
+    if (!in[k]) continue;
+    if (k >= 10)
+      before_told_[k - 10] = true, before_[k - 10] = -x[k] - k0;
+    else
+      after_told_[k] = true, after_[k] = x[k] + k0;
+  }
+  return true;
+}
+
+bool ScreenFont::pitch(int a, int b, int& columns) const {
+  if (!after_told_[a] || !before_told_[b]) return false;
+  columns = after_[a] + before_[b];
+  return true;
+}
+
+int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& repeated) {
+  int agreeing = 0;
+  repeated = 0;
+  for (int d = 0; d < 10; ++d) {
+    // Where the pitches do not tell a part, what the first and last glyphs
+    // of numbers draw beside them does.
+    const int before = before_told_[d] ? before_[d] : reach_before_[d];
+    const int after = after_told_[d] ? after_[d] : reach_after_[d];
+    if (before < 0 || after < 1) continue;
+    const int width = before + after;
+    if (width > widest_strip) continue;
+    // Its occurrences, but those beside a neighbour at another pitch than
+    // the font's: something else stands there.
+    std::vector<Occurrence> found;
+    for (const CellLook* l : looks) {
+      if (!l) continue;
+      for (int k = 0; k < l->count; ++k) {
+        const Match& m = l->matches[k];
+        if (m.digit != d) continue;
+        int p;
+        const bool off_before = k > 0 && pitch(l->matches[k - 1].digit, d, p) &&
+                                p != m.column - l->matches[k - 1].column;
+        const bool off_after = k + 1 < l->count && pitch(d, l->matches[k + 1].digit, p) &&
+                               p != l->matches[k + 1].column - m.column;
+        if (!off_before && !off_after) found.push_back({l, m.column - before});
+      }
+    }
+    const int n = static_cast<int>(found.size());
+    if (n < 2) continue;
+    repeated += n;
+    const auto at = [&found](int k) -> const Occurrence& {
+      return found[static_cast<std::size_t>(k)];
+    };
+    int most = 0, best = -1;
+    for (int a = 0; a < n; ++a) {
+      int alike = 0;
+      for (int b = 0; b < n; ++b) alike += agree(at(a), at(b), width) ? 1 : 0;
+      if (alike > most) most = alike, best = a;
+    }
+    // Drawn two ways, at least twice each: one of them, and no telling
+    // which, is something laid over the digits.
+    for (int a = 0; a < n && !two_ways_[d]; ++a) {
+      if (agree(at(a), at(best), width)) continue;
+      int alike = 0;
+      for (int b = 0; b < n; ++b)
+        alike += !agree(at(b), at(best), width) && agree(at(a), at(b), width) ? 1 : 0;
+      two_ways_[d] = alike >= 2;
+    }
+    agreeing += most;
+    if (most < 2 || 2 * most <= n) continue;
+    LearnedGlyph& g = glyphs_[d];
+    g.before = before;
+    g.after = after;
+    for (int a = 0; a < n; ++a) {
+      const Occurrence& o = at(a);
+      if (!agree(o, at(best), width)) continue;
+      for (int j = 0; j < width; ++j) {
+        const int c = o.start + j;
+        if (!inside(*o.look, c)) continue;
+        if (!g.seen[j]) g.seen[j] = true, g.ink[j] = o.look->ink[c];
+        if (!g.drawn_told[j] && o.look->colours.few)
+          g.drawn_told[j] = true, g.drawn[j] = o.look->drawn[c];
+      }
+    }
+    known_[d] = true;
+  }
+  return agreeing;
+}
+
+bool ScreenFont::drawn_as_glyph(const CellLook& l, int d, int column) const {
+  if (two_ways_[d]) return false;
+  if (!known_[d]) return true;
+  const LearnedGlyph& g = glyphs_[d];
+  const bool drawn = l.colours.few;
+  for (int j = 0; j < g.before + g.after; ++j) {
+    const int c = column - g.before + j;
+    if (!inside(l, c)) {
+      // The cell's edge cuts what the glyph draws there.
+      if ((g.seen[j] && g.ink[j]) || (g.drawn_told[j] && g.drawn[j])) return false;
+      continue;
+    }
+    if (g.seen[j] && l.ink[c] != g.ink[j]) return false;
+    if (drawn && g.drawn_told[j] && l.drawn[c] != g.drawn[j]) return false;
+  }
+  return true;
+}
