@@ -254,6 +254,9 @@ Running start_program(const std::string& folder, const std::string& input,
         how.merged ? dup(out) : open((run.io + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || chdir(folder.c_str()) != 0) _exit(126);
     if (how.without_root && !drop_root_access()) _exit(125);
+    // As a shell starts a program, whatever this one was started with: a
+    // job put in the background ignores interrupts, and so would the run.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(sig, SIG_DFL);
     if (how.streams.file_size_limit) {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
       const rlimit limit{static_cast<rlim_t>(how.streams.file_size_limit),

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <stdexcept>
 
+#include "formats.h"
 #include "picture/cells.h"
 #include "picture/digits.h"
+#include "picture/source.h"
 
 namespace {
 
@@ -226,14 +229,18 @@ Screen random_screen(std::uint32_t seed) {
   return screen;
 }
 
+std::string& number_at(Screen& s, int cell) {
+  ScreenRow& row = cell < 6 ? s.gathered : cell < 12 ? s.bought : s.sold;
+  return row[static_cast<std::size_t>(cell % 6)];
+}
+
+const std::string& number_at(const Screen& s, int cell) {
+  return number_at(const_cast<Screen&>(s), cell);
+}
+
 namespace {
 
 const std::int64_t row_feet[] = {gathered_row, bought_row, sold_row};
-
-const std::string& number_at(const Screen& s, int cell) {
-  const ScreenRow& row = cell < 6 ? s.gathered : cell < 12 ? s.bought : s.sold;
-  return row[static_cast<std::size_t>(cell % 6)];
-}
 
 std::int64_t cell_column(int cell) {
   return first_column + column_step * (cell % 6);
@@ -272,6 +279,10 @@ const Picture separators[] = {
     {"#   #", "   # ", "  #  ", " #   ", "#   #"}, // a percent
     {"##", "##"},                                  // a full stop
     {"###"},                                       // a minus
+    {"#  ", "#  ", "# #", "## ", "# #"},           // a k
+    {"     ", "## # ", "# # #", "# # #", "# # #"}, // an m
+    {" ##", "# #", "###", "#  ", " ##"},           // an e
+    {" #", "# ", "# ", "# ", " #"},                // a bracket
 };
 const Picture cursors[] = {
     // the pointer
@@ -359,7 +370,7 @@ const std::vector<MarkKind> mark_kinds = {
      [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
        Random rng{seed};
        const Place p = place(s, f, rng);
-       const Picture& pic = separators[rng.below(8)];
+       const Picture& pic = separators[rng.below(static_cast<int>(std::size(separators)))];
        const int how = rng.below(3);  // ink, shade, or ink outlined in the shade
        const std::int64_t column = p.start + rng.below(static_cast<int>(p.end - p.start) + 4);
        stamp(b, pic, p.foot + rng.below(8) - 1, column, how == 1 ? f.shade : f.ink, f.shade);
@@ -412,10 +423,12 @@ const std::vector<MarkKind> mark_kinds = {
        const std::size_t n = number_at(s, p.cell).size();
        if (n < 2) return;
        const std::size_t k = 1 + static_cast<std::size_t>(rng.below(static_cast<int>(n) - 1));
+       // One column too close, or closer still, till two share a column.
+       const int closer = 1 + rng.below(3);
        repaint(b, s, f, p.cell,
                b.pixels[static_cast<std::size_t>(p.foot + 10) * b.stride() +
                         static_cast<std::size_t>(p.start + 69)],
-               [=](std::size_t j) { return std::pair<int, int>(0, j >= k ? 1 : 0); });
+               [=](std::size_t j) { return std::pair<int, int>(0, j >= k ? closer : 0); });
      }},
     {"Pixel",
      [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
@@ -429,3 +442,50 @@ const std::vector<MarkKind> mark_kinds = {
        b.put(row, column, colours[rng.below(4)]);
      }},
 };
+
+ScreenReading read_screen_of(const Bitmap& bmp, bool png) {
+  const std::string file = png ? png_file(bmp) : bmp.file();
+  MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  return PictureReader().read(source, "p");
+}
+
+namespace {
+
+// Whether the cell, as marked, is the font's drawing of what it reads.
+bool drawn_exactly(const Bitmap& marked, const Screen& screen, DrawnFont& font, int cell,
+                   Reading reading) {
+  if (reading < 0) return false;
+  Screen as = screen;
+  number_at(as, cell) = std::to_string(reading);
+  const Bitmap drawn = drawn_screen(as, font);
+  const std::int64_t foot = row_feet[cell / 6], start = cell_column(cell);
+  for (std::int64_t r = foot; r < foot + 11; ++r)
+    for (std::int64_t c = start; c < start + 70; ++c) {
+      const std::size_t at = static_cast<std::size_t>(r * marked.stride() + c);
+      if (marked.pixels[at] != drawn.pixels[at]) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const Screen& screen,
+                   DrawnFont& font, bool png) {
+  const ScreenReading s = read_screen_of(marked, png);
+  Outcome o;
+  o.read = s.read;
+  o.warned = !s.messages.empty();
+  if (!s.read) return o;
+  for (int i = 0; i < cell_count; ++i) {
+    if (s.readings[i] == clean.readings[i] && s.digits[i] == clean.digits[i]) continue;
+    o.changed = true;
+    if (!cell_read(s, i)) continue;
+    if (drawn_exactly(marked, screen, font, i, s.readings[i])) {
+      o.exact = true;
+    } else if (!o.silent) {
+      o.silent = true;
+      o.silent_cell = i;
+    }
+  }
+  return o;
+}

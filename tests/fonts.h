@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "picture/screen.h"
 
 // A glyph's columns, left to right, each 11 rows from the foot: '.' the
 // ground, '#' the ink, '+' the shade. The column at `telling` tells the
@@ -72,3 +73,22 @@ extern const std::vector<MarkKind> mark_kinds;
 // The picture moved `columns` to the right (to the left where negative),
 // the columns left empty the ground's.
 Bitmap shifted(const Bitmap& bmp, int columns, std::uint8_t ground = 0x1c);
+
+// The screen's reading, of the picture's BMP or, decoded, its PNG.
+ScreenReading read_screen_of(const Bitmap& bmp, bool png = false);
+
+// What a mark made of a screen's reading, against the clean one: refused
+// (not valued at all, so nothing said silently), or read with a number
+// changed in a cell that is named (doubted, or without a digit), one drawn
+// exactly as the font draws what it reads (no reader could tell), or one
+// changed silently; and whether a word was said at all.
+struct Outcome {
+  bool read = false, changed = false, silent = false, exact = false, warned = false;
+  int silent_cell = -1;  // the first silent one
+};
+Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const Screen& screen,
+                   DrawnFont& font, bool png = false);
+
+// The number in a cell of the screen, by the cell table's order.
+std::string& number_at(Screen& s, int cell);
+const std::string& number_at(const Screen& s, int cell);

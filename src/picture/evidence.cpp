@@ -140,6 +140,14 @@ Judged judge(const CellLook& l, const ScreenFont& font) {
     const int from = m.column - before, to = m.column + after;
     cover(j, l, from, to);
   }
+  // Ink outside the telling columns, where the font draws none there.
+  if (font.ink_in_telling_columns()) {
+    int k = 0;
+    for (int c = 0; c < l.w; ++c) {
+      while (k < l.count && l.matches[k].column < c) ++k;
+      j.doubt = j.doubt || (l.ink[c] && !(k < l.count && l.matches[k].column == c));
+    }
+  }
   // Where the number's first glyph starts: where what is drawn starts, on
   // a ground that can be told; otherwise where the screen tells its
   // columns.

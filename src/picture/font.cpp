@@ -100,7 +100,8 @@ void count(const CellLook* const (&looks)[cell_count], Counts& n) {
 // An occurrence of a digit, in the columns of its glyph's extent.
 struct Occurrence {
   const CellLook* look;
-  int start;  // the extent's first column in the cell
+  int start;   // the extent's first column in the cell
+  bool inner;  // neither its number's first digit nor its last
 };
 
 // Whether two occurrences show the same columns, where both show them: the
@@ -121,17 +122,34 @@ bool agree(const Occurrence& x, const Occurrence& y, int width) {
 ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
   Counts n;
   count(looks, n);
-  if (!fit_parts(n.pitches, n.first_before, n.last_after)) return;
-  for (int d = 0; d < 10; ++d) {
-    reach_before_[d] = majority(n.first_before[d], 2);
-    reach_after_[d] = majority(n.last_after[d], 2);
+  Fit fit;
+  if (!fit_parts(n.pitches, n.first_before, n.last_after, fit)) return;
+  // Of the shared numbers the bounds leave, the one that lets the most
+  // occurrences agree with their glyphs; the first of them where several do.
+  int best = -1, inner = 0, inner_agreeing = 0;
+  for (const int k : fit.ks) {
+    ScreenFont trial;
+    for (int node = 0; node < nodes; ++node) {
+      if (!fit.in[node]) continue;
+      if (node >= 10)
+        trial.before_told_[node - 10] = true, trial.before_[node - 10] = -fit.x[node] - k;
+      else
+        trial.after_told_[node] = true, trial.after_[node] = fit.x[node] + k;
+    }
+    for (int d = 0; d < 10; ++d) {
+      trial.reach_before_[d] = majority(n.first_before[d], 2);
+      trial.reach_after_[d] = majority(n.last_after[d], 2);
+    }
+    int repeated = 0, agreeing = 0;
+    const int all = trial.learn_glyphs(looks, repeated, agreeing);
+    if (all > best) best = all, *this = trial, inner = repeated, inner_agreeing = agreeing;
   }
-  int repeated = 0;
-  const int agreeing = learn_glyphs(looks, repeated);
-  // Where a quarter of the occurrences of the digits shown more than once
-  // or more differ from the glyph most of them agree on, or a quarter of
-  // the pairs stand otherwise than the parts tell, the font draws and
-  // spaces each glyph as it likes: the screen tells nothing of it.
+  // Where a quarter of the inner occurrences of the digits shown more than
+  // once or more differ from the glyph most of them agree on, or a quarter
+  // of the pairs stand otherwise than the parts tell, the font draws and
+  // spaces each glyph as it likes: the screen tells nothing of it; nor
+  // where it shows too few of them to tell, as a font that draws each
+  // glyph anew may show a few alike.
   int pairs = 0, off = 0;
   for (int a = 0; a < 10; ++a)
     for (int b = 0; b < 10; ++b) {
@@ -142,7 +160,22 @@ ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
         off += q == p ? 0 : n.pitches[a][b][q];
       }
     }
-  if (4 * (repeated - agreeing) > repeated || 4 * off >= std::max(pairs, 1)) *this = ScreenFont();
+  constexpr int enough_pairs = 10, enough_inner = 5;
+  if (pairs < enough_pairs || inner < enough_inner || 4 * (inner - inner_agreeing) > inner ||
+      4 * off >= pairs) {
+    *this = ScreenFont();
+    return;
+  }
+  int glyphs = 0, telling_only = 0;
+  for (int d = 0; d < 10; ++d) {
+    if (!known_[d]) continue;
+    const LearnedGlyph& g = glyphs_[d];
+    bool only = true;
+    for (int j = 0; j < g.before + g.after; ++j) only = only && (j == g.before || !g.ink[j]);
+    ++glyphs;
+    telling_only += only ? 1 : 0;
+  }
+  ink_telling_ = glyphs >= 3 && telling_only == glyphs;
 }
 
 // The pitches of the screen's pairs tie the digits' parts together, up to
@@ -152,7 +185,7 @@ ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
 // before the telling columns.
 bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
                            const int (&first_before)[10][widest_digit + 1],
-                           const int (&last_after)[10][widest_pitch + 1]) {
+                           const int (&last_after)[10][widest_pitch + 1], Fit& fit) {
   // A pair's pitch is told where the screen shows it at least twice, and
   // more often than all its other pitches together. Where most of the pairs
   // shown more than once are not always alike, the glyphs stand apart as
@@ -252,14 +285,14 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
       grew = true;
     }
   }
-  const int k0 = range.drawn_fits() ? std::min(range.highest, range.drawn_highest) : range.highest;
-  for (int k = 0; k < nodes; ++k) {
-    if (!in[k]) continue;
-    if (k >= 10)
-      before_told_[k - 10] = true, before_[k - 10] = -x[k] - k0;
-    else
-      after_told_[k] = true, after_[k] = x[k] + k0;
-  }
+  // Where the first and last glyphs' drawing bounds the shared number, the
+  // highest it allows first: the fewest columns before the telling columns;
+  // then the few highest the glyphs' widths allow.
+  if (range.drawn_fits()) fit.ks.push_back(std::min(range.highest, range.drawn_highest));
+  for (int k = range.highest; k >= range.lowest && k > range.highest - 3; --k)
+    if (std::find(fit.ks.begin(), fit.ks.end(), k) == fit.ks.end()) fit.ks.push_back(k);
+  std::copy(std::begin(in), std::end(in), fit.in);
+  std::copy(std::begin(x), std::end(x), fit.x);
   return true;
 }
 
@@ -269,9 +302,10 @@ bool ScreenFont::pitch(int a, int b, int& columns) const {
   return true;
 }
 
-int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& repeated) {
+int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& inner,
+                             int& inner_agreeing) {
   int agreeing = 0;
-  repeated = 0;
+  inner = inner_agreeing = 0;
   for (int d = 0; d < 10; ++d) {
     // Where the pitches do not tell a part, what the first and last glyphs
     // of numbers draw beside them does.
@@ -293,12 +327,12 @@ int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& re
                                 p != m.column - l->matches[k - 1].column;
         const bool off_after = k + 1 < l->count && pitch(d, l->matches[k + 1].digit, p) &&
                                p != l->matches[k + 1].column - m.column;
-        if (!off_before && !off_after) found.push_back({l, m.column - before});
+        if (!off_before && !off_after)
+          found.push_back({l, m.column - before, k > 0 && k + 1 < l->count});
       }
     }
     const int n = static_cast<int>(found.size());
     if (n < 2) continue;
-    repeated += n;
     const auto at = [&found](int k) -> const Occurrence& {
       return found[static_cast<std::size_t>(k)];
     };
@@ -316,6 +350,14 @@ int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& re
       for (int b = 0; b < n; ++b)
         alike += !agree(at(b), at(best), width) && agree(at(a), at(b), width) ? 1 : 0;
       two_ways_[d] = alike >= 2;
+    }
+    // A screen cut or padded at its side, as a mark at a number's end,
+    // changes a number's first and last glyphs: the inner ones tell the
+    // font.
+    for (int a = 0; a < n && before_told_[d] && after_told_[d]; ++a) {
+      if (!at(a).inner) continue;
+      ++inner;
+      inner_agreeing += agree(at(a), at(best), width) ? 1 : 0;
     }
     agreeing += most;
     if (most < 2 || 2 * most <= n) continue;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "picture/cells.h"
 #include "picture/digits.h"
@@ -47,6 +48,10 @@ class ScreenFont {
   bool pitch(int a, int b, int& columns) const;
   // The glyph of digit d, or nullptr where its occurrences do not agree.
   const LearnedGlyph* glyph(int d) const { return known_[d] ? &glyphs_[d] : nullptr; }
+  // Whether the font draws its ink in the telling columns alone, as every
+  // glyph the screen tells does, three at least: then ink anywhere else is
+  // no digit's.
+  bool ink_in_telling_columns() const { return ink_telling_; }
 
   // Whether an occurrence of digit d, its telling column at `column` of the
   // cell's look, is drawn as the screen draws d: false where a column it
@@ -56,13 +61,22 @@ class ScreenFont {
 
  private:
   static constexpr int widest_pitch = 2 * widest_digit;
-  bool fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
-                 const int (&first_before)[10][widest_digit + 1],
-                 const int (&last_after)[10][widest_pitch + 1]);
+  // The digits' parts as the pitches tell them, each part's columns up to
+  // one number shared by all (k): after(a) = x[a] + k, before(b) = -x[10 +
+  // b] - k; and the numbers worth trying, the likeliest first.
+  struct Fit {
+    bool in[20] = {};
+    int x[20] = {};
+    std::vector<int> ks;
+  };
+  static bool fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
+                        const int (&first_before)[10][widest_digit + 1],
+                        const int (&last_after)[10][widest_pitch + 1], Fit& fit);
   // The glyphs of the digits whose parts are told; the occurrences that
-  // agree with their digit's glyph, of those of the digits shown twice or
-  // more, `repeated`.
-  int learn_glyphs(const CellLook* const (&looks)[cell_count], int& repeated);
+  // agree with their digit's glyph. Of the inner occurrences (neither a
+  // number's first digit nor its last) of the digits shown twice or more
+  // whose parts the pitches tell, how many, and how many agree.
+  int learn_glyphs(const CellLook* const (&looks)[cell_count], int& inner, int& inner_agreeing);
 
   // Each digit's columns before its telling column and from it on, where
   // the pitches of the screen's digits tell them.
@@ -70,6 +84,6 @@ class ScreenFont {
   int before_[10] = {}, after_[10] = {};
   int reach_before_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int reach_after_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  bool known_[10] = {}, two_ways_[10] = {};
+  bool known_[10] = {}, two_ways_[10] = {}, ink_telling_ = false;
   LearnedGlyph glyphs_[10];
 };
