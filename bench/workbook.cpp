@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   const Coefficients k = parse_config("./ 1.3 2.5 4").k;
   Season season(k);
   const long before = peak_kib();
-  const std::unique_ptr<Writer> writer = workbook_writer(argv[1]);
+  const std::unique_ptr<Writer> writer = workbook_writer(find_workbook(argv[1]));
   writer->begin();
   for (long n = 0; n < count; ++n) {
     Game game;

@@ -10,7 +10,7 @@
 #include "picture/evidence.h"
 
 #include <algorithm>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "picture/font.h"
@@ -175,7 +175,9 @@ struct Layout {
 
 Layout layout_of(const Judged (&judged)[cell_count], const CellLook* const (&used)[cell_count]) {
   Layout layout;
-  for (int c = 0; c < grid_size; ++c) {
+  int widest = 0;
+  for (const CellLook* l : used) widest = l ? std::max(widest, l->w) : widest;
+  for (int c = 0; c < widest; ++c) {
     std::uint32_t values[cell_count];
     int n = 0;
     for (int i = 0; i < cell_count; ++i)
@@ -237,7 +239,15 @@ int common_start(const Judged (&judged)[cell_count], const CellLook* const (&use
 void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
                     const std::function<const CellPixels&()>& pixels) {
   const CellLook* used[cell_count] = {};
-  std::map<Colour, int> cells_with;  // of each colour, in cells of few colours
+  // Of each colour, how many cells of few colours show it.
+  std::pair<Colour, int> cells_with[cell_count * (few_colours + 2)];
+  int colours_seen = 0;
+  const auto count_of = [&](Colour c) -> int& {
+    for (int k = 0; k < colours_seen; ++k)
+      if (cells_with[k].first == c) return cells_with[k].second;
+    cells_with[colours_seen] = {c, 0};
+    return cells_with[colours_seen++].second;
+  };
   int censused = 0;
   for (int i = 0; i < cell_count; ++i) {
     if (s.digits[i] == 0) continue;
@@ -246,7 +256,7 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
     used[i] = &l;
     if (!l.colours.few) continue;
     ++censused;
-    for (std::size_t k = 0; k < l.colours.size; ++k) ++cells_with[l.colours.counts[k].first];
+    for (std::size_t k = 0; k < l.colours.size; ++k) ++count_of(l.colours.counts[k].first);
   }
   const ScreenFont font(used);
   Judged judged[cell_count];
@@ -284,7 +294,7 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
       span(*l, from, to);
       for (std::size_t k = 0; k < colours.size; ++k) {
         const Colour c = colours.counts[k].first;
-        if (cells_with[c] > rare || c == ink) continue;
+        if (count_of(c) > rare || c == ink) continue;
         const CellColours& cell = pixels()[static_cast<std::size_t>(i)].at;
         for (int r = 0; r < glyph_rows; ++r)
           for (int col = from; col < to; ++col) foreign += cell[r][col] == c ? 1 : 0;

@@ -7,6 +7,8 @@
 #include "picture/font.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "picture/evidence.h"
@@ -69,20 +71,29 @@ bool drawn_at(const CellLook& l, int c) {
   return l.ink[c] || (l.colours.few && l.drawn[c]);
 }
 
+}  // namespace
+
 // What the screen's numbers show, counted: the pitches of their pairs, and
 // how far their first glyphs draw before the telling column and their last
 // ones from it on.
-struct Counts {
+struct ScreenFont::Counts {
   int pitches[10][10][widest_pitch + 1] = {};
+  int pairs[10][10] = {};   // of each pair of digits, at any pitch
+  std::vector<Pair> shown;  // each pair at each pitch, and how often
   int first_before[10][widest_digit + 1] = {}, last_after[10][widest_pitch + 1] = {};
 };
 
-void count(const CellLook* const (&looks)[cell_count], Counts& n) {
+namespace {
+
+void count(const CellLook* const (&looks)[cell_count], ScreenFont::Counts& n) {
   for (const CellLook* l : looks) {
     if (!l) continue;
     for (int k = 0; k + 1 < l->count; ++k) {
+      const int a = l->matches[k].digit, b = l->matches[k + 1].digit;
       const int pitch = l->matches[k + 1].column - l->matches[k].column;
-      if (pitch <= widest_pitch) ++n.pitches[l->matches[k].digit][l->matches[k + 1].digit][pitch];
+      if (pitch > widest_pitch) continue;
+      ++n.pitches[a][b][pitch];
+      ++n.pairs[a][b];
     }
     const Match &first = l->matches[0], &last = l->matches[l->count - 1];
     int reach = 0;
@@ -90,11 +101,14 @@ void count(const CellLook* const (&looks)[cell_count], Counts& n) {
       if (drawn_at(*l, c)) reach = first.column - c;
     ++n.first_before[first.digit][reach];
     reach = 1;
-    for (int c = std::min(l->w, last.column + widest_pitch + 1) - 1; c > last.column && reach == 1;
-         --c)
+    for (int c = std::min(l->w, last.column + widest_pitch) - 1; c > last.column && reach == 1; --c)
       if (drawn_at(*l, c)) reach = c - last.column + 1;
     ++n.last_after[last.digit][reach];
   }
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b)
+      for (int p = 1; p <= widest_pitch && n.pairs[a][b]; ++p)
+        if (n.pitches[a][b][p]) n.shown.push_back({a, b, p, n.pitches[a][b][p]});
 }
 
 // An occurrence of a digit, in the columns of its glyph's extent.
@@ -117,13 +131,81 @@ bool agree(const Occurrence& x, const Occurrence& y, int width) {
   return true;
 }
 
+// A digit's occurrences on one screen: as many as a screen of numbers
+// holds, and more only where its cells hold no numbers of the game.
+constexpr int most_occurrences = 256;
+struct Occurrences {
+  Occurrence at[most_occurrences];
+  int n = 0;
+};
+
+// The occurrences in groups of those that agree: each one's group, known by
+// its first occurrence; the largest group, and how large the next is.
+struct Grouping {
+  int of[most_occurrences];
+  int largest = -1, second = 0;
+};
+
+void group(const Occurrences& found, int width, Grouping& g) {
+  const int n = found.n;
+  // What is drawn counts where every ground can be told; otherwise the ink.
+  bool drawn = true;
+  for (int a = 0; a < n; ++a) drawn = drawn && found.at[a].look->colours.few;
+  // Those inside their cells by a key of their columns, sorted; those the
+  // cell's edge cuts in the group of the first that they agree with.
+  std::pair<std::uint64_t, int> keyed[most_occurrences];
+  int cut[most_occurrences], keys = 0, cuts = 0;
+  for (int a = 0; a < n; ++a) {
+    g.of[a] = -1;
+    const Occurrence& o = found.at[a];
+    if (!inside(*o.look, o.start) || !inside(*o.look, o.start + width - 1)) {
+      cut[cuts++] = a;
+      continue;
+    }
+    std::uint64_t key = 0xcbf29ce484222325u;  // FNV-1a of the columns
+    for (int j = 0; j < width; ++j) {
+      const std::uint32_t v =
+          o.look->ink[o.start + j] | (drawn ? std::uint32_t{o.look->drawn[o.start + j]} << 16 : 0);
+      key = (key ^ v) * 0x100000001b3u;
+    }
+    keyed[keys++] = {key, a};
+  }
+  std::sort(keyed, keyed + keys);
+  int size[most_occurrences] = {};
+  for (int k = 0; k < keys; ++k) {
+    const int a = keyed[k].second;
+    // The same key is the same columns, but where two keys meet by chance.
+    if (k > 0 && keyed[k].first == keyed[k - 1].first) {
+      const int face = g.of[keyed[k - 1].second];
+      if (agree(found.at[a], found.at[face], width)) g.of[a] = face;
+    }
+    if (g.of[a] < 0) g.of[a] = a;
+    ++size[g.of[a]];
+  }
+  for (int k = 0; k < cuts; ++k) {
+    const int a = cut[k];
+    for (int face = 0; face < n && g.of[a] < 0; ++face)
+      if (g.of[face] == face && agree(found.at[a], found.at[face], width)) g.of[a] = face;
+    if (g.of[a] < 0) g.of[a] = a;
+    ++size[g.of[a]];
+  }
+  for (int a = 0; a < n; ++a) {
+    if (g.largest < 0 || size[a] > size[g.largest]) {
+      if (g.largest >= 0) g.second = std::max(g.second, size[g.largest]);
+      g.largest = a;
+    } else {
+      g.second = std::max(g.second, size[a]);
+    }
+  }
+}
+
 }  // namespace
 
 ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
   Counts n;
   count(looks, n);
   Fit fit;
-  if (!fit_parts(n.pitches, n.first_before, n.last_after, fit)) return;
+  if (!fit_parts(n, fit)) return;
   // Of the shared numbers the bounds leave, the one that lets the most
   // occurrences agree with their glyphs; the first of them where several do.
   int best = -1, inner = 0, inner_agreeing = 0;
@@ -143,6 +225,8 @@ ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
     int repeated = 0, agreeing = 0;
     const int all = trial.learn_glyphs(looks, repeated, agreeing);
     if (all > best) best = all, *this = trial, inner = repeated, inner_agreeing = agreeing;
+    // None can do better than every occurrence agreeing.
+    if (all == trial.occurrences_) break;
   }
   // Where a quarter of the inner occurrences of the digits shown more than
   // once or more differ from the glyph most of them agree on, or a quarter
@@ -151,15 +235,12 @@ ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
   // where it shows too few of them to tell, as a font that draws each
   // glyph anew may show a few alike.
   int pairs = 0, off = 0;
-  for (int a = 0; a < 10; ++a)
-    for (int b = 0; b < 10; ++b) {
-      int p;
-      if (!pitch(a, b, p)) continue;
-      for (int q = 1; q <= widest_pitch; ++q) {
-        pairs += n.pitches[a][b][q];
-        off += q == p ? 0 : n.pitches[a][b][q];
-      }
-    }
+  for (const Pair& q : n.shown) {
+    int p;
+    if (!pitch(q.a, q.b, p)) continue;
+    pairs += q.seen;
+    off += q.pitch == p ? 0 : q.seen;
+  }
   constexpr int enough_pairs = 10, enough_inner = 5;
   if (pairs < enough_pairs || inner < enough_inner || 4 * (inner - inner_agreeing) > inner ||
       4 * off >= pairs) {
@@ -183,9 +264,8 @@ ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
 // two glyphs count as the second's. What the numbers' first and last
 // glyphs draw beside them bounds it; of what that leaves, the fewest
 // before the telling columns.
-bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
-                           const int (&first_before)[10][widest_digit + 1],
-                           const int (&last_after)[10][widest_pitch + 1], Fit& fit) {
+bool ScreenFont::fit_parts(const Counts& n, Fit& fit) {
+  const auto& pitches = n.pitches;
   // A pair's pitch is told where the screen shows it at least twice, and
   // more often than all its other pitches together. Where most of the pairs
   // shown more than once are not always alike, the glyphs stand apart as
@@ -194,8 +274,7 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
   int repeated = 0, alike = 0;
   for (int a = 0; a < 10; ++a)
     for (int b = 0; b < 10; ++b) {
-      int all = 0;
-      for (const int k : pitches[a][b]) all += k;
+      const int all = n.pairs[a][b];
       if (all < 2) continue;
       ++repeated;
       const int at = majority(pitches[a][b], 2);
@@ -208,6 +287,12 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
                    [](const Pair& x, const Pair& y) { return x.seen > y.seen; });
   Parts parts;
   for (const Pair& p : told) parts.tie(p.a, 10 + p.b, p.pitch);
+  // What most first and last glyphs draw beside them.
+  int reach[nodes];
+  for (int d = 0; d < 10; ++d) {
+    reach[d] = std::max(majority(n.last_after[d], 2), 1);
+    reach[10 + d] = std::max(majority(n.first_before[d], 2), 0);
+  }
   // The group of parts that most pitches tell. Another's shared number is
   // not the first's: it joins where most of the pitches between them put
   // it, if its glyphs can be so.
@@ -226,8 +311,7 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
     int highest = 1 << 20, lowest = -(1 << 20), drawn_highest = 1 << 20, drawn_lowest = -(1 << 20);
     int x[nodes];
     bool set[nodes] = {}, wide = false;
-    void bound(int node, int value, const int (&first_before)[10][widest_digit + 1],
-               const int (&last_after)[10][widest_pitch + 1]) {
+    void bound(int node, int value, int reach) {
       x[node] = value;
       set[node] = true;
       const int d = node % 10, other = node >= 10 ? d : 10 + d;
@@ -235,12 +319,11 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
       if (node >= 10) {
         highest = std::min(highest, -value);
         lowest = std::max(lowest, -value - (widest_digit - 1));
-        drawn_highest =
-            std::min(drawn_highest, -value - std::max(majority(first_before[node - 10], 2), 0));
+        drawn_highest = std::min(drawn_highest, -value - reach);
       } else {
         lowest = std::max(lowest, 1 - value);
         highest = std::min(highest, widest_digit - value);
-        drawn_lowest = std::max(drawn_lowest, std::max(majority(last_after[node], 2), 1) - value);
+        drawn_lowest = std::max(drawn_lowest, reach - value);
       }
     }
     bool fits() const { return lowest <= highest && !wide; }
@@ -251,7 +334,7 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
   bool in[nodes] = {};
   for (int k = 0; k < nodes; ++k) {
     in[k] = root[k] == main;
-    if (in[k]) range.bound(k, x[k], first_before, last_after);
+    if (in[k]) range.bound(k, x[k], reach[k]);
   }
   if (!range.fits()) return false;
   for (bool grew = true; grew;) {
@@ -262,22 +345,19 @@ bool ScreenFont::fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
       // between them: x(node) = x in its group + by.
       constexpr int far = 4 * widest_pitch;
       int votes[2 * far + 1] = {};
-      for (int a = 0; a < 10; ++a)
-        for (int b = 0; b < 10; ++b) {
-          const int u = a, v = 10 + b;
-          const bool u_here = root[u] == group && in[v], v_here = root[v] == group && in[u];
-          if (!u_here && !v_here) continue;
-          for (int p = 1; p <= widest_pitch; ++p) {
-            // x(u) - x(v) = p
-            const int by = u_here ? p + x[v] - x[u] : x[u] - p - x[v];
-            if (pitches[a][b][p] && by >= -far && by <= far) votes[by + far] += pitches[a][b][p];
-          }
-        }
+      for (const Pair& p : n.shown) {
+        const int u = p.a, v = 10 + p.b;
+        const bool u_here = root[u] == group && in[v], v_here = root[v] == group && in[u];
+        if (!u_here && !v_here) continue;
+        // x(u) - x(v) = pitch
+        const int by = u_here ? p.pitch + x[v] - x[u] : x[u] - p.pitch - x[v];
+        if (by >= -far && by <= far) votes[by + far] += p.seen;
+      }
       const int at = majority(votes);
       if (at < 0) continue;
       Range joined = range;
       for (int k = 0; k < nodes; ++k)
-        if (root[k] == group) joined.bound(k, x[k] + at - far, first_before, last_after);
+        if (root[k] == group) joined.bound(k, x[k] + at - far, reach[k]);
       if (!joined.fits() || (range.drawn_fits() && !joined.drawn_fits())) continue;
       for (int k = 0; k < nodes; ++k)
         if (root[k] == group) in[k] = true, x[k] += at - far, root[k] = main;
@@ -316,7 +396,7 @@ int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& in
     if (width > widest_strip) continue;
     // Its occurrences, but those beside a neighbour at another pitch than
     // the font's: something else stands there.
-    std::vector<Occurrence> found;
+    Occurrences found;
     for (const CellLook* l : looks) {
       if (!l) continue;
       for (int k = 0; k < l->count; ++k) {
@@ -327,37 +407,29 @@ int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& in
                                 p != m.column - l->matches[k - 1].column;
         const bool off_after = k + 1 < l->count && pitch(d, l->matches[k + 1].digit, p) &&
                                p != l->matches[k + 1].column - m.column;
-        if (!off_before && !off_after)
-          found.push_back({l, m.column - before, k > 0 && k + 1 < l->count});
+        if (!off_before && !off_after && found.n < most_occurrences)
+          found.at[found.n++] = {l, m.column - before, k > 0 && k + 1 < l->count};
       }
     }
-    const int n = static_cast<int>(found.size());
+    const int n = found.n;
     if (n < 2) continue;
-    const auto at = [&found](int k) -> const Occurrence& {
-      return found[static_cast<std::size_t>(k)];
-    };
-    int most = 0, best = -1;
-    for (int a = 0; a < n; ++a) {
-      int alike = 0;
-      for (int b = 0; b < n; ++b) alike += agree(at(a), at(b), width) ? 1 : 0;
-      if (alike > most) most = alike, best = a;
-    }
+    occurrences_ += n;
+    const auto at = [&found](int k) -> const Occurrence& { return found.at[k]; };
+    Grouping groups;
+    group(found, width, groups);
+    const int best = groups.largest;
+    int most = 0;
+    for (int a = 0; a < n; ++a) most += groups.of[a] == best ? 1 : 0;
     // Drawn two ways, at least twice each: one of them, and no telling
     // which, is something laid over the digits.
-    for (int a = 0; a < n && !two_ways_[d]; ++a) {
-      if (agree(at(a), at(best), width)) continue;
-      int alike = 0;
-      for (int b = 0; b < n; ++b)
-        alike += !agree(at(b), at(best), width) && agree(at(a), at(b), width) ? 1 : 0;
-      two_ways_[d] = alike >= 2;
-    }
+    two_ways_[d] = groups.second >= 2;
     // A screen cut or padded at its side, as a mark at a number's end,
     // changes a number's first and last glyphs: the inner ones tell the
     // font.
     for (int a = 0; a < n && before_told_[d] && after_told_[d]; ++a) {
       if (!at(a).inner) continue;
       ++inner;
-      inner_agreeing += agree(at(a), at(best), width) ? 1 : 0;
+      inner_agreeing += groups.of[a] == best ? 1 : 0;
     }
     agreeing += most;
     if (most < 2 || 2 * most <= n) continue;
@@ -366,7 +438,7 @@ int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& in
     g.after = after;
     for (int a = 0; a < n; ++a) {
       const Occurrence& o = at(a);
-      if (!agree(o, at(best), width)) continue;
+      if (groups.of[a] != best) continue;
       for (int j = 0; j < width; ++j) {
         const int c = o.start + j;
         if (!inside(*o.look, c)) continue;

@@ -27,6 +27,9 @@ struct LearnedGlyph {
 
 class ScreenFont {
  public:
+  // What the screen's numbers show, counted, to learn from.
+  struct Counts;
+
   ScreenFont() = default;
   // From the looks of the cells that show digits: looks[i] where not null.
   explicit ScreenFont(const CellLook* const (&looks)[cell_count]);
@@ -69,9 +72,7 @@ class ScreenFont {
     int x[20] = {};
     std::vector<int> ks;
   };
-  static bool fit_parts(const int (&pitches)[10][10][widest_pitch + 1],
-                        const int (&first_before)[10][widest_digit + 1],
-                        const int (&last_after)[10][widest_pitch + 1], Fit& fit);
+  static bool fit_parts(const Counts& n, Fit& fit);
   // The glyphs of the digits whose parts are told; the occurrences that
   // agree with their digit's glyph. Of the inner occurrences (neither a
   // number's first digit nor its last) of the digits shown twice or more
@@ -85,5 +86,6 @@ class ScreenFont {
   int reach_before_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int reach_after_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   bool known_[10] = {}, two_ways_[10] = {}, ink_telling_ = false;
+  int occurrences_ = 0;  // of the digits shown twice or more whose glyphs were looked for
   LearnedGlyph glyphs_[10];
 };
