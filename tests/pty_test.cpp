@@ -155,9 +155,18 @@ TEST(KeyWait, SignalDuringTheWaitRestoresTheTerminal) {
   EXPECT_EQ(after.c_lflag, s.before.c_lflag);
 }
 
-// On a terminal narrower than a season's summary, the summary fits it: a
-// long name loses its middle, and no line is wider than the terminal.
-TEST(Summary, FitsTheTerminal) {
+// On a terminal the summary fits it: the names whole where they fit, then
+// the header's words on two lines and a long name shortened in its middle,
+// and below 60 columns each game on two lines; no line is wider than the
+// terminal, and the ratios line up at their points.
+struct Width {
+  unsigned short columns;
+  const char* summary;
+};
+
+class Summary : public testing::TestWithParam<Width> {};
+
+TEST_P(Summary, FitsTheTerminal) {
   TempDir dir;
   write_file(dir / "config.txt", "./ 1.5 2 4\n");
   const std::string long_name = "the last game of the winter season, won at dawn.bmp";
@@ -168,7 +177,7 @@ TEST(Summary, FitsTheTerminal) {
                                 .file());
   winsize size{};
   size.ws_row = 24;
-  size.ws_col = 60;
+  size.ws_col = GetParam().columns;
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   ASSERT_GE(pid, 0);
@@ -179,27 +188,67 @@ TEST(Summary, FitsTheTerminal) {
   }
   std::string seen;
   read_until(master, "2 games", seen);
-  read_rest(master);
+  seen += read_rest(master);
   int status = 0;
   waitpid(pid, &status, 0);
   close(master);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(seen.find("the \xe2\x80\xa6"
-                      "n.bmp "),
-            std::string::npos)
-      << seen;
-  EXPECT_EQ(seen.find(long_name), std::string::npos);
-  std::size_t lines = 0;
+  std::string text;  // the terminal's line ends as the program's
   for (std::size_t at = 0; at < seen.size();) {
     const std::size_t end = std::min(seen.find("\r\n", at), seen.size());
     const std::string line = seen.substr(at, end - at);
     std::size_t columns = 0;  // "…" is three bytes and one column
     for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    EXPECT_LE(columns, 60u) << line;
-    lines += line.empty() ? 0 : 1;
+    EXPECT_LE(columns, GetParam().columns) << line;
+    text += line + "\n";
     at = end + 2;
   }
-  EXPECT_EQ(lines, 5u);  // the header, two games, the season, and its mark below it
+  EXPECT_EQ(text, GetParam().summary);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, Summary,
+    testing::Values(
+        Width{120,
+              "picture                                                  gathered total          "
+              "ZAQ   market balance\n"
+              "the last game of the winter season, won at dawn.bmp             1926885   "
+              "59.018088%            19825\n"
+              "b.bmp                                                                15   75%       "
+              "                1\n"
+              "season                                                          1926900   59.02007% "
+              "            19826   2 games\n"
+              "\n"},
+        Width{80,
+              "                                                 gathered                 market\n"
+              "picture                                             total          ZAQ   balance\n"
+              "the last game of the w\xe2\x80\xa6"
+              "season, won at dawn.bmp    1926885   59.018088%     19825\n"
+              "b.bmp                                                  15   75%                1\n"
+              "season                                            1926900   59.02007%      19826\n"
+              "  2 games\n"
+              "\n"},
+        Width{60,
+              "                             gathered                 market\n"
+              "picture                         total          ZAQ   balance\n"
+              "the last gam\xe2\x80\xa6"
+              "n at dawn.bmp    1926885   59.018088%     19825\n"
+              "b.bmp                              15   75%                1\n"
+              "season                        1926900   59.02007%      19826\n"
+              "  2 games\n"
+              "\n"},
+        Width{40,
+              "picture\n"
+              "  gathered                 market\n"
+              "     total          ZAQ   balance\n"
+              "the last game of th\xe2\x80\xa6"
+              "son, won at dawn.bmp\n"
+              "   1926885   59.018088%     19825\n"
+              "b.bmp\n"
+              "        15   75%                1\n"
+              "season   2 games\n"
+              "   1926900   59.02007%      19826\n"
+              "\n"}),
+    [](const auto& info) { return std::to_string(info.param.columns) + "Columns"; });
 
 }  // namespace

@@ -111,9 +111,8 @@ const RunCase picture_cases[] = {
                    "picture        gathered total          ZAQ   market balance\n"
                    "game1.bmp               98750    no market                -\n"
                    "stray.bmp             1913460   53.219884%            26115   unsure\n"
-                   // Too long beside the line at 80 columns, the mark has one of its own.
-                   "season                  98750    no market                -\n"
-                   "  1 game, 1 unsure left out\n\n" +
+                   "season                  98750    no market                -   1 game, 1 "
+                   "unsure left out\n\n" +
                    closing(),
                stray_warning("stray.bmp"),
                0},

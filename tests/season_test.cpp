@@ -41,8 +41,7 @@ std::string folder_in_order(const std::string& sep) {
          "picture         gathered total          ZAQ   market balance\n"
          "Game1.bmp              1913460   53.219884%            26115\n"
          "game10.bmp               98750    no market                -\n"
-         "season                 2012210   53.219884%            26115   2 games\n"
-         "game2.bmp: the same game as Game1.bmp\n\n"
+         "season                 2012210   53.219884%            26115   2 games\n\n"
          "3 statistics screens read, 1 damaged, 2 other files passed over\n"
          "passed over: 1 other picture (map.bmp), 1 other file\n\n" +
          closing();
@@ -50,6 +49,11 @@ std::string folder_in_order(const std::string& sep) {
 
 std::string cut_short(const std::string& sep) {
   return "zaq: shots" + sep + "cut.bmp is cut short: save the screenshot again\n";
+}
+
+// The folder's copy is said where it is read, after the damaged screen.
+std::string folder_messages(const std::string& sep) {
+  return cut_short(sep) + "zaq: game2.bmp: the same game as Game1.bmp, counted once\n";
 }
 
 RunCase through_cmd(RunCase c) {
@@ -96,9 +100,9 @@ const RunCase season_cases[] = {
                 sample_at("shots/old/game3.bmp")},
                "",
                folder_in_order("/"),
-               cut_short("/"),
+               folder_messages("/"),
                1,
-               cut_short("\\"),
+               folder_messages("\\"),
                {},
                // Windows separates the folder and the name with its own separator.
                folder_in_order("\\")},
@@ -214,10 +218,9 @@ const RunCase season_cases[] = {
                "picture        gathered total          ZAQ   market balance\n"
                "game1.bmp             1913460   53.219884%            26115\n"
                "game3.bmp               98750    no market                -\n"
-               "season                2012210   53.219884%            26115   2 games\n"
-               "game2.bmp: the same game as game1.bmp\n\n"
+               "season                2012210   53.219884%            26115   2 games\n\n"
                "3 statistics screens read, 1 other file passed over\n\n",
-               "",
+               "zaq: game2.bmp: the same game as game1.bmp, counted once\n",
                0},
               {"--summary", "shots"}),
     // Without config.txt only food is valued, which the summary says again
@@ -236,19 +239,22 @@ const RunCase season_cases[] = {
          "for ks, ki and kg\n",
          0},
         {"-s", "a.bmp", "b.bmp"}),
-    // At 80 columns, where standard output is no terminal: a long name gives
-    // way to the numbers, its middle left out, and the copy's line too.
+    // Where standard output is no terminal, nothing limits a line: a long
+    // name stands whole.
     with_args(
-        {"LongNamesFitEightyColumns",
+        {"LongNamesAreWholeOffATerminal",
          config,
          {sample_at("the statistics screen of the long winter season, saved at the end.bmp"),
           sample_at("game1.bmp")},
          "",
-         "picture                    gathered total          ZAQ   market balance\n"
-         "the statis\xe2\x80\xa6he end.bmp             1913460   53.219884%            26115\n"
-         "season                            1913460   53.219884%            26115   1 game\n"
-         "game1.bmp: the same game as the statistics\xe2\x80\xa6 at the end.bmp\n\n",
-         "",
+         "picture                                                                    gathered "
+         "total          ZAQ   market balance\n"
+         "the statistics screen of the long winter season, saved at the end.bmp"
+         "             1913460   53.219884%            26115\n"
+         "season                                                                            "
+         "1913460   53.219884%            26115   1 game\n\n",
+         "zaq: game1.bmp: the same game as the statistics screen of the long winter season, "
+         "saved at the end.bmp, counted once\n",
          0},
         {"--summary", "the statistics screen of the long winter season, saved at the end.bmp",
          "game1.bmp"}),

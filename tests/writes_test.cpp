@@ -311,9 +311,15 @@ std::vector<ZipEntry> stored_files(const std::string& zip) {
   return files;
 }
 
+// The workbook that ZAQ 1.1 wrote for the example, one sheet of the CSV's
+// columns.
+std::string earlier_workbook() {
+  return read_file(ZAQ_TEST_DATA "/zaq-1.1.xlsx");
+}
+
 // ZAQ's workbook with one of its fixed parts changed, as an editor may.
-std::string edited_workbook() {
-  std::vector<ZipEntry> files = stored_files(season_workbook());
+std::string edited_workbook(const std::string& workbook) {
+  std::vector<ZipEntry> files = stored_files(workbook);
   for (ZipEntry& f : files) {
     const std::size_t at = f.bytes.find("Calibri");
     if (at != std::string::npos) f.bytes.replace(at, 7, "Cambria");
@@ -338,7 +344,10 @@ TEST(Replace, OnlyZaqsOwnWorkbookThatMayBeWritten) {
       {"OursReadOnly", season_workbook(), 0444, false, "zaq: season.xlsx is read-only" + refused},
       {"MadeInASpreadsheet", spreadsheet_workbook(), 0644, false,
        "zaq: season.xlsx is a workbook that ZAQ did not write, or that was saved since" + refused},
-      {"OursEdited", edited_workbook(), 0644, false,
+      {"OursEdited", edited_workbook(season_workbook()), 0644, false,
+       "zaq: season.xlsx is a workbook that ZAQ did not write, or that was saved since" + refused},
+      {"OursOfBefore", earlier_workbook(), 0644, true, ""},
+      {"OursOfBeforeEdited", edited_workbook(earlier_workbook()), 0644, false,
        "zaq: season.xlsx is a workbook that ZAQ did not write, or that was saved since" + refused},
       {"NoWorkbook", "notes\n", 0644, false,
        "zaq: season.xlsx is there already and is not a workbook" + refused},

@@ -37,53 +37,6 @@ std::string readings_table(const ScreenReading& s) {
   return table;
 }
 
-std::string summary_table(const std::vector<GameLine>& games, const GameLine& season,
-                          std::size_t columns) {
-  std::vector<GameLine> rows{{"picture", "gathered total", "ZAQ", "market balance", ""}};
-  rows.insert(rows.end(), games.begin(), games.end());
-  rows.push_back(season);
-  // Names are padded by the columns a terminal gives them, not their bytes.
-  for (GameLine& r : rows) r.picture = printable(r.picture);
-  std::size_t width[4] = {}, game_marks = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const GameLine& r = rows[i];
-    width[0] = std::max(width[0], text_width(r.picture));
-    const std::string* const cells[] = {&r.gathered, &r.ratio, &r.balance};
-    for (int c = 1; c < 4; ++c) width[c] = std::max(width[c], cells[c - 1]->size());
-    if (i + 1 < rows.size() && !r.mark.empty())
-      game_marks = std::max(game_marks, 3 + r.mark.size());
-  }
-  // The names stand apart from the numbers, which stand closer together,
-  // and give way to the numbers and the marks: the season's mark too, where
-  // the names keep enough to be told apart, and otherwise it goes below.
-  const std::size_t numbers = 6 + width[1] + 3 + width[2] + 3 + width[3];
-  const std::size_t season_mark = season.mark.empty() ? 0 : 3 + season.mark.size();
-  const auto room = [&](std::size_t marks) {
-    return columns > numbers + marks ? columns - numbers - marks : 0;
-  };
-  constexpr std::size_t shortest_name = 8, told_apart = 16;
-  const std::size_t all_marks = std::max(game_marks, season_mark);
-  if (width[0] + numbers + all_marks > columns) {
-    width[0] = room(all_marks) >= std::min(width[0], told_apart)
-                   ? room(all_marks)
-                   : std::min(width[0], std::max(room(game_marks), shortest_name));
-  }
-  const auto right = [](const std::string& text, std::size_t w) {
-    return std::string(w - text.size(), ' ') + text;
-  };
-  std::string table;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const GameLine& r = rows[i];
-    const std::string name = shortened(r.picture, width[0]);
-    const std::string line = name + std::string(width[0] - text_width(name) + 6, ' ') +
-                             right(r.gathered, width[1]) + "   " + right(r.ratio, width[2]) +
-                             "   " + right(r.balance, width[3]);
-    const bool own_line = i + 1 == rows.size() && line.size() + 3 + r.mark.size() > columns;
-    table += line + (r.mark.empty() ? "" : (own_line ? "\n  " : "   ") + r.mark) + "\n";
-  }
-  return table;
-}
-
 namespace {
 
 class ConsoleWriter : public Writer {
@@ -94,25 +47,20 @@ class ConsoleWriter : public Writer {
     if (blocks_ != Blocks::none) say("parsing " + printable(game.path) + "...\n\n");
     for (const std::string& m : game.screen.messages) warn(m);
     if (!game.screen.read) return;
+    // A copy has its block, and one line a game in the summary.
+    if (!game.repeats.empty()) warn(copy_note(game));
     if (blocks_ != Blocks::none) say(result_lines(game.results));
     if (blocks_ == Blocks::with_readings) say(readings_table(game.screen) + "\n");
     ++read_;
-    if (game.repeats.empty())
-      games_.push_back(game_line(game));
-    else
-      copies_.emplace_back(printable(game.name), printable(game.repeats));
+    if (game.repeats.empty()) games_.push_back(game_line(game));
   }
 
   bool end(const Season& season) override {
     if (read_ >= 2 || (blocks_ == Blocks::none && read_ == 1)) {
+      // Off a terminal nothing limits a line.
       const int known = terminal_columns();
-      const std::size_t columns = known > 0 ? static_cast<std::size_t>(known) : 80;
-      std::string copies;
-      const std::string same = ": the same game as ";
-      const std::size_t each = columns > same.size() ? (columns - same.size()) / 2 : 1;
-      for (const auto& [name, first] : copies_)
-        copies += shortened(name, each) + same + shortened(first, each) + "\n";
-      say(summary_table(games_, season_line(season.sum()), columns) + copies +
+      const std::size_t columns = known > 0 ? static_cast<std::size_t>(known) : 0;
+      say(summary_table(games_, season_line(season.sum()), columns) +
           (no_coefficients(season.coefficients())
                ? "ks, ki and kg were 0, so only food was valued: set them in config.txt\n"
                : "") +
@@ -133,7 +81,6 @@ class ConsoleWriter : public Writer {
   Blocks blocks_;
   int read_ = 0;  // pictures read, copies among them
   std::vector<GameLine> games_;
-  std::vector<std::pair<std::string, std::string>> copies_;  // a copy's name, and the first's
 };
 
 }  // namespace

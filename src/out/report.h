@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "out/summary.h"
 #include "out/texts.h"
 #include "out/writer.h"
 #include "picture/screen.h"
@@ -18,14 +19,6 @@
 // its 0 was not read. A cell whose number has ink beside it that is no
 // digit of the game's font shows it with a "?" after it: "565?".
 std::string readings_table(const ScreenReading& screen);
-
-// The summary of two games or more: a header and a line for each, the
-// picture's name to the left and the results to the right of their columns,
-// the marks after them, and the season's line last; in `columns` columns,
-// long names shortened in their middle, and the season's mark on a line of
-// its own where it does not fit beside it.
-std::string summary_table(const std::vector<GameLine>& games, const GameLine& season,
-                          std::size_t columns);
 
 // What the console shows of each game: its block, with the numbers read or
 // without, or nothing but its line in the summary.

@@ -17,6 +17,7 @@
 
 #include "out/texts.h"
 #include "out/zip.h"
+#include "picture/cells.h"
 #include "picture/crc32.h"
 #include "platform/console.h"
 #include "platform/utf.h"
@@ -66,12 +67,13 @@ std::string cell_name(int column, int row) {
   return letters + std::to_string(row);
 }
 
-// The widest a column can be.
-constexpr int widest = 255;
+// The widest a column can be, and the widest the names and the messages
+// get: longer ones wrap, so that a printed page keeps the results beside
+// the names at a size that reads.
+constexpr int widest = 255, widest_text = 40;
 
-// The sheet's start: the header row frozen above the rest, the page as wide
-// as the sheet, and each column as wide as its widest cell, with room for
-// the spreadsheet's margins.
+// The sheet's start: the header row and the names frozen, and each column
+// as wide as its widest cell, with room for the spreadsheet's margins.
 std::string sheet_head(const std::vector<int>& widths) {
   std::string cols;
   for (std::size_t c = 0; c < widths.size(); ++c) {
@@ -81,18 +83,24 @@ std::string sheet_head(const std::vector<int>& widths) {
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>"
          "<sheetViews><sheetView workbookViewId=\"0\">"
-         "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+         "<pane xSplit=\"1\" ySplit=\"1\" topLeftCell=\"B2\" activePane=\"bottomRight\" "
+         "state=\"frozen\"/>"
          "</sheetView></sheetViews><cols>" +
          cols + "</cols>";
 }
 
-const char* const sheet_tail =
-    "</sheetData>"
-    "<pageMargins left=\"0.5\" right=\"0.5\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-    "footer=\"0.3\"/>"
-    "<pageSetup orientation=\"landscape\" fitToWidth=\"1\" fitToHeight=\"0\"/></worksheet>";
+// After the rows: the filter over the games' rows, and the page. It prints
+// at its own size, pages across for the readings, each page with the
+// header row and the names, and the grid that tells the rows apart.
+std::string sheet_tail(const std::string& filtered) {
+  return "</sheetData><autoFilter ref=\"" + filtered +
+         "\"/>"
+         "<printOptions gridLines=\"1\"/>"
+         "<pageMargins left=\"0.5\" right=\"0.5\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+         "footer=\"0.3\"/>"
+         "<pageSetup orientation=\"landscape\"/></worksheet>";
+}
 
 const char* const content_types =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -119,7 +127,9 @@ const char* const workbook =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-    "<sheets><sheet name=\"zaq\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    "<sheets><sheet name=\"zaq\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+    "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
+    "zaq!$A:$A,zaq!$1:$1</definedName></definedNames></workbook>";
 
 const char* const workbook_relationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -131,21 +141,59 @@ const char* const workbook_relationships =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/></Relationships>";
 
-// Style 0 as it comes, style 1 the ratio: a percentage with at least one
-// decimal and up to the six that the ratio line writes.
+// The cells' styles, by their place in cellXfs.
+enum Style {
+  plain,
+  ratio,
+  bold,
+  grouped,
+  text_wraps,
+  season_count,
+  season_ratio,
+  no_market,
+  season_no_market,
+  heading  // bold, its words wrapping
+};
+
+// Each style top-aligned, where a wrapped name makes its row taller. A
+// ratio is a percentage with at least one decimal and up to the six that
+// the ratio line writes; a count has its thousands grouped as the
+// reader's language groups them; the header and the season's line are
+// bold.
 const char* const styles =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0#####%\"/></numFmts>"
-    "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+    "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+    "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
     "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
     "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
     "</cellStyleXfs>"
-    "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+    "<cellXfs count=\"10\">"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
+    "<alignment vertical=\"top\"/></xf>"
     "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
-    "applyNumberFormat=\"1\"/></cellXfs>"
+    "applyNumberFormat=\"1\" applyAlignment=\"1\"><alignment vertical=\"top\"/></xf>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
+    "applyAlignment=\"1\"><alignment vertical=\"top\"/></xf>"
+    "<xf numFmtId=\"3\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\" applyAlignment=\"1\"><alignment vertical=\"top\"/></xf>"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
+    "<alignment vertical=\"top\" wrapText=\"1\"/></xf>"
+    "<xf numFmtId=\"3\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\" applyFont=\"1\" applyAlignment=\"1\"><alignment vertical=\"top\"/>"
+    "</xf>"
+    "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\" applyFont=\"1\" applyAlignment=\"1\"><alignment vertical=\"top\"/>"
+    "</xf>"
+    "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
+    "<alignment horizontal=\"right\" vertical=\"top\"/></xf>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
+    "applyAlignment=\"1\"><alignment horizontal=\"right\" vertical=\"top\"/></xf>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
+    "applyAlignment=\"1\"><alignment vertical=\"top\" wrapText=\"1\"/></xf></cellXfs>"
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "</styleSheet>";
 
@@ -178,22 +226,50 @@ std::string percent_as_fraction(const std::string& percent) {
 
 namespace {
 
-// A workbook of ZAQ's own, as it writes them, that nothing has saved since:
-// its parts stored, in its order, those that are always the same the same.
+// A part that stands the same in every workbook ZAQ writes, as a zip's
+// directory lists it.
+struct FixedPart {
+  const char* name;
+  std::uint64_t size;
+  std::uint32_t crc;
+};
+
+FixedPart fixed_part(const ZipEntry& part) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(part.bytes.data());
+  return {part.name.c_str(), part.bytes.size(), crc32(0, bytes, part.bytes.size())};
+}
+
+// The fixed parts of the workbooks that ZAQ 1.1 wrote, one sheet of the
+// CSV's columns, so that a season's workbook of before is still replaced.
+constexpr FixedPart earlier[] = {{"[Content_Types].xml", 680, 0xcc79080a},
+                                 {"_rels/.rels", 296, 0x82c75906},
+                                 {"xl/workbook.xml", 281, 0x0941348d},
+                                 {"xl/_rels/workbook.xml.rels", 424, 0x8a9642e0},
+                                 {"xl/styles.xml", 856, 0x0c993a86}};
+
+constexpr std::size_t fixed = sizeof parts / sizeof parts[0];
+static_assert(sizeof earlier / sizeof earlier[0] == fixed, "the same parts");
+
+// Whether the files are those of a workbook of this form: its parts
+// stored, in its order, those that are always the same the same.
+template <typename Part>
+bool of_form(const std::vector<ZipListing>& files, const Part& part) {
+  if (files.size() != fixed + 1) return false;
+  for (std::size_t i = 0; i < fixed; ++i) {
+    const ZipListing& f = files[i];
+    const FixedPart p = part(i);
+    if (f.method != 0 || f.name != p.name || f.size != p.size || f.crc != p.crc) return false;
+  }
+  return files[fixed].method == 0 && files[fixed].name == "xl/worksheets/sheet1.xml";
+}
+
+// A workbook of ZAQ's own, as this or an earlier ZAQ writes them, that
+// nothing has saved since.
 bool written_by_zaq(const std::string& path) {
   std::vector<ZipListing> files;
-  constexpr std::size_t fixed = sizeof parts / sizeof parts[0];
-  if (!zip_directory(path, files) || files.size() != fixed + 1) return false;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const ZipListing& f = files[i];
-    if (f.method != 0) return false;
-    if (i == fixed) return f.name == "xl/worksheets/sheet1.xml";
-    const std::string& bytes = parts[i].bytes;
-    if (f.name != parts[i].name || f.size != bytes.size() ||
-        f.crc != crc32(0, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
-      return false;
-  }
-  return false;
+  if (!zip_directory(path, files)) return false;
+  return of_form(files, [](std::size_t i) { return fixed_part(parts[i]); }) ||
+         of_form(files, [](std::size_t i) { return earlier[i]; });
 }
 
 const std::string name_another = ", so ZAQ leaves it as it is: name another file after --xlsx";
@@ -236,10 +312,20 @@ WorkbookFile find_workbook(const std::string& name) {
 
 namespace {
 
+// The sheet's columns: the picture, its results and what was said of it,
+// and then the eighteen readings in the cell table's order.
+std::vector<std::string> sheet_columns() {
+  std::vector<std::string> names{"picture", "gathered total", "ZAQ", "market balance", "message"};
+  for (const Cell& c : cells) names.push_back(c.what);
+  return names;
+}
+constexpr int gathered_column = 1, ratio_column = 2, balance_column = 3, message_column = 4,
+              first_reading = 5;
+
 // The rows of the sheet as they come, and the widest cell of each column.
 class SheetRows {
  public:
-  explicit SheetRows(ZipWriter& zip) : zip_(zip), widths_(table_columns().size(), 0) {}
+  explicit SheetRows(ZipWriter& zip) : zip_(zip), widths_(sheet_columns().size(), 0) {}
 
   void start() {
     row_ = 0;
@@ -248,25 +334,29 @@ class SheetRows {
                sheet_head(std::vector<int>(widths_.size(), widest)).size());
     zip_.add("<sheetData>");
     start_row();
-    const std::vector<std::string> columns = table_columns();
-    for (std::size_t c = 0; c < columns.size(); ++c) text(static_cast<int>(c), columns[c]);
+    const std::vector<std::string> columns = sheet_columns();
+    for (std::size_t c = 0; c < columns.size(); ++c) text(static_cast<int>(c), columns[c], heading);
     end_row();
   }
 
+  // A game's row; a copy's names the game it copies, and has no numbers,
+  // which the game's row holds.
   void game(const Game& game) {
     const ScreenReading& s = game.screen;
-    const Results& r = game.results;
     start_row();
-    text(0, game.path);
-    if (s.read) {
-      int column = 1;
-      for (int i = 0; i < cell_count; ++i) count(column++, s.readings[i]);
-      count(column, r.g);
-      if (r.market) results(r.ZAQ, r.Raznica);
+    text(0, game.path, text_wraps);
+    if (!game.repeats.empty()) {
+      text(message_column, "the same game as " + game.repeats + ", counted once", text_wraps);
+    } else {
+      if (s.read)
+        results(game.results.g, game.results.market, game.results.ZAQ, game.results.Raznica, false);
+      const std::string message = message_field(s);
+      if (!message.empty()) text(message_column, message, text_wraps);
+      if (s.read)
+        for (int i = 0; i < cell_count; ++i) count(first_reading + i, s.readings[i], grouped);
     }
-    const std::string message = message_field(s);
-    if (!message.empty()) text(message_column(), message);
     end_row();
+    last_game_row_ = row_;
   }
 
   // After a blank row, the season's line; after another, the coefficients.
@@ -275,11 +365,11 @@ class SheetRows {
     start_row();
     const SeasonSum& sum = season.sum();
     const GameLine line = season_line(sum);
-    text(0, line.picture);
-    if (sum.games) count(gathered_column(), sum.g);
+    text(0, line.picture, bold);
     Extended ZAQ;
-    if (sum.market(ZAQ)) results(ZAQ, sum.Raznica);
-    text(message_column(), line.mark);
+    const bool market = sum.market(ZAQ);
+    if (sum.games) results(sum.g, market, ZAQ, sum.Raznica, true);
+    text(message_column, line.mark, bold);
     end_row();
     ++row_;
     const Coefficients& k = season.coefficients();
@@ -291,55 +381,108 @@ class SheetRows {
       number(1, shortest_decimal(value));
       end_row();
     }
-    zip_.add(sheet_tail);
+    zip_.add(sheet_tail(
+        "A1:" + cell_name(static_cast<int>(widths_.size()) - 1, std::max(last_game_row_, 1))));
     const std::string head = sheet_head(widths_);
     const std::size_t room = sheet_head(std::vector<int>(widths_.size(), widest)).size();
     zip_.end(head + std::string(room - head.size(), ' '));
   }
 
  private:
-  static int message_column() { return static_cast<int>(table_columns().size()) - 1; }
-  static int gathered_column() { return 1 + cell_count; }
-
+  // A row's cells are kept until its end, when its height is known: a
+  // line for each line of its tallest wrapped text.
   void start_row() {
     ++row_;
-    zip_.add("<row r=\"" + std::to_string(row_) + "\">");
+    cells_.clear();
+    lines_ = 1;
   }
-  void end_row() { zip_.add("</row>"); }
+  void end_row() {
+    // Calibri 11's line, as the spreadsheets space it.
+    const std::string height =
+        lines_ > 1 ? " ht=\"" + std::to_string(15 * lines_) + "\" customHeight=\"1\"" : "";
+    zip_.add("<row r=\"" + std::to_string(row_) + "\"" + height + ">" + cells_ + "</row>");
+  }
 
-  void fit(int column, std::size_t width) {
+  // The lines a text wraps to in a column of `width` characters, breaking
+  // at spaces, and inside a word only where it is wider than the column.
+  static int wrapped_lines(const std::string& text, std::size_t width) {
+    int lines = 1;
+    std::size_t used = 0;
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t end = std::min(text.find(' ', at), text.size());
+      std::size_t word = text_width(text.substr(at, end - at));
+      if (used > 0 && used + 1 + word > width) {
+        ++lines;
+        used = 0;
+      }
+      for (; word > width; word -= width) ++lines;
+      used += (used > 0 ? 1 : 0) + word;
+      at = end + 1;
+    }
+    return lines;
+  }
+
+  void fit(int column, std::size_t width, int most = widest) {
     int& w = widths_[static_cast<std::size_t>(column)];
-    w = std::max(w, static_cast<int>(std::min<std::size_t>(width, widest)));
+    w = std::max(w, static_cast<int>(std::min<std::size_t>(width, static_cast<std::size_t>(most))));
   }
 
-  void text(int column, const std::string& t) {
-    zip_.add("<c r=\"" + cell_name(column, row_) +
-             "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_text(t) + "</t></is></c>");
-    fit(column, text_width(t));
+  static std::string style_of(Style style) {
+    return style == plain ? "" : " s=\"" + std::to_string(static_cast<int>(style)) + "\"";
   }
 
-  // Style 1 is the percentage format of styles.xml.
-  void number(int column, const std::string& n, bool percent = false) {
-    zip_.add("<c r=\"" + cell_name(column, row_) + "\"" + (percent ? " s=\"1\"" : "") + "><v>" + n +
-             "</v></c>");
+  void text(int column, const std::string& t, Style style = plain) {
+    cells_ += "<c r=\"" + cell_name(column, row_) + "\"" + style_of(style) +
+              " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_text(t) + "</t></is></c>";
+    if (style == text_wraps) {
+      fit(column, text_width(t), widest_text);
+      lines_ = std::max(lines_, wrapped_lines(t, widest_text));
+    } else if (style == heading) {
+      // The header's words wrap in a column as wide as its numbers; its row
+      // has room for two lines.
+      std::size_t word = 0;
+      for (std::size_t at = 0; at <= t.size(); at = std::min(t.find(' ', at), t.size()) + 1)
+        word = std::max(word, text_width(t.substr(at, t.find(' ', at) - at)));
+      fit(column, word);
+      lines_ = 2;
+    } else {
+      fit(column, text_width(t));
+    }
+  }
+
+  void number(int column, const std::string& n, Style style = plain) {
+    cells_ +=
+        "<c r=\"" + cell_name(column, row_) + "\"" + style_of(style) + "><v>" + n + "</v></c>";
     fit(column, n.size());
   }
 
-  void count(int column, std::int64_t n) { number(column, std::to_string(n)); }
+  // A count with its thousands grouped: a separator for each three digits.
+  void count(int column, std::int64_t n, Style style) {
+    const std::string digits = std::to_string(n);
+    number(column, digits, style);
+    const std::size_t figures = digits.size() - (n < 0 ? 1 : 0);
+    fit(column, digits.size() + (figures - 1) / 3);
+  }
 
-  // The ratio, shown as the percentage it is with at least one decimal, and
-  // the balance.
-  void results(Extended ZAQ, std::int64_t Raznica) {
+  // The gathered total, and the ratio, shown as the percentage it is with
+  // at least one decimal, and the balance; or the words for no market.
+  void results(std::int64_t g, bool market, Extended ZAQ, std::int64_t Raznica, bool season) {
+    count(gathered_column, g, season ? season_count : grouped);
+    if (!market) {
+      text(ratio_column, "no market", season ? season_no_market : no_market);
+      return;
+    }
     const std::string percent = percent_text(ZAQ);
-    const int column = gathered_column() + 1;
-    number(column, percent_as_fraction(percent), true);
-    fit(column, percent.size() + (percent.find('.') == std::string::npos ? 3 : 1));
-    count(column + 1, Raznica);
+    number(ratio_column, percent_as_fraction(percent), season ? season_ratio : ratio);
+    fit(ratio_column, percent.size() + (percent.find('.') == std::string::npos ? 3 : 1));
+    count(balance_column, Raznica, season ? season_count : grouped);
   }
 
   ZipWriter& zip_;
   std::vector<int> widths_;
-  int row_ = 0;
+  int row_ = 0, last_game_row_ = 0;
+  std::string cells_;  // of the row being written
+  int lines_ = 1;      // the most a text of the row wraps to
 };
 
 // A sink over the new file that takes the workbook's place.
@@ -383,11 +526,11 @@ class XlsxWriter : public Writer {
   void game(const Game& game) override {
     if (!out_)
       for (const std::string& m : game.screen.messages) warn(m);
-    if (!game.repeats.empty()) {  // one row a game
+    rows_->game(game);
+    if (!game.repeats.empty()) {
       if (!out_) warn(copy_note(game));
       return;
     }
-    rows_->game(game);
     (game.screen.read ? games_ : left_out_) += 1;
   }
 

@@ -1,10 +1,11 @@
-// The rows of --csv as a workbook any spreadsheet opens, whatever its
-// language: an Office Open XML file, its numbers stored as numbers (the
-// ratio as a fraction with a percentage format), its names and messages as
-// text, which a spreadsheet never takes for a formula; below them the
-// season's line and the coefficients it was valued with. Each column is as
-// wide as its widest cell, the header row stays in view, and the sheet
-// prints as wide as a page.
+// The games of --csv as a workbook any spreadsheet opens, whatever its
+// language: an Office Open XML file, a row a game with its results first
+// and the numbers read after them, its numbers stored as numbers (the
+// ratio as a fraction with a percentage format, counts with their
+// thousands grouped), its names and messages as text, which a spreadsheet
+// never takes for a formula; below them the season's line and the
+// coefficients it was valued with. The header and the names stay in view,
+// and the sheet prints at its own size with both on every page.
 #pragma once
 
 #include <memory>

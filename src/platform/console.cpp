@@ -240,7 +240,9 @@ void setup_console() {
 
 int terminal_columns() {
   winsize size{};
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  if (!isatty(STDOUT_FILENO)) return 0;
+  // A terminal that does not say its width has the usual one.
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
   return size.ws_col;
 }
 

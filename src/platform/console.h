@@ -17,8 +17,8 @@ void setup_console();
 // so that the two outputs keep their order where they meet.
 void say(const std::string& text);
 
-// The columns of the terminal that standard output shows in; 0 where it
-// goes elsewhere, or the system does not say.
+// The columns of the terminal that standard output shows in, 80 where the
+// terminal does not say; 0 where it goes elsewhere.
 int terminal_columns();
 
 // Writes one line to standard error.
