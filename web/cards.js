@@ -6,8 +6,8 @@
 function zaqCards(byId, element, layout, drawing, lookup) {
   'use strict';
 
-  // 1913460 as "1 913 460".
-  const grouped = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+  // 1913460 as "1 913 460", with spaces that a line never breaks at.
+  const grouped = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
 
   // The results in plain words, for someone who has never seen the console:
   // the facts of the market, what was sold and what was bought, valued in
@@ -27,14 +27,26 @@ function zaqCards(byId, element, layout, drawing, lookup) {
     return `${gathered} At the market you bought for ${v.ratio}% of what you sold: ${balance}.`;
   }
 
+  // A card is a stop of the keyboard's, named by its picture and told by
+  // what its results mean, or by its message.
   function make(name, index) {
     const card = element('article');
     card.dataset.picture = name;
     card.dataset.index = String(index);
-    card.append(element('h2', '', name), element('p', 'message'), element('p', 'unsure'),
+    card.tabIndex = 0;
+    const title = element('h2', '', name);
+    title.id = `card-${index}`;
+    card.setAttribute('aria-labelledby', title.id);
+    card.append(title, element('p', 'message'), element('p', 'unsure'),
                 element('p', 'repeat'),
                 element('pre', 'results'), element('p', 'meaning'), element('p', 'fix'),
                 element('table', 'readings'), element('div', 'drawing'));
+    const told = ['message', 'unsure', 'repeat', 'meaning', 'fix'].map((part) => {
+      const p = card.querySelector(`.${part}`);
+      p.id = `card-${index}-${part}`;
+      return p.id;
+    });
+    card.setAttribute('aria-describedby', told.join(' '));
     for (const part of card.children) part.hidden = part.tagName !== 'H2';
     byId('cards').append(card);
     return card;

@@ -41,10 +41,22 @@ function zaqDrawing(byId, element, layout) {
     drawing.replaceChildren();
     // A tap shows the rows at two screen pixels to each of the picture's,
     // wider than a phone, to be scrolled; another, as wide as the card.
-    drawing.onclick = () => {
-      drawing.classList.toggle('enlarged');
+    const toggle = () => {
+      const enlarged = drawing.classList.toggle('enlarged');
+      drawing.setAttribute('aria-expanded', String(enlarged));
       fit(drawing);
     };
+    drawing.onclick = toggle;
+    drawing.onkeydown = (e) => {
+      if (e.key !== 'Enter' && e.key !== ' ') return;
+      e.preventDefault();
+      toggle();
+    };
+    drawing.tabIndex = 0;
+    drawing.setAttribute('role', 'button');
+    drawing.setAttribute('aria-expanded', 'false');
+    drawing.setAttribute('aria-label', 'The statistics rows of the picture, the numbers read ' +
+                                       'under their cells: enlarge');
     drawing.title = 'Tap or click to enlarge the picture, and again to fit it to the card';
     layout.rows.forEach((row, r) => {
       const strip = element('div', 'strip');
@@ -78,13 +90,23 @@ function zaqDrawing(byId, element, layout) {
     fit(drawing);
   }
 
-  // Readings too long for the space of their cell take turns on two lines.
+  // Readings too long for the space of their cell are set smaller, down to
+  // 9 px, all of a band alike; only those that still do not fit take turns
+  // on two lines. An enlarged drawing wider than its card says that it
+  // scrolls.
   function fit(drawing) {
     for (const band of drawing.querySelectorAll('.band')) {
       band.classList.remove('two');
-      const room = band.clientWidth * Number(band.dataset.stride);
-      band.classList.toggle('two', [...band.children].some((s) => s.offsetWidth > room - 4));
+      band.style.fontSize = '';
+      const room = band.clientWidth * Number(band.dataset.stride) - 4;
+      const widest = Math.max(...[...band.children].map((s) => s.offsetWidth));
+      if (widest <= room) continue;
+      const size = Math.floor(12 * room / widest);
+      if (size >= 9) band.style.fontSize = `${size}px`;
+      else band.classList.add('two');
     }
+    drawing.classList.toggle('scrolls', drawing.classList.contains('enlarged') &&
+                                        drawing.scrollWidth > drawing.clientWidth + 1);
   }
   new ResizeObserver(() => document.querySelectorAll('.drawing[data-drawn]').forEach(fit))
       .observe(byId('cards'));

@@ -124,10 +124,29 @@
     const line = !changes.reading && valid && latest ? latest.season : null;
     const games = changes.reading ? [] : gamesOf(list || bridge.cards());
     season.update(games, valid, line, changes);
-    byId('season').hidden = !pictures.length && !foldersRead;
+    const any = Boolean(pictures.length || foldersRead);
+    byId('season').hidden = byId('season-actions').hidden = !any;
+    showAnswer(line);
     const lines = latest ? latest.count : {count: '', passed: ''};
     byId('count').textContent = lines.count;
     byId('passed').textContent = lines.passed;
+  }
+
+  // The season's answer in words, beside the actions: what was gathered,
+  // and what the market says, for the games it counts.
+  function showAnswer(line) {
+    const answer = byId('answer');
+    const l = line && line.line;
+    answer.hidden = !l || l.gathered === '-';
+    if (answer.hidden) return;
+    const grouped = cards.grouped;
+    const balance = Number(l.balance);
+    const market = l.ratio === 'no market' ? 'no market'
+        : `ZAQ ${l.ratio}, ` + (balance > 0 ? `sold ${grouped(balance)} more than bought`
+            : balance < 0 ? `bought ${grouped(-balance)} more than sold`
+            : 'sold as much as bought');
+    answer.replaceChildren(element('strong', '', `Season of ${l.mark}:`),
+                           document.createTextNode(` gathered ${grouped(l.gathered)}; ${market}.`));
   }
 
   function showAll() {
@@ -196,8 +215,14 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 0);
   }
 
-  const downloadCsv = () => save(bridge.csv(), 'zaq.csv', 'text/csv');
-  const downloadXlsx = () => save(bridge.workbook(), 'zaq.xlsx',
+  // The downloads are named after the season's day, so that a season's
+  // files do not take the last one's name: zaq-season-2027-01-03.xlsx.
+  function seasonName(extension) {
+    const d = new Date(), two = (n) => String(n).padStart(2, '0');
+    return `zaq-season-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}.${extension}`;
+  }
+  const downloadCsv = () => save(bridge.csv(), seasonName('csv'), 'text/csv');
+  const downloadXlsx = () => save(bridge.workbook(), seasonName('xlsx'),
                                   'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet');
 
   // The summary as tab-separated text, which pastes into a spreadsheet or a
@@ -310,6 +335,8 @@
   function start() {
     loadCoefficients();
     pasteHint();
+    byId('add-files').addEventListener('click', () => byId('files').click());
+    byId('add-folder').addEventListener('click', () => byId('folder').click());
     const input = byId('files');
     input.addEventListener('change', () => {
       const chosen = Array.from(input.files);

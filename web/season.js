@@ -12,12 +12,14 @@ function zaqSeason(byId, element, before, grouped, source) {
 
   const svg = 'http://www.w3.org/2000/svg';
   const balanceOf = (g) => (g.value.market ? g.value.balance : NaN);
+  // Each column, with the shorter name a phone's list gives its numbers.
   const columns = [
-    {label: 'picture', key: (g) => g.name, text: (g) => g.name},
-    {label: 'gathered total', key: (g) => g.value.g, text: (g) => grouped(g.value.g)},
-    {label: 'ZAQ', key: (g) => (g.value.market ? Number(g.value.ratio) : NaN),
+    {label: 'picture', short: 'picture', key: (g) => g.name, text: (g) => g.name},
+    {label: 'gathered total', short: 'gathered', key: (g) => g.value.g,
+     text: (g) => grouped(g.value.g)},
+    {label: 'ZAQ', short: 'ZAQ', key: (g) => (g.value.market ? Number(g.value.ratio) : NaN),
      text: (g) => g.value.line.ratio},
-    {label: 'market balance', key: balanceOf,
+    {label: 'market balance', short: 'balance', key: balanceOf,
      text: (g) => (g.value.market ? grouped(g.value.balance) : '-')},
   ];
   let sorting = null;  // {column, descending}, or the order read
@@ -29,7 +31,8 @@ function zaqSeason(byId, element, before, grouped, source) {
   function header(table) {
     const row = table.createTHead().insertRow();
     columns.forEach((column, i) => {
-      const th = element('th', '', column.label);
+      const th = element('th');
+      th.append(element('span', 'long', column.label), element('span', 'short', column.short));
       th.scope = 'col';
       th.setAttribute('aria-sort', 'none');
       th.tabIndex = 0;
@@ -94,7 +97,7 @@ function zaqSeason(byId, element, before, grouped, source) {
 
   function fill(row, game) {
     fillRow(row, columns.map((c) => c.text(game)), game.value.line.mark,
-            columns.map((c) => c.label));
+            columns.map((c) => c.short));
   }
 
   // The season's line, in the table's foot: its totals and what it counts.
@@ -108,7 +111,7 @@ function zaqSeason(byId, element, before, grouped, source) {
     const texts = [l.picture, l.gathered === '-' ? '-' : grouped(l.gathered), l.ratio,
                    l.balance === '-' ? '-' : grouped(l.balance)];
     texts.forEach(() => row.append(element('td')));
-    fillRow(row, texts, l.mark, columns.map((c) => c.label));
+    fillRow(row, texts, l.mark, columns.map((c) => c.short));
   }
 
   // The reader's own decimal mark, so that a spreadsheet in their language
@@ -143,21 +146,18 @@ function zaqSeason(byId, element, before, grouped, source) {
     return n;
   }
 
-  // Round steps for an axis from 0 to top: about four of them.
-  function axisStep(top) {
-    const rough = top / 4, power = 10 ** Math.floor(Math.log10(rough));
-    return [1, 2, 2.5, 5, 10].map((m) => m * power).find((s) => s >= rough);
-  }
-
-  // The top of a linear scale for these values, a round number: a game far
-  // above the rest, more than twice the next, does not set it, and is drawn
-  // cut at the top, so that the others keep their height.
-  function scaleTop(values, least) {
-    const v = values.filter((x) => Number.isFinite(x)).map(Math.abs).sort((a, b) => b - a);
-    const top = !v.length ? least
-        : Math.max(least, v.length > 1 && v[0] > 2 * Math.max(v[1], least) ? v[1] * 1.2 : v[0]);
-    const step = axisStep(top);
-    return Math.ceil(top / step - 1e-9) * step;
+  // The balances on a log scale of their size, up for a game that sold
+  // more than it bought and down for one that bought more: from the power
+  // of ten below the smallest to the one above the largest, so that one
+  // game a hundred times the others does not flatten them, as the ZAQ's
+  // log scale keeps its bars. A balance of 0 has no bar.
+  function balanceScale(values) {
+    const sizes = values.filter((v) => Number.isFinite(v) && v !== 0).map(Math.abs);
+    if (!sizes.length) return {low: 1, high: 10};
+    const low = 10 ** Math.floor(Math.log10(Math.min(...sizes)));
+    let high = 10 ** Math.ceil(Math.log10(Math.max(...sizes)));
+    if (high <= low) high = low * 10;
+    return {low, high};
   }
 
   // The ratios on a log scale of 1, 2, 5 times the powers of ten, from 10%
@@ -177,17 +177,24 @@ function zaqSeason(byId, element, before, grouped, source) {
     return {low, high, steps: steps.filter((s) => s >= low && s <= high)};
   }
 
-  // What the foot calls each game: the number in its name where every name
-  // has a different one ("12" for game12.bmp), its name where all the names
-  // fit, and otherwise its place.
-  function places(games, room) {
-    const numbers = games.map((g) => (g.name.match(/\d+(?=\D*$)/) || [null])[0]);
-    if (numbers.every((n) => n !== null) && new Set(numbers).size === numbers.length) {
-      return {texts: numbers, numbered: true};
-    }
-    const names = games.map((g) => g.name);
-    if (names.every((n) => textWidth(n) + 8 <= room)) return {texts: names, numbered: false};
-    return {texts: games.map((_, i) => String(i + 1)), numbered: true};
+  // What the foot calls each game: its name without its extension, where
+  // it is too long for the room shortened in its middle, as the console
+  // shortens names; an unsure game's with a "?" after it, as its doubtful
+  // numbers have.
+  function footName(game, room) {
+    const name = game.name.replace(/\.(bmp|png)$/i, '');
+    const mark = game.value.unsure ? '?' : '';
+    const most = Math.max(1, Math.floor(room / 7) - mark.length);
+    const letters = [...name];
+    if (letters.length <= most) return name + mark;
+    // In little room the end of a name, where its number stands, tells it
+    // from the others best: "…12", and never less than its number.
+    const number = (name.match(/\d+$/) || [''])[0].length;
+    if (most <= 6) return '\u2026' + letters.slice(-Math.max(most - 1, number, 1)).join('') + mark;
+    let head = Math.ceil((most - 1) / 2), tail = most - 1 - head;
+    if (tail < number) [head, tail] = [Math.max(most - 1 - number, 0), number];
+    return letters.slice(0, head).join('') + '\u2026' + (tail ? letters.slice(-tail).join('') : '') +
+           mark;
   }
 
   // About how wide the chart's 12 px text is.
@@ -204,14 +211,17 @@ function zaqSeason(byId, element, before, grouped, source) {
            (v.unsure ? ' (unsure)' : '');
   }
 
-  // ZAQ above, a bar for each game on a log scale, with the 100% line and
-  // the season's ZAQ across it; the market balance below, a bar up for a
-  // game that sold more than it bought and down for one that bought more, a
-  // bar beyond its scale cut; a game without a market a grey mark. The
-  // games stand in the summary's order, named or numbered along the foot
-  // where their words do not meet. No word stands over a bar or a line: the
-  // legend says what the lines are. Drawn to the chart's own width, so that
-  // its text keeps its size.
+  // ZAQ above, a bar for each game on a log scale from the 100% line, up
+  // for a game that bought more than it sold and down for one that bought
+  // less, with the season's ZAQ across it; the market balance below, on a
+  // log scale of its size, a bar up for a game that sold more than it
+  // bought and down for one that bought more; a game without a market a
+  // grey mark, an unsure one outlined. The games stand in the summary's
+  // order, named along the foot where their words do not meet. No word
+  // stands over a bar or a line: the legend says what the lines are. Drawn
+  // to the chart's own width, so that its text keeps its size. Each game is
+  // a stop of the keyboard's, one for the whole chart, the arrow keys going
+  // from game to game.
   function draw(games = null) {
     const picture = byId('chart');
     picture.replaceChildren();
@@ -226,22 +236,24 @@ function zaqSeason(byId, element, before, grouped, source) {
     picture.setAttribute('height', String(height));
     const ratios = games.map((g) => (g.value.market ? Number(g.value.ratio) : NaN));
     const scale = logScale(ratios.concat(season && season.zaq ? [Number(season.zaq)] : []));
-    const balances = games.map(balanceOf);
-    const balanceMax = scaleTop(balances, 1);
+    const balances = balanceScale(games.map(balanceOf));
     // The axes' labels stand left of the bars, as wide as the widest.
-    const ticks = [`${scale.high}%`, `${scale.low}%`, `+${grouped(balanceMax)}`,
-                   `−${grouped(balanceMax)}`, 'game'];
+    const ticks = [`${scale.high}%`, `${scale.low}%`, `+${grouped(balances.high)}`,
+                   `−${grouped(balances.high)}`];
     const left = 10 + Math.max(...ticks.map(textWidth));
     const step = (width - left - right) / games.length;
     const decades = Math.log10(scale.high / scale.low);
     const y = (zaq) => zaqTop + zaqHeight -
         (Math.log10(Math.max(zaq, scale.low) / scale.low) / decades) * zaqHeight;
-    const zero = balanceTop + balanceHeight / 2;
-    const by = (b) => zero - (Math.max(-balanceMax, Math.min(b, balanceMax)) / balanceMax) *
-                             (balanceHeight / 2);
+    const zero = balanceTop + balanceHeight / 2, half = balanceHeight / 2;
+    const balanceDecades = Math.log10(balances.high / balances.low);
+    // A balance's bar, from the zero line: its size's place on the scale,
+    // a pixel at least.
+    const reach = (b) => (b === 0 ? 0 : Math.max(1, (Math.log10(Math.abs(b) / balances.low) + 0.5) /
+                                                    (balanceDecades + 0.5) * half));
 
     // The axes, their values 16 px apart at least, and the lines across.
-    const axis = node('g', {class: 'axis'});
+    const axis = node('g', {class: 'axis', 'aria-hidden': 'true'});
     const chosen = [];
     const fits = (t) => chosen.every((c) => Math.abs(y(c) - y(t)) >= 16);
     const power = (t) => Math.abs(Math.log10(t) - Math.round(Math.log10(t))) < 1e-9;
@@ -259,55 +271,56 @@ function zaqSeason(byId, element, before, grouped, source) {
                      ticks[3]));
     picture.append(axis);
     picture.append(node('line', {x1: left, x2: width - right, y1: y(100), y2: y(100),
-                                 class: 'hundred'}));
+                                 class: 'hundred', 'aria-hidden': 'true'}));
     if (season && season.zaq) {
       const s = Number(season.zaq);
       picture.append(node('line', {x1: left, x2: width - right, y1: y(s), y2: y(s),
-                                   class: 'season-zaq'}));
+                                   class: 'season-zaq', 'aria-hidden': 'true'}));
     }
     byId('chart-season').textContent = season && season.zaq ? `${season.zaq}%` : 'no market';
 
-    // The games, each with its place along the foot where there is room.
-    const {texts, numbered} = places(games, step);
+    // The games, each with its name along the foot where there is room.
+    const current = Math.min(Math.max(focused, 0), games.length - 1);
     let free = left;  // where the foot has room for the next word
     games.forEach((game, i) => {
       const v = game.value, x = left + step * i, w = Math.max(step * 0.7, 1), bx = x + step * 0.15;
-      const mark = node('g', {class: v.market ? 'mark' : 'mark none'});
+      const kind = !v.market ? 'mark none' : 'mark';
+      const mark = node('g', {class: v.unsure ? `${kind} unsure` : kind, role: 'img',
+                              'aria-label': tip(game), tabindex: i === current ? '0' : '-1'});
       mark.dataset.picture = game.name;
       mark.dataset.index = String(i);
       mark.append(node('title', {}, tip(game)));
       mark.append(node('rect', {x, width: step, y: zaqTop, height: foot - zaqTop, class: 'hover'}));
       if (v.market) {
-        const zaq = Math.max(0, Number(v.ratio));
-        const top = Math.min(y(zaq), zaqTop + zaqHeight - 1);
-        mark.append(node('rect', {x: bx, width: w, y: top, height: zaqTop + zaqHeight - top,
-                                  class: 'zaq'}));
-        const b = v.balance, from = Math.min(by(b), zero), h = Math.max(Math.abs(by(b) - zero), 1);
-        mark.append(node('rect', {x: bx, width: w, y: from, height: h,
+        const zaq = Math.max(0, Number(v.ratio)), at = y(zaq), hundred = y(100);
+        const top = Math.min(at, hundred), h = Math.max(Math.abs(at - hundred), 1);
+        mark.append(node('rect', {x: bx, width: w, y: top, height: h,
+                                  class: zaq >= 100 ? 'zaq above' : 'zaq'}));
+        const b = v.balance, r = reach(b);
+        mark.append(node('rect', {x: bx, width: w, y: b >= 0 ? zero - r : zero, height: r,
                                   class: b >= 0 ? 'sold-more' : 'bought-more'}));
-        if (Math.abs(b) > balanceMax) {  // cut: a gap across the bar near its end
-          const at = b > 0 ? balanceTop + 6 : balanceTop + balanceHeight - 6;
-          mark.append(node('line', {x1: bx - 1, x2: bx + w + 1, y1: at + 2, y2: at - 2,
-                                    class: 'cut'}));
-        }
       } else {
-        mark.append(node('rect', {x: bx, width: w, y: zaqTop + zaqHeight - 3, height: 3,
+        mark.append(node('rect', {x: bx, width: w, y: y(100) - 1.5, height: 3,
                                   class: 'no-market'}));
       }
-      const text = texts[i], half = textWidth(text) / 2, middle = x + step / 2;
-      if (middle - half >= free && middle + half <= width) {
-        mark.append(node('text', {x: middle, y: foot + 16, class: 'place'}, text));
-        free = middle + half + 6;
+      if (v.unsure) {
+        mark.append(node('rect', {x: bx - 1, width: w + 2, y: zaqTop, height: foot - zaqTop - 4,
+                                  class: 'unsure-outline'}));
+      }
+      const text = footName(game, Math.max(step - 4, 0)), middle = x + step / 2;
+      const halfText = textWidth(text) / 2;
+      if (middle - halfText >= free && middle + halfText <= width) {
+        mark.append(node('text', {x: middle, y: foot + 16, class: 'place', 'aria-hidden': 'true'},
+                         text));
+        free = middle + halfText + 6;
       }
       picture.append(mark);
     });
-    if (numbered) {
-      picture.append(node('text', {x: left - 4, y: foot + 16, class: 'tick'}, 'game'));
-    }
   }
 
-  // A game's tip, on hover and on a tap, which keeps it shown.
-  let pinned = -1;
+  // A game's tip, on hover, on a tap, which keeps it shown, and where the
+  // keyboard stands.
+  let pinned = -1, focused = 0;
   function showTip(index) {
     const tipBox = byId('chart-tip');
     const game = index >= 0 && index < shown.length ? source.game(shown[index]) : null;
@@ -316,6 +329,7 @@ function zaqSeason(byId, element, before, grouped, source) {
     tipBox.textContent = tip(game);
     const chart = byId('chart');
     const mark = chart.querySelector(`[data-index="${index}"] .hover`);
+    if (!mark) return;
     const box = mark.getBoundingClientRect(), outer = chart.parentElement.getBoundingClientRect();
     const x = box.left - outer.left + box.width / 2;
     tipBox.style.left = `${Math.max(0, Math.min(x - tipBox.offsetWidth / 2,
@@ -328,7 +342,7 @@ function zaqSeason(byId, element, before, grouped, source) {
     if (m && pinned < 0) showTip(Number(m.dataset.index));
   });
   byId('chart').addEventListener('pointerleave', () => {
-    if (pinned < 0) showTip(-1);
+    if (pinned < 0 && !byId('chart').contains(document.activeElement)) showTip(-1);
   });
   byId('chart').addEventListener('click', (e) => {
     const m = markAt(e);
@@ -336,16 +350,39 @@ function zaqSeason(byId, element, before, grouped, source) {
     pinned = index === pinned ? -1 : index;
     showTip(pinned >= 0 ? pinned : -1);
   });
+  byId('chart').addEventListener('focusin', (e) => {
+    const m = markAt(e);
+    if (!m) return;
+    focused = Number(m.dataset.index);
+    showTip(focused);
+  });
+  byId('chart').addEventListener('focusout', (e) => {
+    if (!byId('chart').contains(e.relatedTarget) && pinned < 0) showTip(-1);
+  });
+  byId('chart').addEventListener('keydown', (e) => {
+    const m = markAt(e);
+    if (!m) return;
+    const marks = byId('chart').querySelectorAll('.mark');
+    const i = Number(m.dataset.index);
+    const to = {ArrowRight: i + 1, ArrowDown: i + 1, ArrowLeft: i - 1, ArrowUp: i - 1, Home: 0,
+                End: marks.length - 1}[e.key];
+    if (to === undefined) return;
+    e.preventDefault();
+    const next = marks[Math.max(0, Math.min(to, marks.length - 1))];
+    m.setAttribute('tabindex', '-1');
+    next.setAttribute('tabindex', '0');
+    next.focus();
+  });
   new ResizeObserver(() => draw()).observe(byId('chart-part'));
 
   function legend() {
-    const keys = [['zaq', 'ZAQ: what was bought, as a share of what was sold'],
+    const keys = [['zaq', 'ZAQ: what was bought, as a share of what was sold, from 100%'],
                   ['hundred', '100%: bought as much as sold'],
                   ['season-zaq', "the season's ZAQ: ", 'chart-season'],
                   ['sold-more', 'market balance: sold more than bought'],
                   ['bought-more', 'bought more than sold'],
                   ['no-market', 'no market'],
-                  ['cut', 'a balance beyond the scale, cut']];
+                  ['unsure', 'unsure: a number doubted, left out of the season']];
     byId('chart-legend').replaceChildren(...keys.map(([kind, text, id]) => {
       const key = element('span', 'key');
       key.append(element('span', `swatch ${kind}`), document.createTextNode(text));

@@ -53,7 +53,10 @@ function console_run(name, config) {
 
 // The page's summary, its rows and its season line, as the console writes
 // it: the page groups the numbers by thousands, the console writes them whole.
-const whole = (text) => text.replace(/(\d) (?=\d)/g, '$1');
+const whole = (text) => text.replace(/(\d)\u00a0(?=\d)/g, '$1');
+// The page's groups of digits are held together by no-break spaces; the
+// tests' texts write plain ones.
+const plain = (text) => text.replace(/\u00a0/g, ' ');
 async function summary_of(page) {
   const rows = await page.locator('table.summary tbody tr, table.summary tfoot tr').evaluateAll(
       (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
@@ -80,8 +83,8 @@ let browser;
 const requests = [];
 
 // The page, with `before` run ahead of its own script, if given.
-async function open_page(before) {
-  const context = await browser.newContext();
+async function open_page(before, options = {}) {
+  const context = await browser.newContext(options);
   const page = await context.newPage();
   page.on('request', (request) => requests.push(request.url()));
   if (before) await page.addInitScript(before);
@@ -255,7 +258,8 @@ describe('the page', () => {
     // The facts of the market: what was sold minus what was bought, never a
     // gain or a cost.
     await choose(page, ['wraps.bmp', 'even.bmp']);
-    const meaning = (name) => page.locator(`article[data-picture="${name}"] p.meaning`).textContent();
+    const meaning = async (name) =>
+      plain(await page.locator(`article[data-picture="${name}"] p.meaning`).textContent());
     assert.equal(await meaning('sample.bmp'),
                  "You gathered 1 913 460 food's worth. At the market you bought for 53.219884% of " +
                  "what you sold: you sold 26 115 food's worth more than you bought.");
@@ -268,7 +272,7 @@ describe('the page', () => {
     const grouped = gathered.replace('.', '').replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
     assert.equal(await meaning('no-market.bmp'),
                  `You gathered ${grouped} food's worth. You sold nothing at the market.`);
-    const said = await page.locator('article p.meaning').allTextContents();
+    const said = (await page.locator('article p.meaning').allTextContents()).map(plain);
     assert.doesNotMatch(said.join('\n'), /gain|cost/);
     // Wood sold, and worth nothing with ks 0: no market, and no word that
     // nothing was sold.
@@ -345,6 +349,7 @@ describe('the page', () => {
     await page.setViewportSize({width: 390, height: 800});
     await choose(page, ['sample.bmp']);
     const card = page.locator('article[data-picture="sample.bmp"]');
+    await card.scrollIntoViewIfNeeded();
     await card.locator('.drawing[data-drawn] .strip').first().waitFor();
     const faults = await page.evaluate(() => {
       const found = [];
@@ -376,6 +381,8 @@ describe('the page', () => {
     await card.locator('.drawing').click();
     assert.ok(await width() > 1.5 * cardWidth, 'enlarged');
     assert.ok(await card.locator('.drawing').evaluate((d) => d.scrollWidth > d.clientWidth), 'scrolled');
+    assert.match(await card.locator('.drawing').evaluate((d) => getComputedStyle(d, '::before').content),
+                 /scroll sideways/, 'says that it scrolls');
     await card.locator('.drawing').click();
     assert.ok(await width() <= cardWidth, 'fitted again');
     await close_page(page);
@@ -493,7 +500,7 @@ describe('the page', () => {
     const want = console_season(names).summary.slice(1).map((l) => l.split(/  +/));
     assert.deepEqual(await summary_of(page), want);
     // Grouped by thousands on the page, and sorted by value.
-    assert.equal(await page.locator('table.summary tbody tr td').nth(1).textContent(), '1 913 460');
+    assert.equal(await page.locator('table.summary tbody tr td').nth(1).textContent(), '1\u00a0913\u00a0460');
     const gathered = page.locator('table.summary th', {hasText: 'gathered total'});
     await gathered.click();
     assert.equal(await gathered.getAttribute('aria-sort'), 'ascending');
@@ -508,10 +515,13 @@ describe('the page', () => {
     const marks = page.locator('svg.chart [data-picture]');
     const order = (await rows()).map((r) => r[0]);
     assert.deepEqual(await marks.evaluateAll((m) => m.map((g) => g.dataset.picture)), order);
-    assert.deepEqual(await page.locator('svg.chart .place').allTextContents(), order);
+    // Named without their extensions, where there is room for the names.
+    assert.deepEqual(await page.locator('svg.chart .place').allTextContents(),
+                     order.map((n) => n.replace(/\.(bmp|png)$/, '')));
+    // The whole name and the results in words, with numbers that never break.
     assert.equal(await page.locator('svg.chart [data-picture="sample.bmp"] title').textContent(),
-                 "sample.bmp: ZAQ 53.219884%, sold 26 115 food's worth more than bought; " +
-                 "gathered 1 913 460 food's worth");
+                 "sample.bmp: ZAQ 53.219884%, sold 26\u00a0115 food's worth more than bought; " +
+                 "gathered 1\u00a0913\u00a0460 food's worth");
     assert.match(await page.locator('svg.chart [data-picture="no-market.bmp"] title').textContent(),
                  /^no-market\.bmp: no market; gathered /);
     await close_page(page);
@@ -541,17 +551,21 @@ describe('the page', () => {
     await close_page(page);
   });
 
-  // A game far above the rest stands within the log scale, and the others
-  // keep their height.
-  test('charts a game far above the rest on a scale that keeps the others legible', async () => {
+  // ZAQ is drawn from the 100% line: up for a game that bought more than it
+  // sold, down for one that bought less. A game far above the rest stands
+  // within the log scale, and the others keep their height.
+  test('charts ZAQ from 100%, a game far above the rest on a scale that keeps the others legible', async () => {
     const page = await open_page();
     await choose(page, ['sample.bmp', 'even.bmp', 'high.bmp']);
     const bar = (name) => page.locator(`svg.chart [data-picture="${name}"] rect.zaq`).evaluate(
         (r) => ({top: Number(r.getAttribute('y')), height: Number(r.getAttribute('height'))}));
-    const high = await bar('high.bmp');
+    const hundred = Number(await page.locator('svg.chart line.hundred').getAttribute('y1'));
+    const high = await bar('high.bmp'), sample = await bar('sample.bmp'), even = await bar('even.bmp');
     assert.ok(high.top >= 10, 'the highest bar stands within the chart');
-    assert.ok((await bar('sample.bmp')).height > 20, 'the others keep their height');
-    assert.ok((await bar('even.bmp')).height > (await bar('sample.bmp')).height);
+    assert.ok(Math.abs(high.top + high.height - hundred) < 0.01, 'above 100%, up from the line');
+    assert.ok(Math.abs(sample.top - hundred) < 0.01, 'below 100%, down from the line');
+    assert.ok(sample.height >= 6, `the others keep their height: ${sample.height} px`);
+    assert.ok(even.height <= 1, 'at 100%, on the line');
     const ticks = await page.locator('svg.chart .tick').allTextContents();
     for (const t of ['10%', '100%', '1000%']) assert.ok(ticks.includes(t), ticks.join());
     await close_page(page);
@@ -583,18 +597,167 @@ describe('the page', () => {
             if (meet(box(w), box(d))) found.push(`"${w.textContent}" over a ${d.getAttribute('class')}`);
           }
         });
+        // Each place is its game's name shortened: its start and its end,
+        // the "…" between them standing for the rest.
         for (const place of chart.querySelectorAll('.place')) {
-          const name = place.closest('[data-picture]').dataset.picture;
-          if (name.match(/\d+/)[0] !== place.textContent) found.push(`${name} called ${place.textContent}`);
+          const name = place.closest('[data-picture]').dataset.picture.replace(/\.bmp$/, '');
+          const [head, tail = ''] = place.textContent.split('\u2026');
+          const whole = !place.textContent.includes('\u2026');
+          if (whole ? name !== head : !(name.startsWith(head) && name.endsWith(tail)))
+            found.push(`${name} called ${place.textContent}`);
         }
+        // Every balance bar within its half, and none flattened by game7's,
+        // far above the others.
+        const heights = [...chart.querySelectorAll('rect.sold-more, rect.bought-more')].map(
+            (r) => Number(r.getAttribute('height')));
         return {found, places: chart.querySelectorAll('.place').length,
-                cut: chart.querySelectorAll('[data-picture="game7.bmp"] .cut').length};
+                shortest: Math.min(...heights.filter((h) => h > 0)), tallest: Math.max(...heights)};
       });
       assert.deepEqual(faults.found, [], `at ${width} px`);
       assert.ok(faults.places >= (width > 1000 ? 28 : 7), `${faults.places} places at ${width} px`);
-      assert.equal(faults.cut, 1, "game7's balance, more than twice any other, is cut");
+      assert.ok(faults.tallest <= 38, `a balance bar of ${faults.tallest} px leaves its half`);
+      assert.ok(faults.shortest >= 8, `a balance bar of ${faults.shortest} px is flattened`);
       await close_page(page);
     }
+  });
+
+  // However long the season, and on a phone too, the actions and the
+  // season's answer stay in view: at the top, in the middle and at the end
+  // of the page. Each button is at least 44 px tall where a finger taps.
+  test('keeps the actions and the season\'s answer in view, with targets a finger hits', async () => {
+    const names = Array.from({length: 28}, (_, i) => `season/game${i + 1}.bmp`);
+    const line = console_season(names.map((n) => path.basename(n)), path.join(pictures, 'season'))
+        .summary.at(-1).split(/  +/);
+    for (const [width, height, touch] of [[1280, 800, false], [390, 844, true]]) {
+      const page = await open_page(null, {viewport: {width, height}, hasTouch: touch});
+      assert.equal(await page.locator('#answer').isVisible(), false, 'no answer before a game');
+      await choose(page, names);
+      const group = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
+      const balance = Number(line[3]);
+      assert.ok(balance < 0, 'a season that bought more than it sold');
+      assert.equal(plain(await page.locator('#answer').textContent()),
+                   `Season of ${line[4]}: gathered ${group(line[1])}; ` +
+                   `ZAQ ${line[2]}, bought ${group(-balance)} more than sold.`);
+      for (const at of [0.5, 1]) {
+        await page.evaluate((at) => window.scrollTo(0, at * document.body.scrollHeight), at);
+        const seen = await page.evaluate(() => ['#answer', '#add-files', '#add-folder',
+                                                '#download-xlsx', '#download-csv', '#copy-summary',
+                                                '#clear'].map((id) => {
+          const r = document.querySelector(id).getBoundingClientRect();
+          return {id, inView: r.top >= 0 && r.bottom <= innerHeight && r.width > 0, height: r.height};
+        }));
+        for (const s of seen) assert.ok(s.inView, `${s.id} out of view at ${width} px, ${at}`);
+        if (touch) {
+          for (const s of seen.slice(1)) assert.ok(s.height >= 44, `${s.id}: ${s.height} px`);
+        }
+      }
+      if (touch) {
+        const sorts = await page.locator('table.summary th').evaluateAll(
+            (th) => th.map((h) => h.getBoundingClientRect().height));
+        assert.ok(sorts.every((h) => h >= 44), `sort buttons of ${sorts} px`);
+        // A list read top to bottom: each game's name over its numbers,
+        // none of them beside another game's.
+        const boxes = await page.locator('table.summary tbody tr').evaluateAll(
+            (rows) => rows.slice(0, 5).map((r) => r.getBoundingClientRect()));
+        boxes.slice(1).forEach((b, i) => assert.ok(b.top >= boxes[i].bottom - 0.5, 'rows one under another'));
+      }
+      // The add buttons open the file and folder choosers.
+      await page.evaluate(() => window.scrollTo(0, 0));
+      for (const [button, input] of [['#add-files', 'files'], ['#add-folder', 'folder']]) {
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click(button)]);
+        assert.equal(await chooser.element().evaluate((e) => e.id), input, button);
+      }
+      await close_page(page);
+    }
+  });
+
+  // With the keyboard alone, every card is a stop, named by its picture,
+  // and the chart one stop whose arrow keys go from game to game, each told
+  // by its name and results, and shown in the tip.
+  test('reaches every card and bar with the keyboard, and tells each', async () => {
+    const page = await open_page();
+    const names = ['no-market.bmp', 'precision.png', 'sample.bmp', 'wraps.bmp'];
+    await choose(page, names);
+    const stops = [];
+    for (let i = 0; i < 40; ++i) {
+      await page.keyboard.press('Tab');
+      stops.push(await page.evaluate(() => {
+        const e = document.activeElement;
+        return e.closest('svg') ? 'chart:' + e.dataset.picture
+            : e.tagName === 'ARTICLE' ? 'card:' + e.dataset.picture : e.id || e.tagName;
+      }));
+    }
+    for (const n of names) assert.ok(stops.includes('card:' + n), `${n}'s card: ${stops}`);
+    assert.equal(new Set(stops.filter((s) => s.startsWith('chart:'))).size, 1, `one stop for the chart: ${stops}`);
+    for (const id of ['add-files', 'download-xlsx', 'copy-summary', 'ks'])
+      assert.ok(stops.includes(id), `${id}: ${stops}`);
+    // A card is named by its picture and told by what its results mean.
+    const card = page.locator('article[data-picture="sample.bmp"]');
+    const described = await card.evaluate((c) => c.getAttribute('aria-describedby').split(' ')
+        .map((id) => document.getElementById(id).textContent).join(' '));
+    assert.match(plain(described), /You gathered 1 913 460 food's worth/);
+    assert.equal(await card.evaluate((c) => document.getElementById(c.getAttribute('aria-labelledby')).textContent),
+                 'sample.bmp');
+    // In the chart, the arrows go from bar to bar, each told and shown.
+    await page.locator('svg.chart [data-index="0"]').focus();
+    const order = (await summary_of(page)).slice(0, -1).map((r) => r[0]);
+    for (let i = 0; i < order.length; ++i) {
+      const told = await page.evaluate(() => ({name: document.activeElement.dataset.picture,
+                                               label: document.activeElement.getAttribute('aria-label'),
+                                               tip: document.querySelector('#chart-tip').textContent}));
+      assert.equal(told.name, order[i]);
+      assert.ok(told.label.startsWith(`${order[i]}: `), told.label);
+      assert.equal(told.tip, told.label);
+      await page.keyboard.press('ArrowRight');
+    }
+    await page.keyboard.press('Home');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.picture), order[0]);
+    await page.keyboard.press('End');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.picture), order.at(-1));
+    // A drawing enlarges from the keyboard too.
+    const drawing = card.locator('.drawing');
+    await card.scrollIntoViewIfNeeded();
+    await drawing.locator('.strip').first().waitFor();
+    await drawing.focus();
+    await page.keyboard.press('Enter');
+    assert.equal(await drawing.getAttribute('aria-expanded'), 'true');
+    await close_page(page);
+  });
+
+  // On paper: the season, the chart and a row a game, each name whole,
+  // broken only between its words; no card, button or dropping place.
+  test('prints the season as a line a game with whole names', async () => {
+    const page = await open_page();
+    const long = 'the long winter game against three computer players on the big map, won at dawn.bmp';
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-print-'));
+    fs.copyFileSync(file('sample.bmp'), path.join(dir, long));
+    const names = Array.from({length: 12}, (_, i) => `season/game${i + 1}.bmp`);
+    await choose(page, names);
+    await page.setInputFiles('#files', [path.join(dir, long)]);
+    await page.waitForFunction((n) => document.querySelectorAll('article').length === n, 13);
+    await page.emulateMedia({media: 'print'});
+    const printed = await page.evaluate(() => {
+      const shown = (q) => [...document.querySelectorAll(q)].some((e) => e.getClientRects().length > 0);
+      const rows = [...document.querySelectorAll('table.summary tbody tr')];
+      const line = parseFloat(getComputedStyle(rows[0]).lineHeight) || 20;
+      return {cards: shown('article'), bar: shown('#bar'), drop: shown('#drop'),
+              chart: shown('svg.chart'), rows: rows.length,
+              tall: rows.filter((r) => r.getBoundingClientRect().height > 1.8 * line)
+                  .map((r) => r.cells[0].textContent),
+              names: rows.map((r) => r.cells[0].textContent),
+              breaks: rows.map((r) => getComputedStyle(r.cells[0]).overflowWrap)};
+    });
+    assert.deepEqual([printed.cards, printed.bar, printed.drop, printed.chart], [false, false, false, true]);
+    assert.equal(printed.rows, 13);
+    assert.ok(printed.names.includes(long));
+    // Only the long name takes a second line, and it breaks between words.
+    assert.deepEqual(printed.tall.filter((n) => n !== long), []);
+    assert.ok(printed.breaks.every((b) => b === 'normal'), printed.breaks.join());
+    const pdf = await page.pdf({format: 'A4'});
+    const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+    assert.equal(pages, 1, `${pages} pages for 13 games`);
+    fs.rmSync(dir, {recursive: true});
+    await close_page(page);
   });
 
   test('takes chosen files in the order of their names, whatever order they come in', async () => {
@@ -715,6 +878,11 @@ describe('the page', () => {
     assert.match(await page.locator('article[data-picture="stray.bmp"] p.unsure').textContent(),
                  /^Unsure: /);
     assert.equal(await page.locator('article[data-picture="sample.bmp"] p.unsure').isVisible(), false);
+    // In the chart, outlined, its name marked as its doubtful numbers are.
+    const stray = page.locator('svg.chart [data-picture="stray.bmp"]');
+    assert.equal(await stray.locator('.unsure-outline').count(), 1);
+    assert.equal(await stray.locator('.place').textContent(), 'stray?');
+    assert.equal(await page.locator('svg.chart [data-picture="sample.bmp"] .unsure-outline').count(), 0);
     await close_page(page);
   });
 
@@ -743,18 +911,22 @@ describe('the page', () => {
   });
 
   // Each download, beside the console's own file for the same pictures
-  // named in the order the page takes them.
-  for (const {file, option, names} of [
-    {file: 'zaq.csv', option: 'csv',
-     names: ['damaged.png', 'no-market.bmp', 'notes.txt', 'sample.bmp', 'wraps.bmp']},
-    {file: 'zaq.xlsx', option: 'xlsx',
-     names: ['notes.txt', 'precision.png', 'sample.bmp', 'stray.bmp', 'wraps.bmp']},
+  // named in the order the page takes them, named after the season's day.
+  const today = (extension) => {
+    const d = new Date(), two = (n) => String(n).padStart(2, '0');
+    return `zaq-season-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}.${extension}`;
+  };
+  for (const {option, names} of [
+    {option: 'csv', names: ['damaged.png', 'no-market.bmp', 'notes.txt', 'sample.bmp', 'wraps.bmp']},
+    {option: 'xlsx', names: ['notes.txt', 'precision.png', 'sample.bmp', 'stray.bmp', 'wraps.bmp']},
   ]) {
-    test(`downloads ${file} with the bytes that zaq --${option} writes`, async () => {
+    test(`downloads zaq-season-DATE.${option} with the bytes that zaq --${option} writes`, async () => {
       const page = await open_page();
       await choose(page, names);
+      const day = today(option);
       const got = await download(page, `#download-${option}`);
-      assert.equal(got.name, file);
+      // A download just at midnight may take either day's name.
+      assert.ok([day, today(option)].includes(got.name), got.name);
       assert.ok(got.bytes.equals(console_season(names)[option]), got.bytes.toString());
       await close_page(page);
     });
