@@ -182,8 +182,17 @@ TEST_P(Summary, FitsTheTerminal) {
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    if (chdir(dir.path().c_str()) == 0)
-      execl(ZAQ_PROGRAM, ZAQ_PROGRAM, "--summary", long_name.c_str(), "b.bmp", nullptr);
+    // ZAQ_COMMAND runs another build, as "wine build-win/zaq.exe", whose
+    // console is the terminal.
+    const char* command = std::getenv("ZAQ_COMMAND");
+    const std::string line =
+        std::string(command ? command : "") + " --summary '" + long_name + "' b.bmp";
+    if (chdir(dir.path().c_str()) == 0) {
+      if (command)
+        execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
+      else
+        execl(ZAQ_PROGRAM, ZAQ_PROGRAM, "--summary", long_name.c_str(), "b.bmp", nullptr);
+    }
     _exit(127);
   }
   std::string seen;
@@ -193,10 +202,20 @@ TEST_P(Summary, FitsTheTerminal) {
   waitpid(pid, &status, 0);
   close(master);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // What the terminal shows: its control sequences (Wine's console hides
+  // and shows the cursor) take no room.
+  for (std::size_t esc = seen.find("\x1b["); esc != std::string::npos;
+       esc = seen.find("\x1b[", esc)) {
+    const std::size_t end = seen.find_first_of("ABCDEFGHJKSTfhlmsu", esc + 2);
+    seen.erase(esc, end == std::string::npos ? std::string::npos : end + 1 - esc);
+  }
   std::string text;  // the terminal's line ends as the program's
   for (std::size_t at = 0; at < seen.size();) {
     const std::size_t end = std::min(seen.find("\r\n", at), seen.size());
-    const std::string line = seen.substr(at, end - at);
+    std::string line = seen.substr(at, end - at);
+    // Wine's console ends its lines with "\r\n", which the terminal's own
+    // line end follows.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t columns = 0;  // "…" is three bytes and one column
     for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
     EXPECT_LE(columns, GetParam().columns) << line;
