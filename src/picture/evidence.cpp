@@ -273,7 +273,6 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
   // edge may go on past it, but for the ten digits that a cell holds.
   const int start = common_start(judged, used);
   s.misplaced = start != Judged::none && start != 0;
-  constexpr int most_digits = 10;
   // The ground's colours and the font's stand in most cells; what lies over
   // one number in one or two, counted in its pixels.
   constexpr int rare = 2;
@@ -281,12 +280,7 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
     const CellLook* l = used[i];
     if (!l) continue;
     bool doubt = judged[i].doubt || s.misplaced;
-    if (start == 0) {
-      const Match& last = l->matches[l->count - 1];
-      doubt = doubt || (judged[i].start != Judged::none && judged[i].start != 0) ||
-              (l->count < most_digits && font.after_known(last.digit) &&
-               last.column + font.after(last.digit) >= l->w);
-    }
+    if (start == 0) doubt = doubt || (judged[i].start != Judged::none && judged[i].start != 0);
     const Census& colours = l->colours;
     int foreign = 0;
     if (censused > 2 * rare && colours.few) {
