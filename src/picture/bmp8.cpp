@@ -318,13 +318,9 @@ constexpr auto column_of = [] {
   return at;
 }();
 
-// The ground of a cell whose lines are whole and whose top line, which no
-// digit reaches, shows the ink and one other colour: that colour.
+// The ground of a cell of whole lines whose top line, which no digit
+// reaches, shows the ink and one other colour: that colour.
 bool plain_ground(const Lines& lines, int w, unsigned char* ground) {
-  const auto n = static_cast<std::size_t>(w);
-  if (w <= 0 || !std::all_of(std::begin(lines.real), std::end(lines.real),
-                             [&](std::uint16_t real) { return real >= n; }))
-    return false;
   const unsigned char* top = lines.at[glyph_rows - 1];
   const unsigned char* first = std::find_if(top, top + w, [](unsigned char b) { return b != ink; });
   if (first == top + w) return false;
@@ -336,6 +332,47 @@ bool plain_ground(const Lines& lines, int w, unsigned char* ground) {
               mask(column_of[static_cast<std::size_t>(c)] < width);
   *ground = g;
   return !others;
+}
+
+// Whether every line of the cell holds its whole width.
+bool whole_lines(const Lines& lines, int w) {
+  const auto n = static_cast<std::size_t>(w);
+  return w > 0 && std::all_of(std::begin(lines.real), std::end(lines.real),
+                              [&](std::uint16_t real) { return real >= n; });
+}
+
+// The ground of any other cell of whole lines, as the look of its pixels
+// tells it: the top line's most frequent colour in the columns without ink
+// (`code` holds each column's), where there are any, else in all of its
+// columns, the first seen of the most frequent; none where more than a few
+// colours stand there, as over a textured ground. False where the top line
+// is all ink.
+bool top_ground(const Lines& lines, int w, const int* code, unsigned char* ground, bool* grounded) {
+  struct Tally {
+    unsigned char colour[few_colours];
+    int count[few_colours] = {};
+    int size = 0;
+    bool few = true;
+    void add(unsigned char c) {
+      for (int i = 0; i < size; ++i)
+        if (colour[i] == c) return void(++count[i]);
+      if (size == few_colours)
+        few = false;
+      else
+        colour[size] = c, count[size++] = 1;
+    }
+  } above, spacing;
+  const unsigned char* top = lines.at[glyph_rows - 1];
+  for (int c = 0; c < w && (above.few || spacing.few); ++c) {
+    if (top[c] == ink) continue;
+    above.add(top[c]);
+    if (!code[c]) spacing.add(top[c]);
+  }
+  const Tally& from = spacing.size ? spacing : above;
+  if (!from.size) return false;
+  *grounded = from.few;
+  *ground = from.colour[std::max_element(from.count, from.count + from.size) - from.count];
+  return true;
 }
 
 // What a cell's lines show beside the codes of its ink and of its drawn
@@ -354,9 +391,10 @@ struct Others {
 // reaches, so that they have no tail; the bytes past the width are neither
 // ink nor drawn. The rows that show nothing drawn are coded, which the bytes
 // past the width then are, and turned over at the end. The ground is taken
-// by value: a store of a byte could otherwise change it.
-Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
-           std::uint16_t* look_ink, std::uint16_t* look_drawn) {
+// by value: a store of a byte could otherwise change it; `grounded` is 0
+// where the cell has none that can be told, and every colour is drawn.
+Others see(const Lines& lines, int w, const unsigned char ground, const unsigned char grounded,
+           int* ink_code, std::uint16_t* look_ink, std::uint16_t* look_drawn) {
   static_assert(glyph_rows > 8 && glyph_rows <= 16, "two bytes a column");
   constexpr int step = 16;
   static_assert(line_room % step == 0, "whole steps");
@@ -380,7 +418,8 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
       const auto add = [&](int r, unsigned char& code, unsigned char& undrawn_code) {
         const unsigned char b = at[r][c];
         const unsigned char is_ink = mask(b == ink);
-        const auto not_drawn = static_cast<unsigned char>(is_ink | mask(b == ground) | past);
+        const auto not_drawn =
+            static_cast<unsigned char>(is_ink | (mask(b == ground) & grounded) | past);
         code = static_cast<unsigned char>(code + code - is_ink);
         undrawn_code = static_cast<unsigned char>(undrawn_code + undrawn_code - not_drawn);
         low = std::min(low, static_cast<unsigned char>(b | not_drawn));
@@ -418,32 +457,49 @@ Others see(const Lines& lines, int w, const unsigned char ground, int* ink_code,
   return others;
 }
 
+// The least colour of the cell's lines above `after` that is neither the
+// ink nor the ground, 256 where there is none: a pass down each line in
+// wide steps, as far as the width reaches, bytes past it counting for
+// nothing.
+int next_other(const Lines& lines, int w, unsigned char ground, unsigned char grounded, int after) {
+  constexpr int step = 16;
+  const int end = (w + step - 1) / step * step;
+  const auto width = static_cast<unsigned char>(w);
+  const auto above = static_cast<unsigned char>(after);  // after < 255
+  unsigned char least = 0xff, found = 0;
+  for (int r = 0; r < glyph_rows; ++r) {
+    const unsigned char* line = lines.at[r];
+    for (int c = 0; c < end; ++c) {
+      const unsigned char b = line[c];
+      const auto is = static_cast<unsigned char>(
+          mask(b > above) & mask(b != ink) & ~(mask(b == ground) & grounded) &
+          mask(column_of[static_cast<std::size_t>(c)] < width));
+      least = std::min(least, static_cast<unsigned char>(b | ~is));
+      found |= is;
+    }
+  }
+  return found ? least : 256;
+}
+
 // The look of a cell of the game's ink, its codes seen: the set of its
 // colours, mostly the ground, the ink and one more, as a shadow or an
-// outline is drawn in; and otherwise each pixel's, without a branch on the
-// colour.
-void look_at_lines(const Lines& lines, int w, unsigned char ground, Others others, CellLook& look) {
+// outline is drawn in. Between the least and the greatest other colour
+// that the codes' pass found, each next one is a pass of its own in wide
+// steps, never a look at each pixel: few cells hold more than two.
+void look_at_lines(const Lines& lines, int w, unsigned char ground, bool grounded, Others others,
+                   CellLook& look) {
   look.w = w;
-  std::uint64_t others_seen[4] = {};  // as a set of the 256
-  if (others.least <= others.most)
-    others_seen[others.least >> 6] |= std::uint64_t{1} << (others.least & 63);
-  for (int r = 0; others.least < others.most && r < glyph_rows; ++r) {
-    for (int c = 0; c < w; ++c) {
-      const unsigned char b = lines.at[r][c];
-      const std::uint64_t is_other = 0 - std::uint64_t{b != ink && b != ground};
-      others_seen[b >> 6] |= (std::uint64_t{1} << (b & 63)) & is_other;
-    }
+  const unsigned char grounds = grounded ? 0xff : 0;
+  if (others.least <= others.most) look.colours.put(others.least, 1);
+  for (int c = others.least; look.colours.few && c < others.most;) {
+    c = next_other(lines, w, ground, grounds, c);
+    if (look.colours.size == few_colours)
+      look.colours.few = false;
+    else
+      look.colours.put(static_cast<Colour>(c), 1);
   }
   // Only which colours stand in the cell is weighed, not how many of each.
-  for (int k = 0; k < 4; ++k) {
-    for (std::uint64_t set = others_seen[k]; set && look.colours.few; set &= set - 1) {
-      if (look.colours.size == few_colours)
-        look.colours.few = false;
-      else
-        look.colours.put(static_cast<Colour>(64 * k + __builtin_ctzll(set)), 1);
-    }
-  }
-  look.colours.put(ground, 1);  // the top line shows it
+  if (grounded) look.colours.put(ground, 1);  // the top line shows it
   if (others.ink) look.colours.put(ink, 1);
   look.colours.few = look.colours.few && look.colours.size <= few_colours;
 }
@@ -487,7 +543,8 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // into its look's codes, which are weighed only if it shows digits; any
   // other, its ink first and its look, if asked, the long way.
   unsigned char ground = 0;
-  const bool plain = look && plain_ground(lines, w, &ground);
+  bool grounded = true;
+  const bool whole = look && whole_lines(lines, w);
   // The columns' codes straight from the lines, as the recognizer makes them
   // from a grid: bit r for ink in row r. Any other byte, and the bytes past
   // the end of the file, which read as 0, are blank, and so are the columns
@@ -496,11 +553,15 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // with a string instruction slow to start.
   int column[grid_size + 1];
   std::fill(column + w, column + grid_size + 1, 0);
-  Others others;
-  if (plain)
-    others = see(lines, w, ground, column, look->ink, look->drawn);
-  else
+  // A ground of one colour is told from the top line alone; any other from
+  // the columns without ink.
+  bool plain = whole && plain_ground(lines, w, &ground);
+  if (!plain) {
     ink_codes(lines, w, column);
+    plain = whole && top_ground(lines, w, column, &ground, &grounded);
+  }
+  Others others;
+  if (plain) others = see(lines, w, ground, grounded ? 0xff : 0, column, look->ink, look->drawn);
   int count = 0;
   const Reading reading =
       scan_columns(column, sub32(y, y0), &count, doubtful, look ? look->matches : nullptr);
@@ -509,7 +570,7 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
     look->reading = reading;
     look->count = count;
     if (plain)
-      look_at_lines(lines, w, ground, others, *look);
+      look_at_lines(lines, w, ground, grounded, others, *look);
     else
       look_at_pixels(lines, w, *look);
   }
