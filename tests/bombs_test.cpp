@@ -113,26 +113,31 @@ const RunCase bomb_cases[] = {
                   refused("p.png",
                           "is 16384x8192 pixels of 16-bit RGBA, which take 2049 MiB to "
                           "decode; ZAQ decodes at most 256 MiB")),
-    // Within the limits by its header, it unpacks to far more than that.
+    // Within the limits by its header, it unpacks to far more than that past
+    // the cells, which is never inflated: it is read as the picture it is,
+    // here one with nothing in its cells, in the time its cells take.
     refused_alone(
-        "PngBombWithinTheLimits",
+        "PngBombPastTheCellsIsNotInflated",
         made("p.png", [] { return png_claiming(4096, 4096, 6, zlib_bomb(gibibyte)); }),
-        refused("p.png", "is a damaged PNG (it holds far more data than its pixels need)" + again)),
+        "zaq: p.png: no number in any of the 18 cells: it is 4096x4096 pixels, not the game's "
+        "1024x768; save the whole screen with the game's own key, at 1024x768, neither cut nor "
+        "scaled\n"),
     // No picture's message is another's.
-    bounded(
-        with_args({"EachPictureWithItsOwnReason",
-                   config,
-                   {made("a.png", png_broken_data),
-                    made("b.png", [] { return png_claiming(4096, 4096, 6, zlib_bomb(gibibyte)); })},
-                   "",
-                   opening() + parsing("a.png", "") + parsing("b.png", "") + closing(),
-                   refused("a.png", "is a damaged PNG (Corrupt PNG)" + again) +
-                       refused("b.png",
-                               "is a damaged PNG (it holds far more data than its pixels "
-                               "need)" +
-                                   again),
-                   1},
-                  {"a.png", "b.png"})),
+    bounded(with_args(
+        {"EachPictureWithItsOwnReason",
+         config,
+         {made("a.png", png_broken_data),
+          made("b.png",
+               [] { return png_claiming(1024, 768, 2, zlib_bomb(std::uint64_t{512} << 20)); })},
+         "",
+         opening() + parsing("a.png", "") + parsing("b.png", "") + closing(),
+         refused("a.png", "is a damaged PNG (Corrupt PNG)" + again) +
+             refused("b.png",
+                     "is a damaged PNG (it holds far more data than its pixels "
+                     "need)" +
+                         again),
+         1},
+        {"a.png", "b.png"})),
     // What players have still reads, in the same bound.
     bounded(with_args(
         {"EightKRgbaPng",

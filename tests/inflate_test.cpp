@@ -245,27 +245,4 @@ TEST_P(Broken, RefusedWhereZlibRefusesIt) {
 INSTANTIATE_TEST_SUITE_P(Streams, Broken, testing::ValuesIn(broken_streams()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Inflate, CountsTheRestUpToABound) {
-  const std::string data = screen_like(2000000);
-  const std::string z = compressed(data, 6);
-  Bytes input(z, 1 << 16);
-  Inflater inflater;
-  inflater.start(input);
-  const unsigned char* bytes = nullptr;
-  std::size_t n = 0, got = 0;
-  ASSERT_EQ(inflater.next(&bytes, &n), Inflater::Status::more);
-  got += n;
-  std::uint64_t rest = 0;
-  EXPECT_TRUE(inflater.count_rest(std::uint64_t{1} << 40, &rest));
-  EXPECT_EQ(got + rest, data.size());
-
-  // A bomb: counting stops past the bound.
-  const std::string bomb = compressed(std::string(50000000, '\0'), 9);
-  Bytes bomb_input(bomb, 1 << 16);
-  inflater.start(bomb_input);
-  EXPECT_TRUE(inflater.count_rest(1000000, &rest));
-  EXPECT_GT(rest, 1000000u);
-  EXPECT_LT(rest, 1100000u);
-}
-
 }  // namespace

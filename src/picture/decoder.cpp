@@ -169,7 +169,7 @@ std::string decode_png(Source& source, const unsigned char* head, std::size_t go
       buffers.window_pixels(picture.lines.size() * static_cast<std::size_t>(picture.columns));
   const std::string broken =
       png_lines(source, png, picture.lines, picture.left, picture.left + picture.columns, pixels,
-                budget_for(bytes), buffers.inflater, buffers.lines);
+                buffers.inflater, buffers.lines);
   if (!broken.empty()) return broken + again;
   picture.pixels = pixels;
   return {};

@@ -303,18 +303,16 @@ Inflater::Status Inflater::begin_block() {
   return Status::more;
 }
 
-// Inflates the current block as far as the buffer's room, or when not
-// keeping what it makes, wholly, adding what it makes to *made.
-Inflater::Status Inflater::inflate_block(bool keep, std::uint64_t* made, std::uint64_t limit) {
-  if (block_ == Block::huffman)
-    return keep ? inflate_codes<true>(made, limit) : inflate_codes<false>(made, limit);
+// Inflates the current block as far as the buffer's room, adding what it
+// makes to *made.
+Inflater::Status Inflater::inflate_block(std::uint64_t* made, std::uint64_t limit) {
+  if (block_ == Block::huffman) return inflate_codes(made, limit);
   const std::size_t room = window + chunk;
-  while (stored_ && (!keep || pos_ < room)) {
-    std::size_t n = keep ? std::min<std::size_t>(stored_, room - pos_) : stored_;
+  while (stored_ && pos_ < room) {
+    std::size_t n = std::min<std::size_t>(stored_, room - pos_);
     // The whole bytes left in the bit buffer first, then straight from the input.
     if (bit_count_ >= 8) {
-      const auto byte = static_cast<unsigned char>(take(8));
-      if (keep) out_.bytes[pos_++] = byte;
+      out_.bytes[pos_++] = static_cast<unsigned char>(take(8));
       --stored_, ++total_, ++*made;
       continue;
     }
@@ -322,10 +320,8 @@ Inflater::Status Inflater::inflate_block(bool keep, std::uint64_t* made, std::ui
     bits_ = 0;
     if (at_ == held_ && !refill_input()) return fail();
     n = std::min(n, held_ - at_);
-    if (keep) {
-      std::memcpy(out_.bytes.get() + pos_, in_.bytes.get() + at_, n);
-      pos_ += n;
-    }
+    std::memcpy(out_.bytes.get() + pos_, in_.bytes.get() + at_, n);
+    pos_ += n;
     at_ += n;
     stored_ -= static_cast<std::uint32_t>(n);
     total_ += n;
@@ -339,7 +335,6 @@ Inflater::Status Inflater::inflate_block(bool keep, std::uint64_t* made, std::ui
 // The loop where the time goes: the bit buffer and the output's end are
 // kept in locals, which the compiler cannot keep in registers as members
 // the output's bytes might alias, and put back around the rare calls.
-template <bool keep>
 Inflater::Status Inflater::inflate_codes(std::uint64_t* made, std::uint64_t limit) {
   unsigned char* const out = out_.bytes.get();
   const std::size_t room = window + chunk;
@@ -379,7 +374,7 @@ Inflater::Status Inflater::inflate_codes(std::uint64_t* made, std::uint64_t limi
     count -= n;
     return true;
   };
-  while (!keep || pos + longest_match <= room) {
+  while (pos + longest_match <= room) {
     // A symbol and its distance take at most 48 bits.
     if (count >= 48) {
     } else if (held_ - at_ >= 8) {  // as fill_bits does
@@ -394,7 +389,7 @@ Inflater::Status Inflater::inflate_codes(std::uint64_t* made, std::uint64_t limi
     const std::uint32_t entry = entry_of(literals_);
     const std::uint32_t kind = kind_of(entry);
     if (kind == plain) {
-      if (keep) out[pos++] = static_cast<unsigned char>(entry >> 16);
+      out[pos++] = static_cast<unsigned char>(entry >> 16);
       ++here;
     } else if (kind == match) {
       std::size_t length = 0, distance = 0;
@@ -406,10 +401,8 @@ Inflater::Status Inflater::inflate_codes(std::uint64_t* made, std::uint64_t limi
         status = Status::broken;
         break;
       }
-      if (keep) {
-        copy_match(out + pos, distance, length);
-        pos += length;
-      }
+      copy_match(out + pos, distance, length);
+      pos += length;
       here += length;
     } else if (kind == end) {
       block_ = last_ ? Block::done : Block::none;
@@ -446,7 +439,7 @@ Inflater::Status Inflater::next(const unsigned char** data, std::size_t* n) {
     if (block_ == Block::none)
       begin_block();
     else
-      inflate_block(true, &made, enough);
+      inflate_block(&made, enough);
   }
   // What was made before a break is as sound as zlib makes it: it is handed
   // over, and the break told on the next call.
@@ -455,15 +448,4 @@ Inflater::Status Inflater::next(const unsigned char** data, std::size_t* n) {
   given_ = pos_;
   if (*n) return Status::more;
   return broken_ ? Status::broken : block_ == Block::done ? Status::end : Status::more;
-}
-
-bool Inflater::count_rest(std::uint64_t limit, std::uint64_t* bytes) {
-  *bytes = 0;
-  while (!broken_ && block_ != Block::done && *bytes <= limit) {
-    if (block_ == Block::none)
-      begin_block();
-    else
-      inflate_block(false, bytes, limit);
-  }
-  return !broken_;
 }

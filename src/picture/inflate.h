@@ -35,14 +35,6 @@ class Inflater {
   // broken; *data and *n then give the new bytes, valid until the next call.
   Status next(const unsigned char** data, std::size_t* n);
 
-  // How many bytes were inflated so far, handed out or not.
-  std::uint64_t inflated() const { return total_; }
-
-  // Decodes the rest without keeping it and says how many bytes it holds, as
-  // far as `limit`: a stream that holds more is a bomb. False when the rest
-  // is broken.
-  bool count_rest(std::uint64_t limit, std::uint64_t* bytes);
-
  private:
   // Bytes kept from one picture to the next, as many as the most asked for,
   // and never filled ahead: pages are touched only as they are written.
@@ -72,8 +64,7 @@ class Inflater {
   int decode_slowly(const Code& code);
   Status fail();  // the data are broken, from here on
   Status begin_block();
-  Status inflate_block(bool keep, std::uint64_t* made, std::uint64_t limit);
-  template <bool keep>
+  Status inflate_block(std::uint64_t* made, std::uint64_t limit);
   Status inflate_codes(std::uint64_t* made, std::uint64_t limit);
   void slide();
 

@@ -59,11 +59,10 @@ bool png_lines_readable(const PngLayout& png);
 // pixels, line after line (alpha left out, 16 bits taken by their high
 // byte, a palette index by its colour, as stb_image gives them): its data
 // are inflated and its lines unfiltered as they come, keeping only the line
-// above, and the lines after the last one needed are not unfiltered. Their
-// data are then only counted: more than `budget` bytes make the picture a
-// bomb, but data broken there do not matter. Empty when it was decoded;
-// otherwise why not, to follow the picture's name. The inflater and the
-// line buffers are kept from picture to picture.
+// above, and the data after the last one needed are neither inflated nor
+// unfiltered, so that a burst of data or a break there does not matter.
+// Empty when it was decoded; otherwise why not, to follow the picture's
+// name. The inflater and the line buffers are kept from picture to picture.
 std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& lines,
                       std::int64_t left, std::int64_t right, std::uint32_t* pixels,
-                      std::int64_t budget, Inflater& inflater, std::vector<unsigned char>& buffers);
+                      Inflater& inflater, std::vector<unsigned char>& buffers);

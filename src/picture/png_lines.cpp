@@ -188,8 +188,7 @@ bool png_lines_readable(const PngLayout& png) {
 
 std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& wanted,
                       std::int64_t left, std::int64_t right, std::uint32_t* pixels,
-                      std::int64_t budget, Inflater& inflater,
-                      std::vector<unsigned char>& buffers) {
+                      Inflater& inflater, std::vector<unsigned char>& buffers) {
   const std::size_t width = static_cast<std::size_t>(png.width);
   const std::size_t pixel = static_cast<std::size_t>(channels(png.colour_type) * png.depth / 8);
   const std::size_t stride = width * pixel;
@@ -322,13 +321,10 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
       ++y;
     }
   }
-  // The rest is only counted: a picture whose data unpack to far more than
-  // it needs is a bomb, whatever it shows.
-  const auto limit = static_cast<std::uint64_t>(budget);
-  std::uint64_t rest = 0;
-  if (inflater.inflated() > limit || (inflater.count_rest(limit - inflater.inflated(), &rest) &&
-                                      inflater.inflated() + rest > limit))
-    return "is a damaged PNG (it holds far more data than its pixels need)";
+  // What lies after the cells' last line is not inflated: a burst of data
+  // there, or a break, costs nothing and changes nothing. The chunk the
+  // cells end in is read to its end, so that its sum, which covers them,
+  // is checked.
   data.finish();
   return data.sum_failed() ? png_wrong_sum : std::string();
 }
