@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     warn(std::string("zaq: cannot write the output: ") + std::strerror(error));
     if (status == 0) status = 1;
   }
+  flush_messages();
   if (warnings_lost() && status == 0) status = 1;
   return status;
 }

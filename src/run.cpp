@@ -207,6 +207,7 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
     messages.back() += "; only the first word of the line is used";
   const std::unique_ptr<Writer> writer = console_writer(Blocks::without_readings);
   writer->game(game);
+  flush_messages();
   return game.screen.read;
 }
 
@@ -226,6 +227,7 @@ bool write_season(const std::vector<std::string>& names, const Coefficients& k, 
     if (!game.shown) continue;
     if (game.screen.read) entries.screen_read(e);
     writer.game(game);
+    flush_messages();  // a write a picture, of all its messages
     succeeded = game.screen.read && succeeded;
   }
   const bool written = writer.end(season);

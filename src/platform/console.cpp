@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/program.h"
@@ -19,7 +20,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -42,6 +45,16 @@ void failed(std::FILE* stream, int error) {
 void put(std::FILE* stream, const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) failed(stream, errno);
 }
+
+// Lines for standard error, held until the picture they are about is told,
+// so that a season's messages take a write a picture at most.
+std::string pending;
+// Past this much the lines go out at once.
+constexpr std::size_t most_pending = 1 << 16;
+
+void put_error(const std::string& text);
+bool outputs_meet();
+void flush_output();
 
 // What standard output buffers goes out, before the program reads, waits or
 // writes elsewhere.
@@ -154,27 +167,36 @@ int terminal_columns() {
 }
 
 void say(const std::string& text) {
+  flush_messages();
   if (const HANDLE h = console(STD_OUTPUT_HANDLE))
     put_console(h, stdout, text);
   else
     put(stdout, text);
 }
 
-// Standard error is written at once, so that where both outputs go to one
-// file or pipe, each message stands where it was written.
-void warn(const std::string& line) {
-  flush_output();
+namespace {
+
+void put_error(const std::string& text) {
   if (const HANDLE h = console(STD_ERROR_HANDLE)) {
-    put_console(h, stderr, line + "\n");
+    put_console(h, stderr, text);
   } else {
-    put(stderr, line + "\n");
+    put(stderr, text);
     if (std::fflush(stderr) != 0) failed(stderr, errno);
   }
 }
 
+// Where the two outputs may be one file, pipe or console: always taken to
+// be, which costs a flush of standard output a picture at most.
+bool outputs_meet() {
+  return true;
+}
+
+}  // namespace
+
 bool read_line(std::string& line, std::size_t limit, bool* cut) {
   line.clear();
   *cut = false;
+  flush_messages();
   flush_output();
   const HANDLE in = console(STD_INPUT_HANDLE);
   if (!in) {
@@ -208,6 +230,7 @@ bool read_line(std::string& line, std::size_t limit, bool* cut) {
 }
 
 void wait_key() {
+  flush_messages();
   flush_output();
   const HANDLE in = console(STD_INPUT_HANDLE);
   if (!in) return;
@@ -221,8 +244,11 @@ void wait_key() {
 #else
 
 void setup_console() {
+  // One call tells which of the three are closed: poll marks them invalid.
+  pollfd standard[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  if (poll(standard, 3, 0) < 0) return;
   for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (!(standard[fd].revents & POLLNVAL)) continue;
     const int null = open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
     if (null >= 0 && null != fd) {
       dup2(null, fd);
@@ -247,17 +273,34 @@ int terminal_columns() {
 }
 
 void say(const std::string& text) {
+  flush_messages();
   put(stdout, text);
 }
 
-void warn(const std::string& line) {
-  flush_output();
-  put(stderr, line + "\n");
+namespace {
+
+void put_error(const std::string& text) {
+  put(stderr, text);
 }
+
+// Whether the two outputs are one file, pipe or terminal, where each
+// message must stand where it was written: asked once.
+bool outputs_meet() {
+  static const bool meet = [] {
+    struct stat out {
+    }, err{};
+    return fstat(STDOUT_FILENO, &out) != 0 || fstat(STDERR_FILENO, &err) != 0 ||
+           (out.st_dev == err.st_dev && out.st_ino == err.st_ino);
+  }();
+  return meet;
+}
+
+}  // namespace
 
 bool read_line(std::string& line, std::size_t limit, bool* cut) {
   line.clear();
   *cut = false;
+  flush_messages();
   flush_output();  // the prompt
   return collect_bytes(line, limit, cut);
 }
@@ -279,6 +322,7 @@ const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 }  // namespace
 
 void wait_key() {
+  flush_messages();
   flush_output();
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) return;
   termios raw = saved;
@@ -304,7 +348,23 @@ void wait_key() {
 
 #endif
 
+void warn(const std::string& line) {
+  pending += line + "\n";
+  if (pending.size() > most_pending) flush_messages();
+}
+
+// Where both outputs go to one place, what standard output holds goes
+// before the lines after it.
+void flush_messages() {
+  if (pending.empty()) return;
+  if (outputs_meet()) flush_output();
+  const std::string lines = std::move(pending);
+  pending.clear();
+  put_error(lines);
+}
+
 int output_error() {
+  flush_messages();
   flush_output();
   return output_errno;
 }

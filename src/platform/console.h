@@ -21,8 +21,14 @@ void say(const std::string& text);
 // terminal does not say; 0 where it goes elsewhere.
 int terminal_columns();
 
-// Writes one line to standard error.
+// A line for standard error. The lines are held until the picture they are
+// about is told (flush_messages), the program reads, waits or ends, or
+// standard output is written; where both outputs are one file or pipe,
+// what standard output holds goes first, so that each line stands where it
+// was written.
 void warn(const std::string& line);
+// Writes the lines held for standard error, in one write.
+void flush_messages();
 
 // Hands what standard output holds to the system; 0 when every text said
 // reached it, otherwise the errno of the first that did not (a full disk, a
