@@ -14,7 +14,7 @@
 
 #include "fixture.h"
 #include "formats.h"
-#include "out/texts.h"
+#include "writers/texts.h"
 #include "picture/bmp8.h"
 #include "picture/decoder.h"
 #include "picture/screen.h"

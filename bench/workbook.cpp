@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "out/xlsx.h"
+#include "writers/xlsx.h"
 #include "season/season.h"
 #include "valuation/config.h"
 

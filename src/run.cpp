@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "out/csv.h"
-#include "out/report.h"
-#include "out/xlsx.h"
+#include "writers/csv.h"
+#include "writers/report.h"
+#include "writers/xlsx.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"

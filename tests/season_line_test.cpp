@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "out/texts.h"
+#include "writers/texts.h"
 #include "season/sum.h"
 #include "x87_valuation.h"
 

@@ -13,7 +13,7 @@
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
-#include "out/xlsx.h"
+#include "writers/xlsx.h"
 #include "picture/screen.h"
 #include "picture/source.h"
 #include "season/game.h"

@@ -1,6 +1,6 @@
 // The exact texts of the results: counts with the millions mark, the
 // ratio as a percentage, and the result lines.
-#include "out/texts.h"
+#include "writers/texts.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
-#include "out/zip.h"
+#include "writers/zip.h"
 #include "tempdir.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The workbook's zip: stored whole, its names read back from its central
 // directory, refused where it would pass the sizes the format can give; and
 // the text of the workbook's cells, which XML must be able to hold.
-#include "out/zip.h"
+#include "writers/zip.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "file_io.h"
-#include "out/xlsx.h"
+#include "writers/xlsx.h"
 #include "picture/crc32.h"
 #include "season/season.h"
 #include "tempdir.h"

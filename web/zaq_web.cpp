@@ -15,10 +15,10 @@
 #define EMSCRIPTEN_KEEPALIVE  // built natively too, to be timed beside the page's
 #endif
 
-#include "out/csv.h"
-#include "out/json.h"
-#include "out/output.h"
-#include "out/xlsx.h"
+#include "writers/csv.h"
+#include "writers/json.h"
+#include "writers/output.h"
+#include "writers/xlsx.h"
 #include "picture/bmp8.h"
 #include "picture/decoder.h"
 #include "picture/source.h"

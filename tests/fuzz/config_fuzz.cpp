@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "out/texts.h"
+#include "writers/texts.h"
 #include "valuation/config.h"
 #include "x87.h"
 

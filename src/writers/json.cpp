@@ -1,10 +1,10 @@
 // The page's JSON.
-#include "out/json.h"
+#include "writers/json.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "out/texts.h"
+#include "writers/texts.h"
 #include "picture/kind.h"
 
 void put_json(std::string& out, const std::string& text) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "out/summary.h"
-#include "out/texts.h"
-#include "out/writer.h"
+#include "writers/summary.h"
+#include "writers/texts.h"
+#include "writers/writer.h"
 #include "picture/screen.h"
 
 // The eighteen readings as the statistics screen shows them, a line for

@@ -1,5 +1,5 @@
 // The texts of the results, shared by every output.
-#include "out/texts.h"
+#include "writers/texts.h"
 
 #include <cstdio>
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "out/output.h"
-#include "out/writer.h"
+#include "writers/output.h"
+#include "writers/writer.h"
 #include "platform/replacing.h"
 
 // The workbook that --xlsx names, as found before anything is read: the

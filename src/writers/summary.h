@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "out/texts.h"
+#include "writers/texts.h"
 
 // In `columns` columns, or with no limit where it is 0. Where the names do
 // not fit whole, the header's words take two lines and the names the rest,

@@ -1,5 +1,5 @@
 // The outputs.
-#include "out/output.h"
+#include "writers/output.h"
 
 #include "platform/console.h"
 

@@ -1,7 +1,7 @@
 // The summary's layout: the numbers' columns as wide as they need, the
 // names with the rest of the line; on a narrow terminal each game on two
 // lines, its name and then its numbers, so that no line wraps.
-#include "out/summary.h"
+#include "writers/summary.h"
 
 #include <algorithm>
 #include <cstring>

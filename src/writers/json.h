@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "out/output.h"
-#include "out/writer.h"
+#include "writers/output.h"
+#include "writers/writer.h"
 #include "picture/bmp8.h"
 #include "valuation/config.h"
 

@@ -6,7 +6,7 @@
 // The rows go out as the games come, so that a season of any length takes
 // the same memory; the columns' widths, which stand before them, are
 // written last, into room kept for them.
-#include "out/xlsx.h"
+#include "writers/xlsx.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "out/texts.h"
-#include "out/zip.h"
+#include "writers/texts.h"
+#include "writers/zip.h"
 #include "picture/cells.h"
 #include "picture/crc32.h"
 #include "platform/console.h"

@@ -1,5 +1,5 @@
 // The report as the console shows it.
-#include "out/report.h"
+#include "writers/report.h"
 
 #include <algorithm>
 #include <utility>

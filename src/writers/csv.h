@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "out/output.h"
-#include "out/writer.h"
+#include "writers/output.h"
+#include "writers/writer.h"
 
 // The header line, and the line of a game.
 std::string csv_header();

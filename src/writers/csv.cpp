@@ -1,7 +1,7 @@
 // Comma-separated values.
-#include "out/csv.h"
+#include "writers/csv.h"
 
-#include "out/texts.h"
+#include "writers/texts.h"
 #include "platform/utf.h"
 
 std::string csv_header() {

@@ -1,6 +1,6 @@
 // The zip format's local headers, central directory and end record, by
 // PKWARE's APPNOTE, for files stored without compression.
-#include "out/zip.h"
+#include "writers/zip.h"
 
 #include <algorithm>
 #include <utility>
