@@ -1,6 +1,6 @@
 // The check sums against zlib's: every length around the eight-byte steps,
 // pieces of any size, and a sum joined from two parts without their bytes.
-#include "picture/crc32.h"
+#include "bytes/crc32.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -11,7 +11,7 @@
 
 #include "file_io.h"
 #include "writers/xlsx.h"
-#include "picture/crc32.h"
+#include "bytes/crc32.h"
 #include "season/season.h"
 #include "tempdir.h"
 

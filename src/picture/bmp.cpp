@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "picture/bytes.h"
+#include "bytes/bytes.h"
 #include "picture/kind.h"
 #include "picture/reading.h"
 #include "picture/verdict.h"

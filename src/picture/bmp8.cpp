@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "picture/bytes.h"
+#include "bytes/bytes.h"
 #include "picture/cells.h"
 #include "picture/evidence.h"
 #include "picture/verdict.h"

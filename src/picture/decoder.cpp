@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture/bytes.h"
+#include "bytes/bytes.h"
 #include "picture/cells.h"
 #include "picture/png.h"
 #include "picture/stb.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "picture/bytes.h"
+#include "bytes/bytes.h"
 #include "picture/reading.h"
 
 namespace {

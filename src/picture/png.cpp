@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "picture/bytes.h"
-#include "picture/crc32.h"
+#include "bytes/bytes.h"
+#include "bytes/crc32.h"
 #include "picture/inflate.h"
 
 namespace {

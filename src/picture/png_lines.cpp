@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "picture/bytes.h"
-#include "picture/crc32.h"
+#include "bytes/bytes.h"
+#include "bytes/crc32.h"
 #include "picture/inflate.h"
 #include "picture/png.h"
 

@@ -18,7 +18,7 @@
 #include "writers/texts.h"
 #include "writers/zip.h"
 #include "picture/cells.h"
-#include "picture/crc32.h"
+#include "bytes/crc32.h"
 #include "platform/console.h"
 #include "platform/utf.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "picture/bytes.h"
-#include "picture/crc32.h"
+#include "bytes/bytes.h"
+#include "bytes/crc32.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // CRC-32 eight bytes at a step ("slicing by 8"), from tables built once:
 // a season's PNGs are summed whole, and a byte at a time would cost as much
 // as inflating them.
-#include "picture/crc32.h"
+#include "bytes/crc32.h"
 
 #include <array>
 
