@@ -12,13 +12,13 @@
 #include <tuple>
 #include <utility>
 
+#include "bmp8/bmp8.h"
+#include "decoders/decoder.h"
 #include "fixture.h"
 #include "formats.h"
-#include "writers/texts.h"
-#include "picture/bmp8.h"
-#include "picture/decoder.h"
-#include "picture/screen.h"
+#include "reading/screen.h"
 #include "tempdir.h"
+#include "writers/texts.h"
 #include "x87_valuation.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // config.txt, dialogue or report. Against the floor, what reading costs.
 #include <cstdint>
 
-#include "picture/bmp8.h"
+#include "bmp8/bmp8.h"
 
 int main() {
   Picture picture("shot.bmp");

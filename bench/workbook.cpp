@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "writers/xlsx.h"
 #include "season/season.h"
 #include "valuation/config.h"
+#include "writers/xlsx.h"
 
 namespace {
 

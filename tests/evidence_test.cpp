@@ -12,7 +12,7 @@
 
 #include "fixture.h"
 #include "formats.h"
-#include "picture/screen.h"
+#include "reading/screen.h"
 
 namespace {
 

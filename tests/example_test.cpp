@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bmp8/bmp8.h"
 #include "fixture.h"
-#include "picture/bmp8.h"
 #include "tempdir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // without naming its cell, but where the mark draws exactly a glyph of the
 // font, which no reader could tell; a screen moved sideways is never read
 // in silence; and a font that draws each glyph as it likes tells nothing.
-#include "picture/font.h"
+#include "reading/font.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "fixture.h"
 #include "fonts.h"
-#include "picture/evidence.h"
+#include "reading/evidence.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "picture/screen.h"
+#include "reading/screen.h"
 
 // A glyph's columns, left to right, each 11 rows from the foot: '.' the
 // ground, '#' the ink, '+' the shade. The column at `telling` tells the

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "bmp8/bmp8.h"
 #include "fixture.h"
-#include "picture/bmp8.h"
-#include "picture/screen.h"
+#include "reading/screen.h"
 #include "tempdir.h"
 
 namespace {

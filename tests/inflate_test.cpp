@@ -4,7 +4,7 @@
 // come back byte for byte, fed in blocks of any size; broken data are said
 // to be broken, never read past; and the rest of a stream is counted up to
 // a bound, as a bomb's is.
-#include "picture/inflate.h"
+#include "decoders/inflate.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

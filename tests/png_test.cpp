@@ -2,7 +2,7 @@
 // is decoded, against what the decoder then holds at its peak: never fewer,
 // or a picture within the limit could be refused while decoding; and not
 // far more, or pictures that fit would be refused before it.
-#include "picture/png.h"
+#include "decoders/png.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "decoders/bmp.h"
+#include "decoders/decoder.h"
+#include "decoders/stb.h"
 #include "fixture.h"
 #include "formats.h"
-#include "picture/bmp.h"
-#include "picture/decoder.h"
-#include "picture/screen.h"
 #include "picture/source.h"
-#include "picture/stb.h"
+#include "reading/screen.h"
 #include "tempdir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/bmp8.h"
+#include "bmp8/bmp8.h"
 
 namespace {
 

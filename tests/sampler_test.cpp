@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bmp8/bmp8.h"
 #include "fixture.h"
-#include "picture/bmp8.h"
-#include "picture/evidence.h"
 #include "picture/source.h"
+#include "reading/bmp8_screen.h"
+#include "reading/evidence.h"
 #include "tempdir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "writers/texts.h"
 #include "season/sum.h"
+#include "writers/texts.h"
 #include "x87_valuation.h"
 
 namespace {

@@ -13,12 +13,12 @@
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
-#include "writers/xlsx.h"
-#include "picture/screen.h"
 #include "picture/source.h"
+#include "reading/screen.h"
 #include "season/game.h"
 #include "tempdir.h"
 #include "valuation/config.h"
+#include "writers/xlsx.h"
 
 namespace {
 

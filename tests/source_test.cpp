@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "bmp8/bmp8.h"
 #include "fixture.h"
 #include "formats.h"
-#include "picture/bmp8.h"
 #include "picture/kind.h"
-#include "picture/screen.h"
+#include "reading/screen.h"
 #include "tempdir.h"
 
 namespace {

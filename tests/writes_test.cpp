@@ -20,8 +20,8 @@
 #include "e2e.h"
 #include "fixture.h"
 #include "formats.h"
-#include "writers/zip.h"
 #include "tempdir.h"
+#include "writers/zip.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "file_io.h"
-#include "writers/xlsx.h"
 #include "bytes/crc32.h"
+#include "file_io.h"
 #include "season/season.h"
 #include "tempdir.h"
+#include "writers/xlsx.h"
 
 namespace {
 

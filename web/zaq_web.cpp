@@ -15,16 +15,16 @@
 #define EMSCRIPTEN_KEEPALIVE  // built natively too, to be timed beside the page's
 #endif
 
-#include "writers/csv.h"
-#include "writers/json.h"
-#include "writers/output.h"
-#include "writers/xlsx.h"
-#include "picture/bmp8.h"
-#include "picture/decoder.h"
+#include "bmp8/bmp8.h"
+#include "decoders/decoder.h"
 #include "picture/source.h"
 #include "platform/names.h"
 #include "season/season.h"
 #include "valuation/config.h"
+#include "writers/csv.h"
+#include "writers/json.h"
+#include "writers/output.h"
+#include "writers/xlsx.h"
 
 namespace {
 

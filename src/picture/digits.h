@@ -4,26 +4,12 @@
 
 #include <cstdint>
 
+#include "picture/pixels.h"
 #include "picture/reading.h"
 
 // Ink grid: cell [r][c] is storage row x0 + r, pixel column y0 + c of the cell;
 // 3 for ink, 0 for blank.
-constexpr int grid_size = 100;
 using Grid = std::uint16_t[grid_size][grid_size];
-
-// The rows a digit's column spans, from its foot; the recognizer looks at no
-// others, so the sampler reads no others.
-constexpr int glyph_rows = 11;
-
-// A pixel's colour as the picture gives it: a palette index in an 8-bit
-// picture, 0xRRGGBB in a decoded one; no_colour where the picture has no
-// pixel (past its end, or before its start).
-using Colour = std::uint32_t;
-constexpr Colour no_colour = 0xffffffffu;
-
-// The pixels of a cell's glyph rows, [r][c] being storage row x0 + r and
-// pixel column y0 + c.
-using CellColours = Colour[glyph_rows][grid_size];
 
 // A digit is known by one column of its glyph, rows 0 (foot) to 10; '#' is ink
 // and '.' blank. The 1 also needs the column after it blank.

@@ -72,3 +72,8 @@ class MemorySource : public Source {
   std::int64_t size_;
   std::vector<Piece> pieces_;  // in the order of their positions, none overlapping
 };
+
+// A part of a file, [from, to): what reading it takes of it.
+struct Range {
+  std::int64_t from, to;
+};

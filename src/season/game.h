@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/screen.h"
+#include "picture/screen_reading.h"
 #include "valuation/valuation.h"
 
 struct Game {

@@ -11,14 +11,18 @@
 #include <system_error>
 
 #include "platform/utf.h"
+#include "reading/screen.h"
 
-Season::Season(const Coefficients& k, bool keep_games) : k_(k), keep_(keep_games) {}
+Season::Season(const Coefficients& k, bool keep_games)
+    : reader_(std::make_unique<PictureReader>()), k_(k), keep_(keep_games) {}
+
+Season::~Season() = default;
 
 Game Season::read(const std::string& path, const std::string& name, bool in_folder) {
   Game game;
   game.path = path;
   game.name = name;
-  game.screen = reader_.read(path, printable(path));
+  game.screen = reader_->read(path, printable(path));
   game.in_folder = in_folder;
   return take(std::move(game));
 }
@@ -26,7 +30,7 @@ Game Season::read(const std::string& path, const std::string& name, bool in_fold
 Game Season::read(Source& source, const std::string& name, bool in_folder) {
   Game game;
   game.path = game.name = name;
-  game.screen = reader_.read(source, name);
+  game.screen = reader_->read(source, name);
   game.in_folder = in_folder;
   return take(std::move(game));
 }

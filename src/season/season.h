@@ -6,20 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "picture/screen.h"
 #include "picture/source.h"
 #include "season/game.h"
 #include "season/sum.h"
 #include "season/tally.h"
 #include "valuation/valuation.h"
 
+class PictureReader;
+
 class Season {
  public:
   explicit Season(const Coefficients& k, bool keep_games = false);
+  ~Season();
+  Season(const Season&) = delete;
+  Season& operator=(const Season&) = delete;
 
   // Reads the picture at path, found in a folder or named, whose name is
   // `name` (see Game).
@@ -51,7 +56,7 @@ class Season {
  private:
   Game take(Game game);
 
-  PictureReader reader_;
+  std::unique_ptr<PictureReader> reader_;
   Coefficients k_;
   bool keep_;
   Tally tally_;

@@ -1,8 +1,8 @@
 // Comma-separated values.
 #include "writers/csv.h"
 
-#include "writers/texts.h"
 #include "platform/utf.h"
+#include "writers/texts.h"
 
 std::string csv_header() {
   std::string line;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "writers/texts.h"
 #include "picture/kind.h"
+#include "writers/texts.h"
 
 void put_json(std::string& out, const std::string& text) {
   out += '"';

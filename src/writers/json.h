@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "picture/source.h"
+#include "valuation/config.h"
 #include "writers/output.h"
 #include "writers/writer.h"
-#include "picture/bmp8.h"
-#include "valuation/config.h"
 
 // A JSON string or list of strings, added to out: quotes, backslashes and
 // control characters escaped; the rest, UTF-8 included, as it is.

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "picture/screen_reading.h"
 #include "writers/summary.h"
 #include "writers/texts.h"
 #include "writers/writer.h"
-#include "picture/screen.h"
 
 // The eighteen readings as the statistics screen shows them, a line for
 // each of the rows gathered, bought and sold under a line of the resources;

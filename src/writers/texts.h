@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "extended/extended.h"
-#include "picture/screen.h"
+#include "picture/screen_reading.h"
 #include "season/game.h"
 #include "season/sum.h"
 #include "season/tally.h"

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "writers/texts.h"
-#include "writers/zip.h"
-#include "picture/cells.h"
 #include "bytes/crc32.h"
+#include "picture/cells.h"
 #include "platform/console.h"
 #include "platform/utf.h"
+#include "writers/texts.h"
+#include "writers/zip.h"
 
 namespace {
 

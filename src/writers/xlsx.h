@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/replacing.h"
 #include "writers/output.h"
 #include "writers/writer.h"
-#include "platform/replacing.h"
 
 // The workbook that --xlsx names, as found before anything is read: the
 // file it stands for, what stood there and why it may not become the

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "writers/texts.h"
 #include "valuation/config.h"
+#include "writers/texts.h"
 #include "x87.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/bmp8.h"
+#include "bmp8/bmp8.h"
 #include "scratch.h"
 
 namespace {

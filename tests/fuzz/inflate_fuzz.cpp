@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/inflate.h"
+#include "decoders/inflate.h"
 
 namespace {
 

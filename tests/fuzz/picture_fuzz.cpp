@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "picture/screen.h"
+#include "reading/screen.h"
 #include "scratch.h"
 
 namespace {

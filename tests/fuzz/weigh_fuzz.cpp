@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "picture/digits.h"
-#include "picture/evidence.h"
-#include "picture/verdict.h"
+#include "reading/evidence.h"
+#include "reading/verdict.h"
 
 namespace {
 

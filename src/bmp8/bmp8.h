@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "picture/digits.h"
-#include "picture/ink.h"
 #include "picture/kind.h"
+#include "picture/look.h"
+#include "picture/pixels.h"
 #include "picture/reading.h"
 #include "picture/source.h"
-#include "picture/verdict.h"
 
 // The first 30 bytes of a BMP file, in file order.
 struct bmpinfo {
@@ -132,24 +132,11 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
 // (its fault says why), otherwise the number, with the count of its digits
 // in *digits and whether ink stands beside them that no digit explains in
 // *doubtful; and, of a cell that shows digits, its look for weighing them.
-struct CellLook;
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,
              int* digits = nullptr, bool* doubtful = nullptr, CellLook* look = nullptr);
-
-// One line for standard error, "zaq: ...", saying why the picture cannot be read.
-std::string fault_message(const Picture& picture, const std::string& path);
-
-// Reads the statistics screen of an 8-bit picture, as the game stores it:
-// in palette index 0x33 where the game's ink reads the cells, otherwise in
-// the colour that reads them; a picture stored top down whose storage order
-// shows nothing is read in the order it shows. `path` names it.
-void read_8bit(Picture& picture, const std::string& path, ScreenReading& s);
 
 // The parts of a file that reading it takes, [from, to), given its first
 // `got` bytes: the header and, of the game's own BMP, the stretches of the
 // lines that its cells lie in; of any other picture, the whole file. Bytes
 // left out may read as 0 and the readings stay the same.
-struct Range {
-  std::int64_t from, to;
-};
 std::vector<Range> bytes_to_read(const unsigned char* head, std::size_t got, std::int64_t size);

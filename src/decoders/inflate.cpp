@@ -4,7 +4,7 @@
 // long runs of one colour are most of its data. The output goes to a buffer
 // whose first 32 KiB are the window; when it fills, what was handed out is
 // slid down to keep the last 32 KiB.
-#include "picture/inflate.h"
+#include "decoders/inflate.h"
 
 #include <algorithm>
 #include <cstring>

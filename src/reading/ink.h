@@ -10,16 +10,6 @@
 #include "picture/cells.h"
 #include "picture/digits.h"
 
-// The palette index the game draws its digits in.
-constexpr std::uint8_t ink = 0x33;
-
-// The pixels of the eighteen cells, in the order of the cell table; in a
-// struct, as a standard container holds no array.
-struct Sampled {
-  CellColours at;
-};
-using CellPixels = std::vector<Sampled>;
-
 struct Inks {
   std::vector<Colour> found;          // the colours in which the most cells are read
   int cells = 0;                      // how many cells that is

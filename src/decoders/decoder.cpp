@@ -5,7 +5,7 @@
 // inflater (png_lines.cpp); an interlaced PNG, or one of fewer than 8 bits,
 // is decoded whole with stb_image (stb.cpp), which holds no more than its
 // header needs, with room to spare.
-#include "picture/decoder.h"
+#include "decoders/decoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bytes/bytes.h"
+#include "decoders/png.h"
+#include "decoders/stb.h"
 #include "picture/cells.h"
-#include "picture/png.h"
-#include "picture/stb.h"
 
 const Colour* Decoded::line(std::int64_t from_top) const {
   const auto at = std::lower_bound(lines.begin(), lines.end(), from_top);

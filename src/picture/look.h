@@ -1,18 +1,16 @@
-// The evidence of each cell beyond the columns that tell its digits, from
-// the shape that the game's font, drawn as a person reads it, gives each
-// digit: a mark that happens to match a template, ink that starts no digit,
-// two numbers in one cell, and the colours of something laid over the
-// number, such as the mouse pointer, each doubt a cell's number.
+// A cell as the weighing takes it: the rows of its columns in the ink and in
+// anything else drawn, its colours, and the digits read in it.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
-#include "picture/ink.h"
-#include "picture/verdict.h"
+#include "picture/digits.h"
+#include "picture/pixels.h"
+#include "picture/reading.h"
 
 // A ground, or a span, of more colours than this tells nothing by them, as
 // a textured ground or a photograph's does not.
@@ -48,10 +46,3 @@ using CellLooks = std::vector<CellLook>;  // by cell
 // most frequent colour of the row above the glyphs, which no template's
 // column reaches, in the columns that hold no ink.
 void look_at(const CellColours& cell, int w, Colour ink, CellLook& look);
-
-// Doubts the number of each cell whose look shows it to be other than a
-// number of the game's font drawn in `ink`: the looks of the cells that show
-// digits, and their pixels, which `pixels` gives when they are asked for. A
-// reading is never changed.
-void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
-                    const std::function<const CellPixels&()>& pixels);

@@ -5,14 +5,14 @@
 // pixels unpacked from them, beside a pass's own when interlaced, and a
 // palette's colours expanded beside its indices; and at 16 bits, the pixels
 // again at 8 bits beside those at 16.
-#include "picture/png.h"
+#include "decoders/png.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "bytes/bytes.h"
 #include "bytes/crc32.h"
-#include "picture/inflate.h"
+#include "decoders/inflate.h"
 
 namespace {
 

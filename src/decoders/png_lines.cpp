@@ -8,8 +8,8 @@
 
 #include "bytes/bytes.h"
 #include "bytes/crc32.h"
-#include "picture/inflate.h"
-#include "picture/png.h"
+#include "decoders/inflate.h"
+#include "decoders/png.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 // first bytes, and a table says what reads each kind: the game's own 8-bit
 // BMP is read as it is stored (bmp8.*); a PNG or a true-colour BMP is decoded
 // first (decoder.*, bmp.*).
-#include "picture/screen.h"
+#include "reading/screen.h"
 
-#include "picture/bmp.h"
-#include "picture/bmp8.h"
-#include "picture/decoder.h"
+#include "bmp8/bmp8.h"
+#include "decoders/bmp.h"
+#include "decoders/decoder.h"
 #include "picture/kind.h"
+#include "reading/bmp8_screen.h"
+#include "reading/verdict.h"
 
 ScreenReading read_screen(const Decoded& picture, const std::string& path) {
   ScreenReading s;

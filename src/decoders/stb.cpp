@@ -4,7 +4,7 @@
 // Every allocation of the decoder goes through the budget below, which
 // counts the bytes it holds, and its bytes come a block at a time from the
 // source.
-#include "picture/stb.h"
+#include "decoders/stb.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "decoders/inflate.h"
+#include "decoders/stb.h"
 #include "picture/digits.h"
-#include "picture/inflate.h"
 #include "picture/source.h"
-#include "picture/stb.h"
 
 // The largest picture that is decoded: 16384 pixels a side, and 256 MiB of
 // memory for the decoder, which an 8K screenshot in RGBA takes.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "picture/decoder.h"
+#include "decoders/decoder.h"
 #include "picture/source.h"
 
 // Decodes the cells' window of the BMP of another depth than 8 whose first

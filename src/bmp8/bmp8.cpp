@@ -1,7 +1,7 @@
 // Screenshot number reader for the game's 8-bit BMP. The picture is opened
 // and its header read once; each call of draw reads one cell's lines, marks
 // the ink in each column and reads the digits from the columns.
-#include "picture/bmp8.h"
+#include "bmp8/bmp8.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,7 @@
 
 #include "bytes/bytes.h"
 #include "picture/cells.h"
-#include "picture/evidence.h"
-#include "picture/verdict.h"
+#include "picture/look.h"
 
 // ---- Header ----------------------------------------------------------------
 
@@ -231,27 +230,6 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
              [&](int r, const unsigned char* line, std::size_t, std::size_t real) {
                for (std::size_t j = 0; j < real; ++j) cell[r][j] = line[j];
              });
-}
-
-std::string fault_message(const Picture& picture, const std::string& path) {
-  const std::string zaq = "zaq: ";
-  switch (picture.fault) {
-    case Fault::none:
-      break;
-    case Fault::cannot_open:
-      return zaq + "cannot open " + path + ": " + std::strerror(picture.error);
-    case Fault::cannot_read:
-      return zaq + "cannot read " + path + ": " + std::strerror(picture.error);
-    case Fault::not_regular:
-      return zaq + "cannot read " + path + ": not a regular file";
-    case Fault::short_header:
-      return zaq + path + " is not an 8-bit BMP (only " + std::to_string(picture.got) +
-             (picture.got == 1 ? " byte" : " bytes") + " long)";
-    case Fault::not_8bit:
-      return zaq + path + " is not an 8-bit BMP (" + std::to_string(picture.info.bpp) +
-             (picture.info.bpp == 1 ? " bit" : " bits") + " per pixel)";
-  }
-  return {};
 }
 
 // ---- The cell, read --------------------------------------------------------
@@ -575,84 +553,6 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
       look_at_pixels(lines, w, *look);
   }
   return reading;
-}
-
-// ---- The statistics screen -----------------------------------------------------
-
-namespace {
-
-// Whether the file ends before the last line its cells need, read in the
-// order of its storage or, flipped, in the order the picture shows.
-bool cut_short(Picture& picture, bool flipped) {
-  const std::int64_t size = picture.size;
-  const std::int64_t lines = std::abs(std::int64_t{to_int32(picture.info.height)});
-  const std::int64_t stride = line_stride(picture.info);
-  const Rows rows = cell_rows();
-  std::int64_t first = rows.x0, last = rows.x - 1;
-  if (flipped) last = lines - 1 - first;
-  last = std::min(last, lines - 1);
-  if (size < 0 || last < 0) return false;
-  return size <
-         picture.info.offset + last * stride + std::min<std::int64_t>(stride, cell_columns().y);
-}
-
-void draw_cells(Picture& picture, ScreenReading& s, CellLooks& looks) {
-  looks.assign(cell_count, CellLook{});
-  for (int i = 0; i < cell_count; ++i) {
-    const Cell& c = cells[i];
-    s.readings[i] = draw(c.rows.x0, c.rows.x, c.columns.y0, c.columns.y, picture, &s.digits[i],
-                         &s.doubtful[i], &looks[static_cast<std::size_t>(i)]);
-  }
-}
-
-}  // namespace
-
-void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
-  const std::int32_t height = to_int32(picture.info.height);  // negative when stored top down
-  s.width = picture.info.width;
-  s.height = std::abs(std::int64_t{height});
-  s.bottom_up = height >= 0;
-  const auto pixels = [&] {
-    CellPixels cells_pixels(cell_count);
-    for (int i = 0; i < cell_count; ++i) {
-      const Cell& c = cells[i];
-      sample(picture, c.rows.x0, c.rows.x, c.columns.y0, c.columns.y,
-             cells_pixels[static_cast<std::size_t>(i)].at);
-    }
-    return cells_pixels;
-  };
-  const std::uint32_t compressed = compression(picture.head, picture.got, picture.info);
-  if (compressed) {
-    s.messages.push_back("zaq: " + path + " is " +
-                         (compressed <= 2 ? "an RLE-compressed" : "a compressed") +
-                         " BMP: save it uncompressed");
-    s.verdict = damaged_or_other(s);
-    return;
-  }
-  // Pixels said to start inside the headers would be read from the palette.
-  if (std::int64_t{picture.info.offset} < bmp_headers_end(picture.head, picture.got)) {
-    s.messages.push_back("zaq: " + path + inside_headers_words);
-    s.verdict = damaged_or_other(s);
-    return;
-  }
-  // A picture stored top down whose storage order shows nothing is read in
-  // the order it shows, as a decoded picture is.
-  const bool short_as_stored = cut_short(picture, false);
-  const bool may_flip = height < 0 && !cut_short(picture, true);
-  CellLooks looks;
-  if (!short_as_stored) {
-    draw_cells(picture, s, looks);
-    if (finish(pixels, true, path, s, !may_flip, &looks)) return;
-  }
-  if (may_flip) {
-    picture.flipped = s.height;
-    s.bottom_up = true;
-    draw_cells(picture, s, looks);
-    finish(pixels, true, path, s, true, &looks);
-    return;
-  }
-  s.messages.push_back("zaq: " + path + cut_short_words);
-  s.verdict = damaged_or_other(s);
 }
 
 // ---- The page's pieces ------------------------------------------------------

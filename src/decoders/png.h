@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/inflate.h"
+#include "decoders/inflate.h"
 #include "picture/source.h"
 
 // Why a PNG whose chunks' check sums fail is not read, to follow its name.

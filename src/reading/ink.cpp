@@ -4,7 +4,7 @@
 // each; a cell or two may be painted out, and the ink still shows in the
 // others. A shade beside the ink, or a colour scattered over a map, may
 // match a template here and there, but leaves ink that no digit explains.
-#include "picture/ink.h"
+#include "reading/ink.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,14 +1,12 @@
-// What a picture was found to be, and what was read of it: the verdict on
-// its cells, and the messages that say it.
+// What was read of a picture: its eighteen readings, whether each cell was
+// read, the messages that say what was found, and the verdict on it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "picture/cells.h"
-#include "picture/ink.h"
 #include "picture/reading.h"
 
 // What a picture is: the statistics screen, read; or, not read, a
@@ -51,26 +49,8 @@ inline bool cell_read(const ScreenReading& s, int i) {
   return s.digits[i] > 0 && !s.doubtful[i];
 }
 
+// How many of its cells were read.
+int cells_read(const ScreenReading& s);
+
 // A picture read with a cell not read or doubtful: its results may be off.
 bool unsure(const ScreenReading& s);
-
-// A picture sized as the statistics screen or larger, which shows some of
-// its numbers or cannot be read, is a damaged screen; a smaller one is
-// another picture.
-Verdict damaged_or_other(const ScreenReading& s);
-
-// Says what was read in the cells, in the game's ink or in the colour whose
-// digits read more cells (`pixels` gives them, when they are asked for; a
-// palette's when `palette`), or why nothing was; `path` names the picture.
-// `looks`, when given, are the cells as read in the game's ink. False, with
-// nothing said, when too few cells are read and `last` is false: the
-// picture may still be read another way.
-struct CellLook;
-using CellLooks = std::vector<CellLook>;
-bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
-            ScreenReading& s, bool last = true, const CellLooks* looks = nullptr);
-
-// The message of a picture cut short before its cells, after its name.
-extern const char* const cut_short_words;
-// After the name of a BMP whose pixels are said to start inside its headers.
-extern const char* const inside_headers_words;

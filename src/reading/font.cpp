@@ -4,14 +4,14 @@
 // each digit. The parts are found from the pairs the screen shows more than
 // once alike; they split every number into glyphs, and the occurrences of a
 // digit that agree, more than half of them, are its glyph.
-#include "picture/font.h"
+#include "reading/font.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "picture/evidence.h"
+#include "reading/evidence.h"
 
 namespace {
 

@@ -1,17 +1,14 @@
 // The verdict on a picture's cells. A picture in which too few cells are
 // read is not the statistics screen, and gives no results; one that is read
 // gets a warning for each kind of doubt, before its results.
-#include "picture/verdict.h"
+#include "reading/verdict.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
-#include "picture/evidence.h"
-
-const char* const cut_short_words = " is cut short: save the screenshot again";
-const char* const inside_headers_words =
-    " is a damaged BMP (its pixels would start inside its header): save the screenshot again";
+#include "reading/evidence.h"
+#include "reading/ink.h"
 
 namespace {
 
@@ -151,12 +148,6 @@ int cells_with_digits(const ScreenReading& s) {
       std::count_if(std::begin(s.digits), std::end(s.digits), [](int d) { return d > 0; }));
 }
 
-int cells_read(const ScreenReading& s) {
-  int n = 0;
-  for (int i = 0; i < cell_count; ++i) n += cell_read(s, i) ? 1 : 0;
-  return n;
-}
-
 // Whether the picture is as large as the statistics screen: one that is,
 // and shows some of its numbers or cannot be read, is a damaged screen.
 bool screen_sized(const ScreenReading& s) {
@@ -274,8 +265,4 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
   s.read = true;
   s.verdict = Verdict::screen;
   return true;
-}
-
-bool unsure(const ScreenReading& s) {
-  return s.read && cells_read(s) < cell_count;
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "picture/source.h"
-#include "picture/verdict.h"
+#include "reading/verdict.h"
 
 struct Decoded;
 struct DecodeBuffers;

@@ -1,14 +1,14 @@
 // True-colour BMP: uncompressed 24- and 32-bit pictures, 32-bit ones with
 // a mask of a whole byte for each colour too, stored bottom up or top down.
 // Only the lines the cells lie in are read, at their places in the file.
-#include "picture/bmp.h"
+#include "decoders/bmp.h"
 
 #include <vector>
 
 #include "bytes/bytes.h"
+#include "picture/failure.h"
 #include "picture/kind.h"
 #include "picture/reading.h"
-#include "picture/verdict.h"
 
 namespace {
 
