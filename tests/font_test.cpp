@@ -13,6 +13,7 @@
 
 #include "fixture.h"
 #include "fonts.h"
+#include "picture/look_maker.h"
 #include "reading/evidence.h"
 
 namespace {

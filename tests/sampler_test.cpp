@@ -12,6 +12,8 @@
 
 #include "bmp8/bmp8.h"
 #include "fixture.h"
+#include "look_reference.h"
+#include "picture/look_maker.h"
 #include "picture/source.h"
 #include "reading/bmp8_screen.h"
 #include "reading/evidence.h"
@@ -278,8 +280,23 @@ std::vector<Colour> colours_of(const CellLook& look) {
   return set;
 }
 
-// A cell's look as draw takes it straight from its lines is the look of
-// its pixels: the same ink and drawn rows in every column, the same
+void expect_same_look(const CellLook& got, const CellLook& want) {
+  ASSERT_EQ(got.w, want.w);
+  EXPECT_TRUE(std::equal(std::begin(got.ink), std::end(got.ink), std::begin(want.ink)));
+  EXPECT_TRUE(std::equal(std::begin(got.drawn), std::end(got.drawn), std::begin(want.drawn)));
+  EXPECT_EQ(got.reading, want.reading);
+  ASSERT_EQ(got.count, want.count);
+  for (int i = 0; i < got.count; ++i) {
+    EXPECT_EQ(got.matches[i].column, want.matches[i].column);
+    EXPECT_EQ(got.matches[i].digit, want.matches[i].digit);
+  }
+  EXPECT_EQ(got.colours.few, want.colours.few);
+  EXPECT_EQ(colours_of(got), colours_of(want));
+}
+
+// A cell's look as the readers make it, straight from an 8-bit picture's
+// lines or from a decoded picture's colours, is the look of its pixels
+// taken one by one: the same ink and drawn rows in every column, the same
 // colours, the same digits where they stand. Cells of each font, with
 // pixels of other colours strewn over them, of every width up to the
 // grid's and past it, some at the end of the lines or of a file cut short;
@@ -318,18 +335,23 @@ TEST(Draw, LooksAtACellAsItsPixelsShowIt) {
       CellColours pixels;
       sample(*picture, 4, 15, y0, y0 + w, pixels);
       CellLook want;
-      look_at(pixels, std::min(w, grid_size), ink, want);
-      ASSERT_EQ(got.w, want.w);
-      EXPECT_TRUE(std::equal(std::begin(got.ink), std::end(got.ink), std::begin(want.ink)));
-      EXPECT_TRUE(std::equal(std::begin(got.drawn), std::end(got.drawn), std::begin(want.drawn)));
-      EXPECT_EQ(got.reading, want.reading);
-      ASSERT_EQ(got.count, want.count);
-      for (int i = 0; i < got.count; ++i) {
-        EXPECT_EQ(got.matches[i].column, want.matches[i].column);
-        EXPECT_EQ(got.matches[i].digit, want.matches[i].digit);
-      }
-      EXPECT_EQ(got.colours.few, want.colours.few);
-      EXPECT_EQ(colours_of(got), colours_of(want));
+      reference_look(pixels, std::min(w, grid_size), ink, want);
+      SCOPED_TRACE("the 8-bit picture's lines");
+      expect_same_look(got, want);
+      // The same cell as a decoded picture's colours, 0xRRGGBB.
+      CellColours colours;
+      const auto rgb = [](Colour index) {
+        if (index == no_colour) return no_colour;
+        const auto c = palette_colour(index);
+        return Colour{c[0]} << 16 | Colour{c[1]} << 8 | c[2];
+      };
+      for (int r = 0; r < glyph_rows; ++r)
+        for (int c = 0; c < grid_size; ++c) colours[r][c] = rgb(pixels[r][c]);
+      CellLook decoded, decoded_want;
+      look_at(colours, std::min(w, grid_size), rgb(ink), decoded);
+      reference_look(colours, std::min(w, grid_size), rgb(ink), decoded_want);
+      SCOPED_TRACE("a decoded picture's colours");
+      expect_same_look(decoded, decoded_want);
       ++compared;
     }
   }

@@ -41,8 +41,3 @@ struct CellLook {
   Match matches[grid_size];
 };
 using CellLooks = std::vector<CellLook>;  // by cell
-
-// A cell's look from its pixels, its digits drawn in `ink`: the ground is the
-// most frequent colour of the row above the glyphs, which no template's
-// column reaches, in the columns that hold no ink.
-void look_at(const CellColours& cell, int w, Colour ink, CellLook& look);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "reading/evidence.h"
+#include "picture/look_maker.h"
 #include "reading/ink.h"
 
 namespace {

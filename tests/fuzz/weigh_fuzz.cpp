@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/digits.h"
+#include "picture/look_maker.h"
 #include "reading/evidence.h"
 #include "reading/verdict.h"
 
