@@ -181,7 +181,7 @@ const RunCase bomb_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bombs, Run, testing::ValuesIn(bomb_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The picture p.bmp typed at the prompt, and refused in its own words.
 RunCase refusal(const char* name, Bytes picture, const std::string& why) {
@@ -229,6 +229,6 @@ const RunCase kind_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Named, Run, testing::ValuesIn(kind_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

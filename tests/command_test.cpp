@@ -105,7 +105,7 @@ const RunCase command_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, Run, testing::ValuesIn(command_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 Result run_with(const std::vector<std::string>& args) {
   TempDir dir;

@@ -158,7 +158,7 @@ TEST_P(Parse, ReadsTheFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Parse, testing::ValuesIn(config_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ReadConfig, ReadsTheFile) {
   TempDir dir;

@@ -35,7 +35,7 @@ std::vector<RunCase> alone_cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Alone, Run, testing::ValuesIn(alone_cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The example's screen with its gathered food k more, and its fields of
 // --csv: another game each, so that none is a copy of another.
@@ -90,6 +90,6 @@ RunCase between_good_screens() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folder, Run, testing::Values(between_good_screens()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -245,9 +245,9 @@ Running start_program(const std::string& folder, const std::string& input,
   run.pid = fork();
   if (run.pid < 0) throw std::runtime_error("cannot fork");
   if (run.pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> child_argv;
+    for (const std::string& a : argv) child_argv.push_back(const_cast<char*>(a.c_str()));
+    child_argv.push_back(nullptr);
     const int in = open(in_path.c_str(), O_RDONLY);
     const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err =
@@ -266,7 +266,7 @@ Running start_program(const std::string& folder, const std::string& input,
     dup2(in, 0), dup2(out, 1), dup2(err, 2);
     if (how.streams.close_out) close(1);
     if (how.streams.close_err) close(2);
-    execvp(args[0], args.data());
+    execvp(child_argv[0], child_argv.data());
     _exit(127);
   }
   return run;

@@ -370,10 +370,10 @@ const RunCase merged_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Merged, Run, testing::ValuesIn(merged_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Runs, Run, testing::ValuesIn(run_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Example, RunsAsTheReadmeShows) {
   RunCase example{"Example",

@@ -100,7 +100,7 @@ TEST_P(NumbersAnywhere, ReadExactlyAsPng) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, NumbersAnywhere, testing::ValuesIn(anywhere_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct NoGame {
   const char* name;
@@ -157,7 +157,7 @@ TEST_P(NotAGame, IsNeverValued) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, NotAGame, testing::ValuesIn(no_game_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The number's reading stands; the cell is marked, the game unsure.
 TEST(StrayMark, BesideANumberIsDoubted) {

@@ -145,7 +145,7 @@ TEST_P(Pair, EveryOperationMatchesTheX87) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, Pair, testing::ValuesIn(pair_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Extended, IntegersConvertExactly) {
   const std::int32_t edges[] = {0, 1, -1, 2, 100, 1000000, 2147483647, -2147483647 - 1, 1 << 30};

@@ -53,7 +53,7 @@ TEST_P(CleanScreen, ReadsExactlyWithoutAWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, CleanScreen, testing::ValuesIn(styles()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class MarkedScreen : public testing::TestWithParam<MarkKind> {};
 
@@ -78,7 +78,7 @@ TEST_P(MarkedScreen, NeverChangesANumberUnnamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MarkedScreen, testing::ValuesIn(mark_kinds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Moved sideways by 1 to 24 columns either way, a screen is refused or has
 // every changed cell named, but where a column of glyphs falls off whole

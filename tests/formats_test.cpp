@@ -100,7 +100,7 @@ TEST_P(Kind, ReadsTheSamplesNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Kind, testing::ValuesIn(kind_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A picture's bytes with some changed.
 std::string patched(std::string file, std::size_t at, const std::string& bytes) {
@@ -189,7 +189,7 @@ TEST_P(Refusal, SaysWhatThePictureIsAndWhatToDo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Refusal, testing::ValuesIn(refusal_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Numbers in two colours in every cell: the screen's, and others beside them.
 Bitmap two_inks() {

@@ -316,10 +316,10 @@ const RunCase fifo_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fifo, Run, testing::ValuesIn(fifo_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Run, testing::ValuesIn(hostile_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Inputs of any size end the run normally, in a little memory: what follows
 // config.txt's fourth field is not read, and a name too long for any path
@@ -436,6 +436,6 @@ const RunCase bounded_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bounded, Run, testing::ValuesIn(bounded_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

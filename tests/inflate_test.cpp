@@ -182,7 +182,7 @@ TEST_P(Inflate, GivesBackWhatZlibCompressed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, Inflate, testing::ValuesIn(data_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Inflate, BrokenDataAreSaidSo) {
   const std::string good = compressed(screen_like(100000), 6);
@@ -243,6 +243,6 @@ TEST_P(Broken, RefusedWhereZlibRefusesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Broken, testing::ValuesIn(broken_streams()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -160,6 +160,6 @@ const RunCase kind_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Run, testing::ValuesIn(kind_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

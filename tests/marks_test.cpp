@@ -181,7 +181,7 @@ TEST_P(Marked, PointerNeverChangesANumberSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, Marked, testing::ValuesIn(fonts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // With a mark beside most numbers, the picture is not valued, and is said
 // to be the statistics screen with its numbers doubted.

@@ -77,7 +77,7 @@ TEST_P(PngBytes, BoundWhatTheDecoderHolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PngBytes, testing::ValuesIn(png_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 

@@ -136,8 +136,8 @@ TEST_P(KeyWait, TakesOneNewKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyWait, testing::Values("x", "\x03", "\x1b[A", "\r"), [](const auto& info) {
-      const std::string k = info.param;
+    Keys, KeyWait, testing::Values("x", "\x03", "\x1b[A", "\r"), [](const auto& test) {
+      const std::string k = test.param;
       return k == "x" ? "Letter" : k == "\x03" ? "CtrlC" : k == "\r" ? "Enter" : "Arrow";
     });
 
@@ -268,6 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
               "season   2 games\n"
               "   1926900   59.02007%      19826\n"
               "\n"}),
-    [](const auto& info) { return std::to_string(info.param.columns) + "Columns"; });
+    [](const auto& test) { return std::to_string(test.param.columns) + "Columns"; });
 
 }  // namespace

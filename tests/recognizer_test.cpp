@@ -125,7 +125,7 @@ const GridCase grid_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Grids, Recognize, testing::ValuesIn(grid_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A lone 0 and an empty cell both read 0; only the count of digits found
 // tells them apart.

@@ -110,7 +110,7 @@ const FileCase file_cases[] = {
      [] {
        Bitmap bmp(200, 20, 0x10);
        bmp.paint(4, 99, "1");
-       bmp.put(4, 100, ink);  // the picture has ink there; the cell does not
+       bmp.put(4, 100, game_ink);  // the picture has ink there; the cell does not
        return bmp.file();
      },
      {4, 15, 0, 100},
@@ -120,7 +120,7 @@ const FileCase file_cases[] = {
        // Ink right after the header: a sampler that read on from there after
        // a failed seek would find a 1.
        std::string f = painted(16, 4, "");
-       f[30] = static_cast<char>(ink);
+       f[30] = static_cast<char>(game_ink);
        return f;
      },
      {-1000000, -1000000 + 11, 0, 2},
@@ -143,7 +143,7 @@ TEST_P(Sample, ReadsTheCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Sample, testing::ValuesIn(file_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct FaultCase {
   const char* name;
@@ -192,7 +192,7 @@ TEST_P(Refuse, SaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Refuse, testing::ValuesIn(fault_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Draw, ReadsAgainAfterAFailedOpen) {
   TempDir dir;
@@ -317,7 +317,7 @@ TEST(Draw, LooksAtACellAsItsPixelsShowIt) {
     // Strewn colours: the ink, or some of up to twenty others.
     const std::uint32_t kinds = 1 + static_cast<std::uint32_t>(pick(20));
     for (std::int32_t k = pick(40); k > 0; --k) {
-      const std::int32_t colour = kinds == 1 ? ink : 0x80 + pick(kinds);
+      const std::int32_t colour = kinds == 1 ? game_ink : 0x80 + pick(kinds);
       bmp.put(4 + pick(pick(8) ? 10 : 11), y0 + pick(static_cast<std::uint32_t>(w)),
               static_cast<std::uint8_t>(colour));
     }
@@ -335,7 +335,7 @@ TEST(Draw, LooksAtACellAsItsPixelsShowIt) {
       CellColours pixels;
       sample(*picture, 4, 15, y0, y0 + w, pixels);
       CellLook want;
-      reference_look(pixels, std::min(w, grid_size), ink, want);
+      reference_look(pixels, std::min(w, grid_size), game_ink, want);
       SCOPED_TRACE("the 8-bit picture's lines");
       expect_same_look(got, want);
       // The same cell as a decoded picture's colours, 0xRRGGBB.
@@ -348,8 +348,8 @@ TEST(Draw, LooksAtACellAsItsPixelsShowIt) {
       for (int r = 0; r < glyph_rows; ++r)
         for (int c = 0; c < grid_size; ++c) colours[r][c] = rgb(pixels[r][c]);
       CellLook decoded, decoded_want;
-      look_at(colours, std::min(w, grid_size), rgb(ink), decoded);
-      reference_look(colours, std::min(w, grid_size), rgb(ink), decoded_want);
+      look_at(colours, std::min(w, grid_size), rgb(game_ink), decoded);
+      reference_look(colours, std::min(w, grid_size), rgb(game_ink), decoded_want);
       SCOPED_TRACE("a decoded picture's colours");
       expect_same_look(decoded, decoded_want);
       ++compared;

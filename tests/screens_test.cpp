@@ -132,7 +132,7 @@ const RunCase picture_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, Run, testing::ValuesIn(picture_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Folders ---------------------------------------------------------------
 
@@ -291,6 +291,6 @@ const RunCase folder_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, Run, testing::ValuesIn(folder_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

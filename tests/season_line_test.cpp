@@ -157,7 +157,7 @@ TEST_P(SeasonLine, SumsAsTheHardwareDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Summary, SeasonLine, testing::ValuesIn(season_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The sums are of the games' values, not of their ratios: one large game
 // weighs more than a small one.

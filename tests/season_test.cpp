@@ -286,7 +286,7 @@ const RunCase season_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Season, Run, testing::ValuesIn(season_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A folder's entries that are no files to read are named with what was
 // passed over: a FIFO, a link to nothing and a link in a loop.

@@ -136,7 +136,7 @@ TEST_P(Pieces, ReadAsTheWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Pieces, testing::ValuesIn(pieces_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Read from memory, a picture says what it says read from its file.
 TEST(Pieces, MemoryReadsAsTheFile) {

@@ -156,7 +156,7 @@ const RunCase table_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tables, Run, testing::ValuesIn(table_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Linux names are bytes; the CSV file stays UTF-8 whatever they hold, and
 // two names in a legacy code page stay two, their bytes written out.

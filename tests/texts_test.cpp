@@ -43,7 +43,7 @@ TEST_P(CountText, Written) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, CountText, testing::ValuesIn(count_texts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 const TextCase ratio_texts[] = {
     {"Whole", 100, "100"},
@@ -70,7 +70,7 @@ TEST_P(RatioText, Written) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Report, RatioText, testing::ValuesIn(ratio_texts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ResultLines, Gathered) {
   EXPECT_EQ(gathered_lines(1279956), "Getting res-s = 1.279956 of eat.\n\n");

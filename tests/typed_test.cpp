@@ -74,6 +74,6 @@ const RunCase typed_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Typed, Run, testing::ValuesIn(typed_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST_P(Utf8, ComesBackWellFormed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Utf8, testing::ValuesIn(utf8_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Utf16, UnpairedSurrogatesBecomeReplacements) {
   EXPECT_EQ(utf8_from_utf16(u"a\xd83c"), "a\xef\xbf\xbd");  // high at the end
@@ -125,7 +125,7 @@ TEST_P(Text, IsShownAsTextAndMeasuredByColumns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Text, testing::ValuesIn(text_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The marks that turn text round take no column where a terminal shows
 // them as they are.

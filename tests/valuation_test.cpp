@@ -50,7 +50,7 @@ TEST_P(Gathered, Total) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Valuation, Gathered, testing::ValuesIn(gathered_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct MarketCase {
   const char* name;
@@ -148,7 +148,7 @@ TEST_P(Market, RatioAndBalance) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Valuation, Market, testing::ValuesIn(market_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FoodValue, AddsAndRoundsInTheFixedOrder) {
   // Near 2^65 the extended format steps by 4, so a 1 added there is lost.
@@ -196,6 +196,6 @@ TEST_P(Count, KeepsTheLow32Bits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Valuation, Count, testing::ValuesIn(count_cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

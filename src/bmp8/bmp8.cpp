@@ -102,8 +102,8 @@ const unsigned char* Picture::from_block(std::int64_t pos, std::size_t n, std::s
     b.bytes.reset(new unsigned char[length]);
   }
   b.start = flipped ? std::max<std::int64_t>(0, pos - lines) : pos;
-  const long got = source_->read_at(b.start, b.bytes.get(), length);
-  b.held = got < 0 ? 0 : static_cast<std::size_t>(got);
+  const long bytes_read = source_->read_at(b.start, b.bytes.get(), length);
+  b.held = bytes_read < 0 ? 0 : static_cast<std::size_t>(bytes_read);
   std::fill(b.bytes.get() + b.held, b.bytes.get() + length, 0);
   return in_block(pos, n, real);
 }
@@ -115,9 +115,9 @@ bool Picture::block_lines(std::int64_t pos, std::int64_t stride, int count, std:
       !in_block(pos + stride * (count - 1), room, nullptr))
     return false;
   for (int r = 0; r < count; ++r) {
-    std::size_t got = 0;
-    at[r] = in_block(pos + stride * r, n, &got);
-    real[r] = static_cast<std::uint16_t>(got);  // at most n, which is at most line_span
+    std::size_t line_bytes = 0;
+    at[r] = in_block(pos + stride * r, n, &line_bytes);
+    real[r] = static_cast<std::uint16_t>(line_bytes);  // at most n, which is at most line_span
   }
   return true;
 }
@@ -155,8 +155,8 @@ const unsigned char* Picture::elsewhere(std::int64_t pos, std::size_t n, std::si
   next_ = (next_ + 1) % kept;
   Stretch& s = stretches_[last_];
   s.start = pos;
-  const long got = source_->read_at(pos, s.bytes, line_span);  // a failed read: blank
-  s.held = got < 0 ? 0 : static_cast<std::size_t>(got);
+  const long bytes_read = source_->read_at(pos, s.bytes, line_span);  // a failed read: blank
+  s.held = bytes_read < 0 ? 0 : static_cast<std::size_t>(bytes_read);
   std::memset(s.bytes + s.held, 0, line_span - s.held);
   return from(s);
 }
@@ -263,7 +263,7 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
   // its colours only where it shows digits to weigh.
   int column[grid_size + 1];
   std::fill(column + w, column + grid_size + 1, 0);
-  LookMaker<unsigned char> maker(lines, w, ink);
+  LookMaker<unsigned char> maker(lines, w, game_ink);
   maker.codes(column, look);
   int count = 0;
   const Reading reading =

@@ -23,7 +23,7 @@ constexpr Colour no_colour = 0xffffffffu;
 using CellColours = Colour[glyph_rows][grid_size];
 
 // The palette index the game draws its digits in.
-constexpr std::uint8_t ink = 0x33;
+constexpr std::uint8_t game_ink = 0x33;
 
 // The pixels of the eighteen cells, in the order of the cell table; in a
 // struct, as a standard container holds no array.

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <iterator>
 
-#include "reading/evidence.h"
 #include "picture/look_maker.h"
+#include "reading/evidence.h"
 #include "reading/ink.h"
 
 namespace {
@@ -194,10 +194,10 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
   const int in_game_ink = cells_read(s);
   int best = in_game_ink;  // the most cells any colour reads
   std::string found_in;
-  Colour read_in = palette ? ink : no_colour;
+  Colour read_in = palette ? game_ink : no_colour;
   if (in_game_ink < cell_count) {
-    const Inks inks =
-        find_inks(pixels(), palette ? ink : no_colour, std::max(screen_cells, in_game_ink + 1));
+    const Inks inks = find_inks(pixels(), palette ? game_ink : no_colour,
+                                std::max(screen_cells, in_game_ink + 1));
     if (!inks.agree) {
       if (is_small(s)) s.messages.push_back(small_warning(s, path));
       s.messages.push_back(ambiguous(inks, palette, path));
@@ -213,7 +213,7 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
       std::copy(std::begin(inks.doubtful), std::end(inks.doubtful), s.doubtful);
       if (palette) {
         char game[8];
-        std::snprintf(game, sizeof game, "0x%02x", ink);
+        std::snprintf(game, sizeof game, "0x%02x", game_ink);
         found_in = "zaq: " + path + ": the digits are in " + colour_name(inks.found.front(), true) +
                    ", not the game's " + game + ", and were read in it";
       }
@@ -221,7 +221,7 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
   }
   const int read_by_columns = cells_read(s);
   if (read_in != no_colour) {
-    if (looks && read_in == ink) {
+    if (looks && read_in == game_ink) {
       weigh_evidence(*looks, read_in, s, pixels);
     } else {
       CellLooks seen(cell_count);

@@ -300,11 +300,11 @@ WorkbookFile find_workbook(const std::string& name) {
       return std::any_of(files.begin(), files.end(),
                          [part](const ZipListing& f) { return f.name == part; });
     };
-    const bool workbook =
+    const bool a_workbook =
         zip_directory(file.path, files) && has("[Content_Types].xml") && has("xl/workbook.xml");
     file.refusal = "zaq: " + shown +
-                   (workbook ? " is a workbook that ZAQ did not write, or that was saved since"
-                             : " is there already and is not a workbook") +
+                   (a_workbook ? " is a workbook that ZAQ did not write, or that was saved since"
+                               : " is there already and is not a workbook") +
                    name_another;
   }
   return file;

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::int32_t Raznica = 0;
       if (value_market(bought, sold, k, ZAQ, Raznica)) {
         require((ZAQ * Extended(100)).is_finite());
-        const std::string text = percent_text(ZAQ);
-        require(text.find_first_not_of("-.0123456789") == std::string::npos);
+        const std::string percent = percent_text(ZAQ);
+        require(percent.find_first_not_of("-.0123456789") == std::string::npos);
       }
     }
   }

@@ -34,12 +34,12 @@ void cell_of(Input& in, CellColours& cell, int w) {
   for (int k = 0; k < digits && column < w; ++k) {
     const Template& t = templates[in.next() % template_count];
     for (int r = 0; r < glyph_rows; ++r) {
-      if (t.column[r] == '#') cell[r][column] = ink;
+      if (t.column[r] == '#') cell[r][column] = game_ink;
       if (column + 1 < w && in.next() % 4 == 0) cell[r][column + 1] = shade;
     }
     column += t.advance + static_cast<int>(in.next() % 4);
   }
-  const Colour colours[] = {ink, ground, shade, 0xff};
+  const Colour colours[] = {game_ink, ground, shade, 0xff};
   for (unsigned marks = in.next() % 16; marks > 0; --marks) {
     const unsigned at = in.next() | in.next() << 8;
     cell[at % glyph_rows][at / glyph_rows % static_cast<unsigned>(w)] = colours[in.next() % 4];
@@ -57,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < cell_count; ++i) {
     CellColours& cell = pixels[static_cast<std::size_t>(i)].at;
     cell_of(in, cell, w);
-    s.readings[i] = recognize(cell, w, ink, &s.digits[i], &s.doubtful[i]);
-    look_at(cell, w, ink, looks[static_cast<std::size_t>(i)]);
+    s.readings[i] = recognize(cell, w, game_ink, &s.digits[i], &s.doubtful[i]);
+    look_at(cell, w, game_ink, looks[static_cast<std::size_t>(i)]);
   }
   const ScreenReading before = s;
-  weigh_evidence(looks, ink, s, [&]() -> const CellPixels& { return pixels; });
+  weigh_evidence(looks, game_ink, s, [&]() -> const CellPixels& { return pixels; });
   for (int i = 0; i < cell_count; ++i) {
     if (s.readings[i] != before.readings[i] || s.digits[i] != before.digits[i]) std::abort();
     if (before.doubtful[i] && !s.doubtful[i]) std::abort();
