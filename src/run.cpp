@@ -9,9 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "writers/csv.h"
-#include "writers/report.h"
-#include "writers/xlsx.h"
+#include "picture/kind.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/names.h"
@@ -20,6 +18,9 @@
 #include "season/entries.h"
 #include "season/season.h"
 #include "valuation/config.h"
+#include "writers/csv.h"
+#include "writers/report.h"
+#include "writers/xlsx.h"
 
 namespace {
 
@@ -60,13 +61,7 @@ bool windows_help(const std::string& arg) {
 
 // A workbook's name ends in .xlsx, in capitals or not.
 bool workbook_name(const std::string& name) {
-  const std::string end = ".xlsx";
-  if (name.size() <= end.size()) return false;
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = name[name.size() - end.size() + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != end[i]) return false;
-  }
-  return true;
+  return name.size() > std::string(".xlsx").size() && has_extension(name, "xlsx");
 }
 
 struct Command {
@@ -145,13 +140,16 @@ Command read_command(const std::vector<std::string>& args) {
 
 // The file a name typed at the prompt names, after the prefix: with ".bmp",
 // as the game saves it. Where there is no such file, Explorer may have hidden
-// an extension: the name as typed, as in "sample.bmp", or with ".png", as
-// "shot" for shot.png. Empty when there is none of them.
+// an extension: the name as typed, as in "sample.bmp", or with another
+// picture's extension, as "shot" for shot.png. Empty when there is none of them.
 std::string existing_path(const std::string& base) {
-  const std::string bmp = base + ".bmp";
-  if (path_kind(bmp) != PathKind::none) return bmp;
+  const std::string game = base + "." + picture_extensions[0];
+  if (path_kind(game) != PathKind::none) return game;
   if (path_kind(base) == PathKind::file) return base;
-  if (path_kind(base + ".png") == PathKind::file) return base + ".png";
+  for (const char* extension : picture_extensions) {
+    const std::string path = base + "." + extension;
+    if (path != game && path_kind(path) == PathKind::file) return path;
+  }
   return {};
 }
 

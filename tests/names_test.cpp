@@ -61,4 +61,20 @@ TEST(PathIn, PutsOneSeparatorBetweenFolderAndName) {
 #endif
 }
 
+TEST(HasExtension, TakesTheLastDotsLettersInEitherCase) {
+  const struct {
+    const char* name;
+    bool bmp;
+  } cases[] = {
+      {"game1.bmp", true},  {"GAME1.BMP", true}, {"game1.Bmp", true},    {".bmp", true},
+      {"bmp", false},       {"game1bmp", false}, {"game1.bmpx", false},  {"game1.xbmp", false},
+      {"a.bmp.png", false}, {"", false},         {"game\xc9.bmp", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(has_extension(c.name, "bmp"), c.bmp) << c.name;
+  // Only ASCII's letters fold: a byte of UTF-8 or of a code page stays.
+  EXPECT_FALSE(has_extension("a.\xc2mp", "bmp"));
+  EXPECT_EQ(ascii_lower('Q'), 'q');
+  EXPECT_EQ(ascii_lower('\xd0'), '\xd0');
+}
+
 }  // namespace

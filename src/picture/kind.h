@@ -10,6 +10,10 @@
 // information header of a BMP.
 constexpr std::size_t head_bytes = 54;
 
+// The extensions that name the pictures ZAQ reads, in lower case, the game's
+// own first: a name typed without one is tried with it before all else.
+constexpr const char* picture_extensions[] = {"bmp", "png"};
+
 // `head` holds the first `got` bytes of the file.
 bool is_png(const unsigned char* head, std::size_t got);
 bool is_gif(const unsigned char* head, std::size_t got);

@@ -12,8 +12,7 @@ bool is_digit(char c) {
 }
 
 unsigned char folded(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+  return static_cast<unsigned char>(ascii_lower(c));
 }
 
 // Negative, 0 or positive as the digits from a[i] and b[j] on are a smaller,
@@ -29,6 +28,19 @@ int compare_numbers(const std::string& a, std::size_t& i, const std::string& b, 
 }
 
 }  // namespace
+
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool has_extension(const std::string& name, const std::string& extension) {
+  if (name.size() <= extension.size() || name[name.size() - extension.size() - 1] != '.')
+    return false;
+  const std::size_t from = name.size() - extension.size();
+  for (std::size_t i = 0; i < extension.size(); ++i)
+    if (ascii_lower(name[from + i]) != extension[i]) return false;
+  return true;
+}
 
 bool before_in_explorer(const std::string& a, const std::string& b) {
   std::size_t i = 0, j = 0;

@@ -8,6 +8,13 @@
 // case alike. Names that differ only in case or leading zeros keep an order.
 bool before_in_explorer(const std::string& a, const std::string& b);
 
+// A letter of ASCII in lower case; any other byte as it is.
+char ascii_lower(char c);
+
+// Whether the name ends in "." and `extension` (given in lower case), its
+// letters in either case.
+bool has_extension(const std::string& name, const std::string& extension);
+
 // The path of `name` in `folder`, with the system's separator between them
 // unless the folder ends in one.
 std::string path_in(const std::string& folder, const std::string& name);

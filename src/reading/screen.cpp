@@ -4,10 +4,14 @@
 // first (decoder.*, bmp.*).
 #include "reading/screen.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "bmp8/bmp8.h"
 #include "decoders/bmp.h"
 #include "decoders/decoder.h"
 #include "picture/kind.h"
+#include "platform/names.h"
 #include "reading/bmp8_screen.h"
 #include "reading/verdict.h"
 
@@ -97,11 +101,8 @@ const Kind kinds[] = {
 // A file named as a picture is one, as far as its name tells: one that
 // cannot be opened, or holds nothing, may still be a statistics screen.
 bool named_as_picture(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string extension = name.substr(dot + 1);
-  for (char& ch : extension) ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-  return extension == "bmp" || extension == "png";
+  return std::any_of(std::begin(picture_extensions), std::end(picture_extensions),
+                     [&](const char* extension) { return has_extension(name, extension); });
 }
 
 ScreenReading read_picture(Picture& picture, const std::string& path, DecodeBuffers& buffers) {
