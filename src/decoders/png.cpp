@@ -23,20 +23,6 @@ constexpr std::int64_t header_end = 8 + 25;          // the signature, and the h
 // bytes. More are no picture's, and would take seconds to walk.
 constexpr std::int64_t most_chunks = std::int64_t{1} << 20;
 
-int channels_of(int colour_type) {
-  switch (colour_type) {
-    case 0:
-    case 3:
-      return 1;
-    case 4:
-      return 2;
-    case 2:
-      return 3;
-    default:
-      return 4;
-  }
-}
-
 bool valid_depth(int colour_type, int depth) {
   switch (colour_type) {
     case 0:
@@ -110,11 +96,25 @@ std::string walk_chunks(Source& source, PngLayout& png) {
 // The inflated lines as the decoder first expects them, each starting with
 // its filter's byte.
 std::int64_t raw_bytes(const PngLayout& png) {
-  const std::int64_t line = (png.width * channels_of(png.colour_type) * png.depth + 7) / 8;
+  const std::int64_t line = (png.width * png_channels(png.colour_type) * png.depth + 7) / 8;
   return (line + 1) * png.height;
 }
 
 }  // namespace
+
+int png_channels(int colour_type) {
+  switch (colour_type) {
+    case 0:
+    case 3:
+      return 1;
+    case 4:
+      return 2;
+    case 2:
+      return 3;
+    default:
+      return 4;
+  }
+}
 
 std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
                             PngLayout& png) {
@@ -143,7 +143,7 @@ std::int64_t png_decoding_bytes(const PngLayout& png) {
   const std::int64_t raw = raw_bytes(png), inflated = png_inflated_bytes(png);
   const bool palette = png.colour_type == 3, wide = png.depth == 16;
   // A transparency chunk adds an alpha channel.
-  const int out_n = palette ? 1 : std::min(channels_of(png.colour_type) + 1, 4);
+  const int out_n = palette ? 1 : std::min(png_channels(png.colour_type) + 1, 4);
   const std::int64_t out = pixels * out_n * (wide ? 2 : 1);
   const std::int64_t pass = png.interlaced ? out / 2 + png.width * 8 : 0;
   const std::int64_t colours = palette ? pixels * 4 : 0;

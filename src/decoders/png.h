@@ -47,6 +47,10 @@ std::int64_t png_decoding_bytes(const PngLayout& png);
 // sides as png_decoding_bytes.
 std::int64_t png_inflated_bytes(const PngLayout& png);
 
+// The channels of a pixel of the colour type: 1 for grey or a palette
+// index, 2 grey and alpha, 3 RGB, 4 RGBA.
+int png_channels(int colour_type);
+
 // "16-bit RGBA, interlaced", for messages.
 std::string png_kind(const PngLayout& png);
 

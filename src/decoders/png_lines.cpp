@@ -83,10 +83,6 @@ class ImageData : public Inflater::Input {
   bool seen_ = false, ended_ = false, sum_failed_ = false;
 };
 
-int channels(int colour_type) {
-  return colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
-}
-
 // The Paeth predictor without a branch on the data, whose textures send a
 // branch either way at random: a, unless b is strictly nearer, and either,
 // unless c is strictly nearer still.
@@ -190,7 +186,7 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
                       std::int64_t left, std::int64_t right, std::uint32_t* pixels,
                       Inflater& inflater, std::vector<unsigned char>& buffers) {
   const std::size_t width = static_cast<std::size_t>(png.width);
-  const std::size_t pixel = static_cast<std::size_t>(channels(png.colour_type) * png.depth / 8);
+  const std::size_t pixel = static_cast<std::size_t>(png_channels(png.colour_type) * png.depth / 8);
   const std::size_t stride = width * pixel;
   const std::int64_t bottom = wanted.empty() ? 0 : wanted.back() + 1;
   std::size_t next_wanted = 0;

@@ -21,7 +21,16 @@ constexpr int verdict_count = 6;
 // three rows' worth, so that a row painted out or blank still leaves one.
 constexpr int screen_cells = 12;
 
-struct ScreenReading {
+// What the eighteen cells' digits say, wherever they were read.
+struct CellReadings {
+  Reading readings[cell_count] = {};
+  int digits[cell_count] = {};  // found in each cell
+  // Whether a cell holds ink beside its digits that is no digit of the
+  // game's font: its reading is kept, and doubted.
+  bool doubtful[cell_count] = {};
+};
+
+struct ScreenReading : CellReadings {
   // Lines for standard error, "zaq: ...", in the order they are to be shown,
   // all before the picture's results.
   std::vector<std::string> messages;
@@ -29,11 +38,6 @@ struct ScreenReading {
   bool read = false;
   bool opened = true;  // false when not even its file could be opened
   Verdict verdict = Verdict::other_file;
-  Reading readings[cell_count] = {};
-  int digits[cell_count] = {};  // found in each cell
-  // Whether a cell holds ink beside its digits that is no digit of the
-  // game's font: its reading is kept, and doubted.
-  bool doubtful[cell_count] = {};
   // Whether the screen's numbers start alike elsewhere than at their cells'
   // first column, where the game draws them: the picture was cut or padded
   // at its side, and every number doubted.

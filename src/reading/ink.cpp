@@ -13,11 +13,8 @@
 
 namespace {
 
-struct Candidate {
+struct Candidate : CellReadings {
   int cells = 0;  // read: a number, and no ink beside it that its digits cannot explain
-  Reading readings[cell_count] = {};
-  int digits[cell_count] = {};
-  bool doubtful[cell_count] = {};
 };
 
 // Each colour that stands in a cell, with its columns' codes: bit r of
@@ -96,10 +93,8 @@ Inks find_inks(const CellPixels& pixels, Colour tried, int at_least) {
     const Candidate& c = entry.second;
     if (c.cells != most) continue;
     if (inks.found.empty()) {
-      std::copy(std::begin(c.readings), std::end(c.readings), inks.readings);
-      std::copy(std::begin(c.digits), std::end(c.digits), inks.digits);
-      std::copy(std::begin(c.doubtful), std::end(c.doubtful), inks.doubtful);
-    } else if (!std::equal(std::begin(c.readings), std::end(c.readings), inks.readings)) {
+      inks.read = c;
+    } else if (!std::equal(std::begin(c.readings), std::end(c.readings), inks.read.readings)) {
       inks.agree = false;
     }
     inks.found.push_back(entry.first);

@@ -9,15 +9,14 @@
 
 #include "picture/cells.h"
 #include "picture/digits.h"
+#include "picture/screen_reading.h"
 
 struct Inks {
-  std::vector<Colour> found;          // the colours in which the most cells are read
-  int cells = 0;                      // how many cells that is
-  int best = 0;                       // the most any colour reads, even fewer than asked
-  bool agree = true;                  // whether they all read alike
-  Reading readings[cell_count] = {};  // in the first colour found
-  int digits[cell_count] = {};
-  bool doubtful[cell_count] = {};
+  std::vector<Colour> found;  // the colours in which the most cells are read
+  int cells = 0;              // how many cells that is
+  int best = 0;               // the most any colour reads, even fewer than asked
+  bool agree = true;          // whether they all read alike
+  CellReadings read;          // in the first colour found
 };
 
 // The colours other than `tried` in which the most cells are read (a number,

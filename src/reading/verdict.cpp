@@ -208,9 +208,7 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
     if (inks.best >= partly_read) best = std::max(best, inks.best);
     if (!inks.found.empty()) {
       read_in = inks.found.front();
-      std::copy(std::begin(inks.readings), std::end(inks.readings), s.readings);
-      std::copy(std::begin(inks.digits), std::end(inks.digits), s.digits);
-      std::copy(std::begin(inks.doubtful), std::end(inks.doubtful), s.doubtful);
+      static_cast<CellReadings&>(s) = inks.read;
       if (palette) {
         char game[8];
         std::snprintf(game, sizeof game, "0x%02x", game_ink);
