@@ -62,12 +62,12 @@ std::vector<BrokenStream> make_broken() {
     for (const int s : {int{'A'}, int{'A'}, 257}) b.symbol(lit, s);
     out.push_back(
         {first ? "DistanceCodeOfNoLengthsThenAMatch" : "DistanceCodeOfNoLengthsAfterOthers",
-         padded(b)});
+         padded(b), Inflater::Broken::unused_pattern});
   }
   {
     DeflateBits b = after_ok();
     b.dynamic_header(true, literals({{'A', 1}, {'B', 1}, {256, 1}}), {1});
-    out.push_back({"OversubscribedCode", padded(b)});
+    out.push_back({"OversubscribedCode", padded(b), Inflater::Broken::not_a_code});
   }
   {
     // One distance code of one bit leaves the other pattern unused.
@@ -79,7 +79,8 @@ std::vector<BrokenStream> make_broken() {
     b.bits(0, 1);  // distance 1: "AAA" more
     b.symbol(lit, 257);
     b.bits(1, 1);  // the pattern no distance has
-    out.push_back({"IncompleteCodeUsedBeyondItsCodes", padded(b)});
+    out.push_back(
+        {"IncompleteCodeUsedBeyondItsCodes", padded(b), Inflater::Broken::unused_pattern});
   }
   {
     DeflateBits b = after_ok();
@@ -91,12 +92,12 @@ std::vector<BrokenStream> make_broken() {
       b.bits(static_cast<std::uint32_t>(cl[static_cast<std::size_t>(s)]), 3);
     b.symbol(cl, 16);  // repeat the length before: there is none
     b.bits(0, 2);
-    out.push_back({"RepeatBeforeAnyLength", padded(b)});
+    out.push_back({"RepeatBeforeAnyLength", padded(b), Inflater::Broken::nothing_repeated});
   }
   {
     DeflateBits b = after_ok();
     b.dynamic_header(true, literals({{'A', 1}, {'B', 1}}), {1});
-    out.push_back({"NoEndOfBlockCode", padded(b)});
+    out.push_back({"NoEndOfBlockCode", padded(b), Inflater::Broken::no_end_of_block});
   }
   {
     DeflateBits b = fixed_after_ok();
@@ -104,7 +105,7 @@ std::vector<BrokenStream> make_broken() {
     b.symbol(fixed_literals(), 257);  // three bytes
     b.symbol(fixed_distances(), 4);   // from 5 back, with 3 made
     b.bits(0, 1);
-    out.push_back({"DistanceBeyondTheOutput", padded(b)});
+    out.push_back({"DistanceBeyondTheOutput", padded(b), Inflater::Broken::distance_too_far});
   }
   {
     DeflateBits b = after_ok();
@@ -114,30 +115,32 @@ std::vector<BrokenStream> make_broken() {
     b.bits(5, 16);
     b.bits(0xfffb, 16);  // the complement of 4
     b.bits(0x4141, 16);
-    out.push_back({"StoredLengthsDisagree", padded(b)});
+    out.push_back({"StoredLengthsDisagree", padded(b), Inflater::Broken::stored_length});
   }
   {
     DeflateBits b = after_ok();
     b.bits(1, 1);
     b.bits(3, 2);
-    out.push_back({"BlockType3", padded(b)});
+    out.push_back({"BlockType3", padded(b), Inflater::Broken::block_type});
   }
   for (const int s : {286, 287}) {
     DeflateBits b = fixed_after_ok();
     b.symbol(fixed_literals(), s);
-    out.push_back({s == 286 ? "LiteralLengthSymbol286" : "LiteralLengthSymbol287", padded(b)});
+    out.push_back({s == 286 ? "LiteralLengthSymbol286" : "LiteralLengthSymbol287", padded(b),
+                   Inflater::Broken::invalid_symbol});
   }
   for (const int d : {30, 31}) {
     DeflateBits b = fixed_after_ok();
     b.symbol(fixed_literals(), 'A');
     b.symbol(fixed_literals(), 257);
     b.symbol(fixed_distances(), d);
-    out.push_back({d == 30 ? "DistanceSymbol30" : "DistanceSymbol31", padded(b)});
+    out.push_back({d == 30 ? "DistanceSymbol30" : "DistanceSymbol31", padded(b),
+                   Inflater::Broken::invalid_symbol});
   }
   {
     DeflateBits b = after_ok();
     b.dynamic_header(true, literals({{'A', 1}, {256, 1}}), std::vector<int>(32, 5));
-    out.push_back({"ThirtyTwoDistanceCodes", padded(b)});
+    out.push_back({"ThirtyTwoDistanceCodes", padded(b), Inflater::Broken::too_many_codes});
   }
   return out;
 }

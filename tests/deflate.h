@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "decoders/inflate.h"
+
 class DeflateBits {
  public:
   // A header field or extra bits: the value's low bit first.
@@ -43,9 +45,11 @@ std::string stored_blocks(const std::string& data, bool last);
 // zlib's two-byte header before raw deflate data; nothing after them.
 std::string zlib_framed(const std::string& raw);
 
-// Raw deflate streams, each broken in one way after what it makes first.
+// Raw deflate streams, each broken in one way after what it makes first,
+// and the rule it breaks.
 struct BrokenStream {
   const char* name;
   std::string raw;
+  Inflater::Broken why;
 };
 const std::vector<BrokenStream>& broken_streams();

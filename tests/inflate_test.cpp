@@ -57,7 +57,7 @@ class Bytes : public Inflater::Input {
 
 // What the inflater makes of the data, and how it ends.
 Inflater::Status inflate_all(Inflater& inflater, const std::string& data, std::size_t block,
-                             std::string& out) {
+                             std::string& out, Inflater::Broken* why = nullptr) {
   Bytes input(data, block);
   inflater.start(input);
   for (;;) {
@@ -65,15 +65,17 @@ Inflater::Status inflate_all(Inflater& inflater, const std::string& data, std::s
     std::size_t n = 0;
     const Inflater::Status s = inflater.next(&bytes, &n);
     out.append(reinterpret_cast<const char*>(bytes), n);
+    if (why) *why = inflater.why();
     if (s != Inflater::Status::more) return s;
     if (out.size() > (std::size_t{64} << 20))
       return Inflater::Status::broken;  // no test data are this long
   }
 }
 
-Inflater::Status inflate_all(const std::string& data, std::size_t block, std::string& out) {
+Inflater::Status inflate_all(const std::string& data, std::size_t block, std::string& out,
+                             Inflater::Broken* why = nullptr) {
   Inflater inflater;
-  return inflate_all(inflater, data, block, out);
+  return inflate_all(inflater, data, block, out, why);
 }
 
 // What zlib makes of raw deflate data, and its status at the end.
@@ -187,13 +189,21 @@ INSTANTIATE_TEST_SUITE_P(Data, Inflate, testing::ValuesIn(data_cases),
 TEST(Inflate, BrokenDataAreSaidSo) {
   const std::string good = compressed(screen_like(100000), 6);
   std::string out;
-  EXPECT_EQ(inflate_all(good.substr(0, good.size() / 2), 1 << 16, out), Inflater::Status::broken);
+  Inflater::Broken why = Inflater::Broken::none;
+  EXPECT_EQ(inflate_all(good.substr(0, good.size() / 2), 1 << 16, out, &why),
+            Inflater::Status::broken);
+  EXPECT_EQ(why, Inflater::Broken::cut_short);
   std::string header = good;
   header[0] = 0x79;  // not deflate
   out.clear();
-  EXPECT_EQ(inflate_all(header, 1 << 16, out), Inflater::Status::broken);
+  EXPECT_EQ(inflate_all(header, 1 << 16, out, &why), Inflater::Status::broken);
+  EXPECT_EQ(why, Inflater::Broken::not_deflate);
   out.clear();
-  EXPECT_EQ(inflate_all("", 1 << 16, out), Inflater::Status::broken);
+  EXPECT_EQ(inflate_all("", 1 << 16, out, &why), Inflater::Status::broken);
+  EXPECT_EQ(why, Inflater::Broken::cut_short);
+  out.clear();
+  EXPECT_EQ(inflate_all(good, 1 << 16, out, &why), Inflater::Status::end);
+  EXPECT_EQ(why, Inflater::Broken::none);
   // Flipped bits anywhere: never a crash, and what zlib would refuse is
   // never taken whole.
   std::uint32_t seed = 3;
@@ -226,8 +236,10 @@ TEST_P(Broken, RefusedWhereZlibRefusesIt) {
   const std::string data = zlib_framed(c.raw);
   for (const std::size_t block : {std::size_t{1} << 16, std::size_t{1}}) {
     std::string got;
-    EXPECT_EQ(inflate_all(data, block, got), Inflater::Status::broken);
+    Inflater::Broken why = Inflater::Broken::none;
+    EXPECT_EQ(inflate_all(data, block, got, &why), Inflater::Status::broken);
     EXPECT_EQ(got, want) << "fed " << block << " bytes at a time";
+    EXPECT_EQ(why, c.why) << "fed " << block << " bytes at a time";
   }
   // Used before on streams with codes of every kind, then after.
   const std::string good = compressed(screen_like(200000), 6),
@@ -236,9 +248,12 @@ TEST_P(Broken, RefusedWhereZlibRefusesIt) {
   std::string before, got, after;
   ASSERT_EQ(inflate_all(reused, good, 1 << 16, before), Inflater::Status::end);
   ASSERT_EQ(inflate_all(reused, fixed, 1 << 16, before), Inflater::Status::end);
-  EXPECT_EQ(inflate_all(reused, data, 1 << 16, got), Inflater::Status::broken);
+  Inflater::Broken why = Inflater::Broken::none;
+  EXPECT_EQ(inflate_all(reused, data, 1 << 16, got, &why), Inflater::Status::broken);
   EXPECT_EQ(got, want);
-  EXPECT_EQ(inflate_all(reused, good, 1 << 16, after), Inflater::Status::end);
+  EXPECT_EQ(why, c.why);
+  EXPECT_EQ(inflate_all(reused, good, 1 << 16, after, &why), Inflater::Status::end);
+  EXPECT_EQ(why, Inflater::Broken::none);
   EXPECT_TRUE(after == screen_like(200000));
 }
 

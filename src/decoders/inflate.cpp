@@ -108,12 +108,12 @@ void Inflater::start(Input& input) {
   out_.at_least(window + chunk + longest_match + 16);
   pos_ = given_ = 0;
   total_ = 0;
-  broken_ = false;
+  why_ = Broken::none;
   block_ = Block::none;
   last_ = false;
   stored_ = 0;
   const std::uint32_t cmf = take(8), flg = take(8);
-  if (broken_ || !zlib_header_sound(cmf, flg)) broken_ = true;
+  if (!broken() && !zlib_header_sound(cmf, flg)) fail(Broken::not_deflate);
 }
 
 bool Inflater::refill_input() {
@@ -150,7 +150,7 @@ std::uint32_t Inflater::take(int n) {
   if (n == 0) return 0;
   if (bit_count_ < n) fill_bits();
   if (bit_count_ < n) {
-    broken_ = true;  // the data end inside a code
+    fail(Broken::cut_short);
     return 0;
   }
   const std::uint32_t v = static_cast<std::uint32_t>(bits_ & ((std::uint64_t{1} << n) - 1));
@@ -222,91 +222,108 @@ int Inflater::decode_slowly(const Code& code) {
   int first = 0, index = 0, value = 0;
   for (int l = 1; l < 16; ++l) {
     value |= static_cast<int>(take(1));
-    if (broken_) return -1;
+    if (broken()) return -1;
     const int count = code.count[l];
     if (value - count < first) return code.symbols[static_cast<std::size_t>(index + value - first)];
     index += count;
     first = (first + count) << 1;
     value <<= 1;
   }
-  broken_ = true;  // a pattern no symbol has
+  fail(Broken::unused_pattern);
   return -1;
 }
 
-Inflater::Status Inflater::fail() {
-  broken_ = true;
+Inflater::Status Inflater::fail(Broken why) {
+  if (!broken()) why_ = why;
   return Status::broken;
 }
 
-// The next block's header, and its code.
+// The next block's header, and its codes.
 Inflater::Status Inflater::begin_block() {
   last_ = take(1) != 0;
   const std::uint32_t type = take(2);
-  if (broken_) return fail();
-  if (type == 0) {
-    bits_ >>= bit_count_ % 8;  // to the next byte
-    bit_count_ -= bit_count_ % 8;
-    const std::uint32_t len = take(16), nlen = take(16);
-    if (broken_ || len != (~nlen & 0xffffu)) return fail();
-    stored_ = len;
-    block_ = Block::stored;
-    return Status::more;
-  }
-  std::uint8_t lengths[320] = {};
-  int literals = 288, distances = 30;
-  if (type == 1) {
-    // The fixed codes. The distances' has all 32 patterns of five bits, of
-    // which 30 and 31 stand for no distance.
-    for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
-    for (int s = 0; s < 32; ++s) lengths[288 + s] = 5;
-    distances = 32;
-  } else if (type == 2) {
-    literals = static_cast<int>(take(5)) + 257;
-    distances = static_cast<int>(take(5)) + 1;
-    const int lengths_of_lengths = static_cast<int>(take(4)) + 4;
-    if (broken_ || literals > 286 || distances > 30) return fail();
-    std::uint8_t of_lengths[19] = {};
-    for (int k = 0; k < lengths_of_lengths; ++k)
-      of_lengths[length_order[k]] = static_cast<std::uint8_t>(take(3));
-    Code code_lengths;
-    if (broken_ || !build(code_lengths, of_lengths, 19, true, meanings.plain)) return fail();
-    for (int k = 0; k < literals + distances;) {
-      const int symbol = decode(code_lengths);
-      if (symbol < 0) return fail();
-      if (symbol < 16) {
-        lengths[k++] = static_cast<std::uint8_t>(symbol);
-        continue;
-      }
-      std::uint8_t repeated = 0;
-      int times;
-      if (symbol == 16) {
-        if (k == 0) return fail();  // nothing to repeat
-        repeated = lengths[k - 1];
-        times = 3 + static_cast<int>(take(2));
-      } else {
-        times = symbol == 17 ? 3 + static_cast<int>(take(3)) : 11 + static_cast<int>(take(7));
-      }
-      if (broken_ || k + times > literals + distances) return fail();
-      while (times--) lengths[k++] = repeated;
-    }
-    if (lengths[256] == 0) return fail();  // the block could never end
-    // Distances are copied down after the literals' lengths.
-    std::memmove(lengths + 288, lengths + literals, static_cast<std::size_t>(distances));
-    std::fill(lengths + literals, lengths + 288, std::uint8_t{0});
-  } else {
-    return fail();
-  }
+  if (broken()) return Status::broken;
+  if (type == 0) return begin_stored();
+  if (type == 3) return fail(Broken::block_type);
+  std::uint8_t lengths[320] = {};  // the literals' and lengths', then from 288 the distances'
+  int literals = 0, distances = 0;
+  if (type == 1)
+    fixed_codes(lengths, &literals, &distances);
+  else if (dynamic_codes(lengths, &literals, &distances) == Status::broken)
+    return Status::broken;
   if (!build(literals_, lengths, literals, false, meanings.literals) ||
       !build(distances_, lengths + 288, distances, false, meanings.distances))
-    return fail();
+    return fail(Broken::not_a_code);
   block_ = Block::huffman;
   return Status::more;
 }
 
-// Inflates the current block as far as the buffer's room, adding what it
-// makes to *made.
-Inflater::Status Inflater::inflate_block(std::uint64_t* made, std::uint64_t limit) {
-  if (block_ == Block::huffman) return inflate_codes(made, limit);
+// A stored block's length, from the next whole byte.
+Inflater::Status Inflater::begin_stored() {
+  bits_ >>= bit_count_ % 8;
+  bit_count_ -= bit_count_ % 8;
+  const std::uint32_t len = take(16), nlen = take(16);
+  if (broken()) return Status::broken;
+  if (len != (~nlen & 0xffffu)) return fail(Broken::stored_length);
+  stored_ = len;
+  block_ = Block::stored;
+  return Status::more;
+}
+
+// The fixed codes' lengths. The distances' code has all 32 patterns of five
+// bits, of which 30 and 31 stand for no distance.
+void Inflater::fixed_codes(std::uint8_t* lengths, int* literals, int* distances) {
+  for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+  for (int s = 0; s < 32; ++s) lengths[288 + s] = 5;
+  *literals = 288;
+  *distances = 32;
+}
+
+// A dynamic block's code lengths, coded themselves by a code of their own
+// and runs of one length.
+Inflater::Status Inflater::dynamic_codes(std::uint8_t* lengths, int* literals, int* distances) {
+  *literals = static_cast<int>(take(5)) + 257;
+  *distances = static_cast<int>(take(5)) + 1;
+  const int lengths_of_lengths = static_cast<int>(take(4)) + 4;
+  if (broken()) return Status::broken;
+  if (*literals > 286 || *distances > 30) return fail(Broken::too_many_codes);
+  std::uint8_t of_lengths[19] = {};
+  for (int k = 0; k < lengths_of_lengths; ++k)
+    of_lengths[length_order[k]] = static_cast<std::uint8_t>(take(3));
+  Code code_lengths;
+  if (broken()) return Status::broken;
+  if (!build(code_lengths, of_lengths, 19, true, meanings.plain)) return fail(Broken::not_a_code);
+  const int all = *literals + *distances;
+  for (int k = 0; k < all;) {
+    const int symbol = decode(code_lengths);
+    if (symbol < 0) return Status::broken;
+    if (symbol < 16) {
+      lengths[k++] = static_cast<std::uint8_t>(symbol);
+      continue;
+    }
+    std::uint8_t repeated = 0;
+    int times;
+    if (symbol == 16) {
+      if (k == 0) return fail(Broken::nothing_repeated);
+      repeated = lengths[k - 1];
+      times = 3 + static_cast<int>(take(2));
+    } else {
+      times = symbol == 17 ? 3 + static_cast<int>(take(3)) : 11 + static_cast<int>(take(7));
+    }
+    if (broken()) return Status::broken;
+    if (k + times > all) return fail(Broken::lengths_overrun);
+    while (times--) lengths[k++] = repeated;
+  }
+  if (lengths[256] == 0) return fail(Broken::no_end_of_block);
+  // The distances' lengths are moved down after the literals'.
+  std::memmove(lengths + 288, lengths + *literals, static_cast<std::size_t>(*distances));
+  std::fill(lengths + *literals, lengths + 288, std::uint8_t{0});
+  return Status::more;
+}
+
+// Copies a stored block as far as the buffer's room, adding what it makes
+// to *made.
+Inflater::Status Inflater::inflate_stored(std::uint64_t* made, std::uint64_t limit) {
   const std::size_t room = window + chunk;
   while (stored_ && pos_ < room) {
     std::size_t n = std::min<std::size_t>(stored_, room - pos_);
@@ -318,7 +335,7 @@ Inflater::Status Inflater::inflate_block(std::uint64_t* made, std::uint64_t limi
     }
     // The bits above the count stood for the bytes taken here.
     bits_ = 0;
-    if (at_ == held_ && !refill_input()) return fail();
+    if (at_ == held_ && !refill_input()) return fail(Broken::cut_short);
     n = std::min(n, held_ - at_);
     std::memcpy(out_.bytes.get() + pos_, in_.bytes.get() + at_, n);
     pos_ += n;
@@ -394,11 +411,23 @@ Inflater::Status Inflater::inflate_codes(std::uint64_t* made, std::uint64_t limi
     } else if (kind == match) {
       std::size_t length = 0, distance = 0;
       // The length's extra bits come before the distance's code.
-      const bool has_length = value_of(entry, &length);
-      const std::uint32_t far = has_length ? entry_of(distances_) : meaning(0, invalid, 0);
-      // A distance before the data's start is broken, too.
-      if (kind_of(far) != plain || !value_of(far, &distance) || distance > total_ + here) {
-        status = Status::broken;
+      if (!value_of(entry, &length)) {
+        status = fail(Broken::cut_short);
+        break;
+      }
+      const std::uint32_t far = entry_of(distances_);
+      // An invalid entry of a pattern no symbol has, or of data cut short,
+      // has its reason already.
+      if (kind_of(far) != plain) {
+        status = fail(Broken::invalid_symbol);
+        break;
+      }
+      if (!value_of(far, &distance)) {
+        status = fail(Broken::cut_short);
+        break;
+      }
+      if (distance > total_ + here) {
+        status = fail(Broken::distance_too_far);
         break;
       }
       copy_match(out + pos, distance, length);
@@ -408,13 +437,12 @@ Inflater::Status Inflater::inflate_codes(std::uint64_t* made, std::uint64_t limi
       block_ = last_ ? Block::done : Block::none;
       break;
     } else {
-      status = Status::broken;
+      status = fail(Broken::invalid_symbol);
       break;
     }
     if (*made + here > limit) break;
   }
   save();
-  if (status == Status::broken) broken_ = true;
   pos_ = pos;
   total_ += here;
   *made += here;
@@ -430,16 +458,18 @@ void Inflater::slide() {
 
 Inflater::Status Inflater::next(const unsigned char** data, std::size_t* n) {
   *n = 0;
-  if (broken_) return Status::broken;
+  if (broken()) return Status::broken;
   if (pos_ + longest_match > window + chunk) slide();
   std::uint64_t made = 0;
   const std::uint64_t enough = chunk / 4;  // hand a part over before inflating on
-  while (!broken_ && made < enough && pos_ + longest_match <= window + chunk) {
+  while (!broken() && made < enough && pos_ + longest_match <= window + chunk) {
     if (block_ == Block::done) break;
     if (block_ == Block::none)
       begin_block();
+    else if (block_ == Block::stored)
+      inflate_stored(&made, enough);
     else
-      inflate_block(&made, enough);
+      inflate_codes(&made, enough);
   }
   // What was made before a break is as sound as zlib makes it: it is handed
   // over, and the break told on the next call.
@@ -447,5 +477,5 @@ Inflater::Status Inflater::next(const unsigned char** data, std::size_t* n) {
   *n = pos_ - given_;
   given_ = pos_;
   if (*n) return Status::more;
-  return broken_ ? Status::broken : block_ == Block::done ? Status::end : Status::more;
+  return broken() ? Status::broken : block_ == Block::done ? Status::end : Status::more;
 }

@@ -27,6 +27,23 @@ class Inflater {
 
   enum class Status { more, end, broken };
 
+  // Why a stream is broken: the first rule of the format it breaks.
+  enum class Broken {
+    none,
+    cut_short,         // the data end before the stream does
+    not_deflate,       // a zlib header of another method, a larger window, or a dictionary
+    block_type,        // a block of type 3, which no block is
+    stored_length,     // a stored block's length and its complement disagree
+    too_many_codes,    // more than 286 literal and length codes, or 30 distance codes
+    not_a_code,        // code lengths that make no prefix code, too many or too few
+    nothing_repeated,  // a repeat of the length before the first length
+    lengths_overrun,   // repeated code lengths past the codes
+    no_end_of_block,   // a code of literals without the end of the block
+    unused_pattern,    // a pattern that no symbol of an incomplete code has
+    invalid_symbol,    // the literal and length codes 286 and 287, the distances 30 and 31
+    distance_too_far,  // a match from before the start of the data
+  };
+
   // Starts on data that begin with a zlib header. The buffers are kept from
   // one picture to the next.
   void start(Input& input);
@@ -34,6 +51,9 @@ class Inflater {
   // Inflates what comes next, at least one byte unless the data end or are
   // broken; *data and *n then give the new bytes, valid until the next call.
   Status next(const unsigned char** data, std::size_t* n);
+
+  // After Status::broken, why; Broken::none before.
+  Broken why() const { return why_; }
 
  private:
   // Bytes kept from one picture to the next, as many as the most asked for,
@@ -62,9 +82,14 @@ class Inflater {
              const std::uint32_t* meaning);
   int decode(const Code& code);
   int decode_slowly(const Code& code);
-  Status fail();  // the data are broken, from here on
+  // The data are broken, from here on, and the first reason given stays.
+  Status fail(Broken why);
+  bool broken() const { return why_ != Broken::none; }
   Status begin_block();
-  Status inflate_block(std::uint64_t* made, std::uint64_t limit);
+  Status begin_stored();
+  void fixed_codes(std::uint8_t* lengths, int* literals, int* distances);
+  Status dynamic_codes(std::uint8_t* lengths, int* literals, int* distances);
+  Status inflate_stored(std::uint64_t* made, std::uint64_t limit);
   Status inflate_codes(std::uint64_t* made, std::uint64_t limit);
   void slide();
 
@@ -78,7 +103,7 @@ class Inflater {
   Buffer out_;                       // the window, then the new bytes
   std::size_t pos_ = 0, given_ = 0;  // where the next byte goes, and what was handed out
   std::uint64_t total_ = 0;          // inflated so far
-  bool broken_ = false;
+  Broken why_ = Broken::none;
 
   enum class Block { none, stored, huffman, done } block_ = Block::none;
   bool last_ = false;         // the current block is the last
