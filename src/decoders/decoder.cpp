@@ -40,6 +40,8 @@ void sample(const Decoded& picture, std::int32_t x0, std::int32_t x, std::int32_
 }
 
 const std::string again = ": save the screenshot again";
+// A picture made to burst when it is decoded, or one damaged as much.
+const std::string too_much_data = "is a damaged PNG (it holds far more data than its pixels need)";
 
 namespace {
 
@@ -103,8 +105,7 @@ std::string check_png(Source& source, const unsigned char* head, std::size_t got
   if (!large.empty()) return large;
   // Stored blocks, the largest deflate makes, add 5 bytes to each 65535.
   const std::int64_t inflated = png_inflated_bytes(png);
-  if (png.image_data > inflated + inflated / 8192 + 65536)
-    return "is a damaged PNG (it holds far more data than its pixels need)" + again;
+  if (png.image_data > inflated + inflated / 8192 + 65536) return too_much_data + again;
   return {};
 }
 
@@ -129,7 +130,7 @@ std::string decode_whole(Source& source, std::int64_t bytes, Decoded& picture,
       case StbFailure::out_of_memory:
         return "is too large to decode in the memory there is: save the screenshot at 1024x768";
       case StbFailure::over_budget:
-        return "is a damaged PNG (it holds far more data than its pixels need)" + again;
+        return too_much_data + again;
       default:
         return "is a damaged PNG (" + std::string(stb_failure()) + ")" + again;
     }

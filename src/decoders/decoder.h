@@ -10,14 +10,10 @@
 #include <vector>
 
 #include "decoders/inflate.h"
+#include "decoders/limits.h"
 #include "decoders/stb.h"
 #include "picture/digits.h"
 #include "picture/source.h"
-
-// The largest picture that is decoded: 16384 pixels a side, and 256 MiB of
-// memory for the decoder, which an 8K screenshot in RGBA takes.
-constexpr std::int64_t largest_side = 16384;
-constexpr std::int64_t decoding_limit = std::int64_t{256} << 20;
 
 // A decoded picture: its size, and the colours of the lines that the cells
 // stand on, 0xRRGGBB, alpha left out.

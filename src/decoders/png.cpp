@@ -13,15 +13,12 @@
 #include "bytes/bytes.h"
 #include "bytes/crc32.h"
 #include "decoders/inflate.h"
+#include "decoders/limits.h"
 
 namespace {
 
 constexpr std::int64_t largest_length = 0x7fffffff;  // of a chunk, by the format
 constexpr std::int64_t header_end = 8 + 25;          // the signature, and the header's chunk
-// Encoders write their data in chunks of kilobytes; the 256 MiB that ZAQ
-// decodes at most take a few thousand, and a million even in chunks of 256
-// bytes. More are no picture's, and would take seconds to walk.
-constexpr std::int64_t most_chunks = std::int64_t{1} << 20;
 
 bool valid_depth(int colour_type, int depth) {
   switch (colour_type) {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 
+#include "decoders/limits.h"
+
 // The feed from the source, and the count of the bytes the decoder holds.
 struct StbDecoder::Kept {
   Source* source = nullptr;
@@ -125,7 +127,7 @@ int at_end(void* user) {
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
-#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MAX_DIMENSIONS largest_side
 #define STBI_MALLOC(size) grow(nullptr, size)
 #define STBI_REALLOC(p, size) grow(p, size)
 #define STBI_FREE(p) release(p)

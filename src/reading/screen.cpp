@@ -10,6 +10,7 @@
 #include "bmp8/bmp8.h"
 #include "decoders/bmp.h"
 #include "decoders/decoder.h"
+#include "picture/failure.h"
 #include "picture/kind.h"
 #include "platform/names.h"
 #include "reading/bmp8_screen.h"
@@ -93,7 +94,7 @@ const Kind kinds[] = {
      " is a JPEG, whose colours are not the game's: save the screenshot as BMP or PNG",
      Verdict::jpeg},
     {is_bmp8, read_bmp8, nullptr, Verdict::screen},
-    {short_bmp, nullptr, " is cut short: save the screenshot again", Verdict::damaged},
+    {short_bmp, nullptr, cut_short_words, Verdict::damaged},
     {is_bmp, read_bmp, nullptr, Verdict::screen},
     {any, nullptr, " is not a BMP or PNG picture", Verdict::other_file},
 };
