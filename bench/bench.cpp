@@ -109,7 +109,7 @@ void FindInkInPng(benchmark::State& state) {
   Picture picture(path);
   Decoded decoded;
   DecodeBuffers buffers;
-  if (!decode_png(picture.source(), picture.head, picture.got, decoded, buffers).empty()) {
+  if (decode_png(picture.source(), picture.head, picture.got, decoded, buffers).failed()) {
     state.SkipWithError("cannot decode the screenshot");
     return;
   }

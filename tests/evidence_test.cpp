@@ -150,8 +150,8 @@ TEST_P(NotAGame, IsNeverValued) {
     ASSERT_EQ(s.messages.size(), 1u);
     EXPECT_EQ(s.verdict, Verdict::other_picture) << s.messages.back();
     const std::string& m = s.messages.back();
-    EXPECT_TRUE(m.rfind("zaq: p: no number in any of the 18 cells;", 0) == 0 ||
-                m.rfind("zaq: p shows no numbers of the game's statistics screen: ", 0) == 0)
+    EXPECT_TRUE(m.rfind("p: no number in any of the 18 cells;", 0) == 0 ||
+                m.rfind("p shows no numbers of the game's statistics screen: ", 0) == 0)
         << m;
   }
 }
@@ -172,7 +172,7 @@ TEST(StrayMark, BesideANumberIsDoubted) {
     EXPECT_EQ(readings_of(s)[14], "250");
     for (int i = 0; i < cell_count; ++i) EXPECT_EQ(s.doubtful[i], i == 14) << cells[i].what;
     EXPECT_EQ(s.messages, std::vector<std::string>{
-                              "zaq: p: ink beside the digits that is no digit of the game's font "
+                              "p: ink beside the digits that is no digit of the game's font "
                               "in 1 of the 18 cells (sold stone: 250?); check that number against "
                               "the picture"});
   }
@@ -198,7 +198,7 @@ TEST(BlankCells, MoreThanARowLeaveNone) {
   EXPECT_FALSE(s.read);
   EXPECT_EQ(s.verdict, Verdict::damaged);
   EXPECT_EQ(s.messages, std::vector<std::string>{
-                            "zaq: p: the statistics screen, partly read: a number of the game's "
+                            "p: the statistics screen, partly read: a number of the game's "
                             "font in only 11 of the 18 cells; something covers the others or "
                             "paints them out: save the screenshot again with nothing over the "
                             "numbers"});

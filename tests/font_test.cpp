@@ -113,7 +113,7 @@ TEST(Shifted, AlikeIsSaidToBeCutOrPadded) {
     const ScreenReading s = read_screen_of(shifted(bmp, by));
     EXPECT_FALSE(s.read);
     EXPECT_EQ(s.messages, std::vector<std::string>{
-                              "zaq: p: the numbers do not start where the game draws them, at "
+                              "p: the numbers do not start where the game draws them, at "
                               "their cells' first column: the screenshot was cut or padded at "
                               "its side; save it again with the game's own key"});
   }

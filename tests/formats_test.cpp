@@ -34,6 +34,7 @@ struct KindCase {
   const char* name;
   std::function<std::string()> file;
   std::string note = "";  // on standard error, after the picture's path
+  Why why = Why::none;    // where it is refused
 };
 
 void PrintTo(const KindCase& c, std::ostream* os) {
@@ -93,9 +94,9 @@ TEST_P(Kind, ReadsTheSamplesNumbers) {
   const ScreenReading s = read_case(GetParam(), dir, path);
   EXPECT_TRUE(s.read);
   EXPECT_EQ(readings_of(s), sample_numbers());
-  const std::vector<std::string> notes =
-      GetParam().note.empty() ? std::vector<std::string>{}
-                              : std::vector<std::string>{"zaq: " + path + GetParam().note};
+  const std::vector<std::string> notes = GetParam().note.empty()
+                                             ? std::vector<std::string>{}
+                                             : std::vector<std::string>{path + GetParam().note};
   EXPECT_EQ(s.messages, notes);
 }
 
@@ -117,65 +118,68 @@ const std::string other_kind = ": save the screenshot as an 8-, 24- or 32-bit BM
 
 const KindCase refusal_cases[] = {
     {"Jpeg", [] { return "\xff\xd8\xff\xe0" + std::string(200, 'j'); },
-     " is a JPEG, whose colours are not the game's: save the screenshot as BMP or PNG"},
+     " is a JPEG, whose colours are not the game's: save the screenshot as BMP or PNG", Why::jpeg},
     {"Gif", [] { return "GIF89a" + std::string(200, 'g'); },
-     " is a GIF, which ZAQ does not read: save the screenshot as BMP or PNG"},
-    {"Text", [] { return std::string(100, 't'); }, " is not a BMP or PNG picture"},
+     " is a GIF, which ZAQ does not read: save the screenshot as BMP or PNG", Why::gif},
+    {"Text", [] { return std::string(100, 't'); }, " is not a BMP or PNG picture",
+     Why::not_a_picture},
     {"Bmp16", [] { return with_le16(truecolour_bmp(sample(), 24), bpp_at, 16); },
-     " is a 16-bit BMP" + other_kind},
+     " is a 16-bit BMP" + other_kind, Why::other_bmp},
     {"Bmp4", [] { return with_le16(truecolour_bmp(sample(), 24), bpp_at, 4); },
-     " is a 4-bit BMP" + other_kind},
+     " is a 4-bit BMP" + other_kind, Why::other_bmp},
     {"Bmp1", [] { return with_le16(truecolour_bmp(sample(), 24), bpp_at, 1); },
-     " is a 1-bit BMP" + other_kind},
+     " is a 1-bit BMP" + other_kind, Why::other_bmp},
     {"BmpRle4",
      [] { return patched(with_le16(truecolour_bmp(sample(), 24), bpp_at, 4), 30, "\x02"); },
-     " is an RLE-compressed BMP" + other_kind},
+     " is an RLE-compressed BMP" + other_kind, Why::other_bmp},
     {"Bmp32WithMasksOfFiveBits",
      [] {
        return patched(truecolour_bmp(sample(), 32, false, true), 54,
                       std::string("\x1f\0\0\0\xe0\x03\0\0\0\x7c\0\0", 12));
      },
-     " is a BMP of a kind ZAQ does not read (32 bits per pixel, compression 3)" + other_kind},
+     " is a BMP of a kind ZAQ does not read (32 bits per pixel, compression 3)" + other_kind,
+     Why::other_bmp},
     {"Bmp24CutShort", [] { return truecolour_bmp(sample(), 24).substr(0, 100000); },
-     " is cut short" + again},
+     " is cut short" + again, Why::cut_short},
     {"PngCutShort",
      [] {
        const std::string png = png_file(sample());
        return png.substr(0, png.size() / 2);
      },
-     " is cut short" + again},
+     " is cut short" + again, Why::cut_short},
     {"PngWithoutItsEnd",
      [] {
        const std::string png = png_file(sample());
        return png.substr(0, png.size() - 12);
      },
-     " is cut short" + again},
+     " is cut short" + again, Why::cut_short},
     {"PngWithBrokenData",
      [] {
        const std::string lines(768 * (1 + 3 * 1024), '\x05');  // filter 5 does not exist
        return png_claiming(1024, 768, 2, zlib(lines));
      },
-     " is a damaged PNG (Corrupt PNG)" + again},
+     " is a damaged PNG (Corrupt PNG)" + again, Why::damaged_png},
     {"PngOfAHundredThousandSquare", [] { return png_claiming(100000, 100000, 2, zlib("")); },
-     " is 100000x100000 pixels; ZAQ decodes at most 16384 a side"},
+     " is 100000x100000 pixels; ZAQ decodes at most 16384 a side", Why::too_large},
     // The largest sides a header can give: their bytes overflow 64 bits.
     {"PngOfTheLargestSidesInterlaced",
      [] { return png_claiming(0x7fffffff, 0x7fffffff, 6, zlib(""), 16, true); },
-     " is 2147483647x2147483647 pixels; ZAQ decodes at most 16384 a side"},
+     " is 2147483647x2147483647 pixels; ZAQ decodes at most 16384 a side", Why::too_large},
     {"Bmp32OfTheLargestSides",
      [] {
        const std::string bmp = truecolour_bmp(sample(), 32);
        return patched(bmp, 18, std::string("\xff\xff\xff\x7f\0\0\0\x80", 8));
      },
-     " is 2147483647x2147483648 pixels; ZAQ decodes at most 16384 a side"},
+     " is 2147483647x2147483648 pixels; ZAQ decodes at most 16384 a side", Why::too_large},
     {"PngOfMoreThanHalfAGibibyte", [] { return png_claiming(16384, 16384, 2, zlib("")); },
      " is 16384x16384 pixels of 8-bit RGB, which take 1793 MiB to decode; ZAQ decodes at most "
-     "256 MiB"},
+     "256 MiB",
+     Why::too_large},
     {"PngOfNoPixels", [] { return png_claiming(0, 0, 2, zlib("")); },
-     " is a damaged PNG (its header is broken)" + again},
+     " is a damaged PNG (its header is broken)" + again, Why::damaged_png},
     // 512 MiB of zeros in 3 MB, where the picture needs 2.4 MB.
     {"ZlibBomb", [] { return png_claiming(1024, 768, 2, zlib_bomb(std::uint64_t{512} << 20)); },
-     " is a damaged PNG (it holds far more data than its pixels need)" + again},
+     " is a damaged PNG (it holds far more data than its pixels need)" + again, Why::too_much_data},
 };
 
 class Refusal : public testing::TestWithParam<KindCase> {};
@@ -185,7 +189,8 @@ TEST_P(Refusal, SaysWhatThePictureIsAndWhatToDo) {
   std::string path;
   const ScreenReading s = read_case(GetParam(), dir, path);
   EXPECT_FALSE(s.read);
-  EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path + GetParam().note});
+  EXPECT_EQ(s.failure.why, GetParam().why);
+  EXPECT_EQ(s.messages, std::vector<std::string>{path + GetParam().note});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, Refusal, testing::ValuesIn(refusal_cases),
@@ -211,7 +216,7 @@ TEST(Ink, PictureWithNumbersInTwoColoursIsAmbiguous) {
   EXPECT_EQ(
       s.messages,
       std::vector<std::string>{
-          "zaq: " + path +
+          path +
           " is ambiguous: every cell shows a number in 2 colours (#606060 and "
           "#f0c830), and they read differently: use the statistics screen as the game saved it"});
 }
@@ -242,9 +247,9 @@ TEST(Ink, PngWithACellPaintedOverReadsTheOthers) {
   numbers[12] = "0";  // sold wood
   EXPECT_EQ(readings_of(s), numbers);
   EXPECT_EQ(s.digits[12], 0);
-  EXPECT_EQ(s.messages, std::vector<std::string>{"zaq: " + path +
-                                                 ": no digit in 1 of the 18 cells (sold wood); "
-                                                 "check sold wood against the game"});
+  EXPECT_EQ(s.messages,
+            std::vector<std::string>{path + ": no digit in 1 of the 18 cells (sold wood); "
+                                            "check sold wood against the game"});
 }
 
 // Pixels of a colour each, as a photograph has them: a colour that happens
@@ -263,11 +268,11 @@ TEST(Ink, PictureOfNoiseShowsNoNumber) {
   write_file(path, rgb_png(1024, 768, rgb));
   const ScreenReading s = PictureReader().read(path);
   EXPECT_FALSE(s.read);
-  EXPECT_EQ(s.messages, std::vector<std::string>{
-                            "zaq: " + path +
-                            ": no number in any of the 18 cells; it is another screen or picture: "
-                            "open the statistics screen in the game and save it with the game's "
-                            "own key"});
+  EXPECT_EQ(s.messages,
+            std::vector<std::string>{
+                path + ": no number in any of the 18 cells; it is another screen or picture: "
+                       "open the statistics screen in the game and save it with the game's "
+                       "own key"});
 }
 
 // A screen whose cells' ground is of many colours, as a photograph's or a

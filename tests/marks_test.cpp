@@ -197,7 +197,7 @@ TEST(Marks, BesideMostNumbersLeaveNoGame) {
   EXPECT_FALSE(s.read);
   EXPECT_EQ(s.verdict, Verdict::damaged);
   EXPECT_EQ(s.messages, std::vector<std::string>{
-                            "zaq: p: something beside the digits that is no digit of the game's "
+                            "p: something beside the digits that is no digit of the game's "
                             "font makes the numbers of all 18 cells doubtful: keep the mouse "
                             "pointer and other windows off the numbers, and save the screenshot "
                             "again"});

@@ -66,11 +66,12 @@ TEST_P(PngBytes, BoundWhatTheDecoderHolds) {
   unsigned char head[54] = {};
   const long got = source.read_at(0, head, sizeof head);
   PngLayout png;
-  ASSERT_EQ(read_png_layout(source, head, static_cast<std::size_t>(got), png), "");
+  ASSERT_EQ(read_png_layout(source, head, static_cast<std::size_t>(got), png).why, Why::none);
   const std::int64_t worked_out = png_decoding_bytes(png);
   Decoded decoded;
   DecodeBuffers buffers;
-  ASSERT_EQ(decode_png(source, head, static_cast<std::size_t>(got), decoded, buffers, true), "");
+  ASSERT_EQ(decode_png(source, head, static_cast<std::size_t>(got), decoded, buffers, true).why,
+            Why::none);
   const auto held = static_cast<std::int64_t>(buffers.stb.peak());
   EXPECT_LE(held, worked_out);
   EXPECT_GE(held, worked_out * 2 / 3) << "worked out " << worked_out << ", held " << held;
@@ -111,10 +112,10 @@ ScreenReading read_png_bytes(const std::string& file, bool whole) {
   Decoded decoded;
   DecodeBuffers buffers;
   const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
-  const std::string problem = decode_png(source, head, 54, decoded, buffers, whole);
+  Failure problem = decode_png(source, head, 54, decoded, buffers, whole);
   ScreenReading s;
-  if (!problem.empty()) {
-    s.messages.push_back(problem);
+  if (problem.failed()) {
+    refuse(s, "p", problem);
     return s;
   }
   return read_screen(decoded, "p");
@@ -126,16 +127,18 @@ ScreenReading read_png_bytes(const std::string& file, bool whole) {
 TEST(PngLines, DataBrokenBelowTheCellsDoNotMatter) {
   const std::string png = png_file(sample_screenshot());
   const std::size_t n = data_bytes(png);
-  const std::string below = flipped(png, n - 40, 32);  // the picture's last lines
-  EXPECT_NE(read_png_bytes(below, true).messages, std::vector<std::string>{});  // broken whole
+  const std::string below = flipped(png, n - 40, 32);                    // the picture's last lines
+  EXPECT_EQ(read_png_bytes(below, true).failure.why, Why::damaged_png);  // broken whole
   const ScreenReading s = read_png_bytes(below, false);
   EXPECT_TRUE(s.read) << (s.messages.empty() ? "" : s.messages[0]);
   EXPECT_EQ(s.readings[3], 1204310);  // gathered food
   EXPECT_EQ(s.readings[17], 0);       // sold coal
 
   const std::string among = flipped(png, 2, 32);  // before the cells' lines
-  EXPECT_EQ(read_png_bytes(among, false).messages,
-            std::vector<std::string>{"is a damaged PNG (Corrupt PNG): save the screenshot again"});
+  const ScreenReading broken = read_png_bytes(among, false);
+  EXPECT_EQ(broken.failure.why, Why::damaged_png);
+  EXPECT_EQ(broken.messages, std::vector<std::string>{
+                                 "p is a damaged PNG (Corrupt PNG): save the screenshot again"});
 }
 
 // Each kind of PNG the lines are read from, its lines under no filter,
@@ -170,9 +173,9 @@ TEST(PngLines, ReadAsStbImageDecodesWhole) {
       const unsigned char* head = reinterpret_cast<const unsigned char*>(file.data());
       Decoded lines, whole;
       DecodeBuffers buffers, others;
-      ASSERT_EQ(decode_png(source, head, 54, lines, buffers), "");
+      ASSERT_EQ(decode_png(source, head, 54, lines, buffers).why, Why::none);
       std::vector<Colour> read(lines.pixels, lines.pixels + lines.lines.size() * lines.columns);
-      ASSERT_EQ(decode_png(source, head, 54, whole, others, true), "");
+      ASSERT_EQ(decode_png(source, head, 54, whole, others, true).why, Why::none);
       const std::vector<Colour> decoded(whole.pixels,
                                         whole.pixels + whole.lines.size() * whole.columns);
       EXPECT_EQ(lines.lines, whole.lines);
@@ -198,8 +201,9 @@ TEST(TrueColourBmpLines, HoldThePicturesColours) {
     MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
     Decoded d;
     DecodeBuffers buffers;
-    ASSERT_EQ(decode_bmp(source, reinterpret_cast<const unsigned char*>(file.data()), d, buffers),
-              "");
+    ASSERT_EQ(
+        decode_bmp(source, reinterpret_cast<const unsigned char*>(file.data()), d, buffers).why,
+        Why::none);
     ASSERT_FALSE(d.lines.empty());
     int differ = 0;
     for (std::size_t l = 0; l < d.lines.size(); ++l) {
@@ -229,9 +233,9 @@ std::string last_message(const ScreenReading& s) {
   return s.messages.empty() ? "" : s.messages.back();
 }
 
-const std::string corrupt = "zaq: p.png is a damaged PNG (Corrupt PNG): save the screenshot again";
+const std::string corrupt = "p.png is a damaged PNG (Corrupt PNG): save the screenshot again";
 const std::string wrong_sum =
-    "zaq: p.png is a damaged PNG (its check sums do not match its bytes): save the screenshot "
+    "p.png is a damaged PNG (its check sums do not match its bytes): save the screenshot "
     "again";
 
 // Data that break after the cells' last line leave a picture that reads as

@@ -35,7 +35,7 @@ void read_every_kind(Season& s) {
   s.read(screen, "game\t1\\.bmp", false);  // the same again
   s.read(screen, "pasted 1", false);       // the same readings, pasted
   s.read(notes, "notes.txt", true);        // passed over
-  s.enter("big.bmp", "zaq: big.bmp is\n257 MiB", false);
+  s.enter("big.bmp", "big.bmp is\n257 MiB", false);
 }
 
 TEST(KeptSeason, SameGameCountedOnce) {
@@ -66,6 +66,10 @@ TEST(KeptSeason, ComesBackFromItsText) {
   }
   EXPECT_EQ(again.sum().g, s.sum().g);
   EXPECT_EQ(again.tally().folders, true);
+  // Messages are kept as standard error shows them, as seasons kept before
+  // hold them, and come back without the "zaq: " before them.
+  EXPECT_NE(s.saved().find("\tzaq: big.bmp is"), std::string::npos);
+  EXPECT_EQ(again.games().back().screen.messages, std::vector<std::string>{"big.bmp is\n257 MiB"});
 }
 
 TEST(KeptSeason, OtherTextIsRefusedWhole) {

@@ -103,7 +103,7 @@ function zaqFiles(bridge) {
     const resolvers = [];
     const results = files.map(() => new Promise((r) => resolvers.push(r)));
     const settle = (i, got) => resolvers[i](got.pieces || got.problem ? got
-        : {problem: `zaq: cannot read ${files[i].file.name}: ${got.error}`});
+        : {problem: `cannot read ${files[i].file.name}: ${got.error}`});
     const asked = files.map((_, i) => i);
     if (workers.length) {
       // The files in turn to each worker, so that both work on the first ones.

@@ -174,9 +174,8 @@ EMSCRIPTEN_KEEPALIVE const char* zaq_refusal(const char* name, double size) {
   const auto mib = [](double bytes) {
     return std::to_string(static_cast<std::int64_t>((bytes + 1048575) / 1048576));
   };
-  return answer(std::string("zaq: ") + name + " is " + mib(size) +
-                " MiB, more than the page reads (" + mib(static_cast<double>(largest_file)) +
-                " MiB)");
+  return answer(std::string(name) + " is " + mib(size) + " MiB, more than the page reads (" +
+                mib(static_cast<double>(largest_file)) + " MiB)");
 }
 
 // What to write instead of a typed coefficient; empty when config.txt

@@ -12,8 +12,6 @@
 
 namespace {
 
-const std::string other_depths = ": save the screenshot as an 8-, 24- or 32-bit BMP, or as PNG";
-
 bool byte_mask(std::uint32_t m) {
   return m == 0xffu || m == 0xff00u || m == 0xff0000u || m == 0xff000000u;
 }
@@ -32,18 +30,18 @@ struct BmpLayout {
 
 // A BMP of another depth than 8: the uncompressed 24- and 32-bit ones are
 // decoded, and 32-bit ones with a mask of a whole byte for each colour.
-std::string check_bmp(Source& source, const unsigned char* head, BmpLayout& bmp) {
+Failure check_bmp(Source& source, const unsigned char* head, BmpLayout& bmp) {
   unsigned char h[70] = {};
   const long got = source.read_at(0, h, sizeof h);
-  if (got < 54) return "is cut short" + again;
+  if (got < 54) return {Why::cut_short, ""};
   const std::uint32_t header = le32(h + 14), compression = le32(h + 30);
   const unsigned bpp = le16(head + 28);
   if (header != 40 && header != 56 && header != 108 && header != 124)
-    return "is a BMP of a kind ZAQ does not read (a header of " + std::to_string(header) +
-           " bytes)" + other_depths;
-  if (compression == 1 || compression == 2) return "is an RLE-compressed BMP" + other_depths;
+    return {Why::other_bmp,
+            "a BMP of a kind ZAQ does not read (a header of " + std::to_string(header) + " bytes)"};
+  if (compression == 1 || compression == 2) return {Why::other_bmp, "an RLE-compressed BMP"};
   if (bpp == 1 || bpp == 4 || bpp == 16)
-    return "is a " + std::to_string(bpp) + "-bit BMP" + other_depths;
+    return {Why::other_bmp, "a " + std::to_string(bpp) + "-bit BMP"};
   bool readable = (bpp == 24 || bpp == 32) && compression == 0;
   if (bpp == 32 && compression == 3 && got >= 66) {
     const std::uint32_t r = le32(h + 54), g = le32(h + 58), b = le32(h + 62);
@@ -51,26 +49,26 @@ std::string check_bmp(Source& source, const unsigned char* head, BmpLayout& bmp)
     bmp.red = r, bmp.green = g, bmp.blue = b;
   }
   if (!readable)
-    return "is a BMP of a kind ZAQ does not read (" + std::to_string(bpp) +
-           " bits per pixel, compression " + std::to_string(compression) + ")" + other_depths;
+    return {Why::other_bmp, "a BMP of a kind ZAQ does not read (" + std::to_string(bpp) +
+                                " bits per pixel, compression " + std::to_string(compression) +
+                                ")"};
   bmp.bpp = bpp;
   bmp.width = to_int32(le32(h + 18));
   const std::int32_t signed_height = to_int32(le32(h + 22));
   bmp.bottom_up = signed_height >= 0;
   bmp.height = signed_height < 0 ? -std::int64_t{signed_height} : signed_height;
-  if (bmp.width <= 0 || bmp.height == 0) return "is a damaged BMP (it has no pixels)" + again;
-  const std::string wide = check_sides(bmp.width, bmp.height);
-  if (!wide.empty()) return wide;
+  if (bmp.width <= 0 || bmp.height == 0) return {Why::bmp_without_pixels, ""};
+  Failure wide = check_sides(bmp.width, bmp.height);
+  if (wide.failed()) return wide;
   const std::int64_t bytes = bmp.width * bmp.height * (bpp == 32 ? 4 : 3) + (std::int64_t{1} << 16);
-  const std::string large =
-      check_bytes(bmp.width, bmp.height, std::to_string(bpp) + "-bit colour", bytes);
-  if (!large.empty()) return large;
+  Failure large = check_bytes(bmp.width, bmp.height, std::to_string(bpp) + "-bit colour", bytes);
+  if (large.failed()) return large;
   // Missing pixels would read as black ones.
   bmp.line = (bmp.width * bpp + 31) / 32 * 4;
   bmp.offset = le32(h + 10);
   if (bmp.offset < bmp_headers_end(h, static_cast<std::size_t>(got)))
-    return inside_headers_words + 1;  // after the name's space
-  if (source.size() < bmp.offset + bmp.line * bmp.height) return "is cut short" + again;
+    return {Why::pixels_in_headers, ""};
+  if (source.size() < bmp.offset + bmp.line * bmp.height) return {Why::cut_short, ""};
   return {};
 }
 
@@ -107,14 +105,14 @@ bool read_bmp_window(Source& source, const BmpLayout& bmp, Decoded& picture,
 
 }  // namespace
 
-std::string decode_bmp(Source& source, const unsigned char* head, Decoded& picture,
-                       DecodeBuffers& buffers) {
+Failure decode_bmp(Source& source, const unsigned char* head, Decoded& picture,
+                   DecodeBuffers& buffers) {
   BmpLayout bmp;
-  const std::string problem = check_bmp(source, head, bmp);
-  if (!problem.empty()) return problem;
+  Failure problem = check_bmp(source, head, bmp);
+  if (problem.failed()) return problem;
   picture.width = static_cast<std::int32_t>(bmp.width);
   picture.height = static_cast<std::int32_t>(bmp.height);
   window_of(picture);
-  if (!read_bmp_window(source, bmp, picture, buffers)) return "is cut short" + again;
+  if (!read_bmp_window(source, bmp, picture, buffers)) return {Why::cut_short, ""};
   return {};
 }

@@ -7,7 +7,6 @@
 #include "picture/source.h"
 
 // Decodes the cells' window of the BMP of another depth than 8 whose first
-// bytes are head. Empty when it was decoded; otherwise why not, to follow
-// the picture's name in a message: "is a 16-bit BMP, ...".
-std::string decode_bmp(Source& source, const unsigned char* head, Decoded& picture,
-                       DecodeBuffers& buffers);
+// bytes are head; otherwise why not.
+Failure decode_bmp(Source& source, const unsigned char* head, Decoded& picture,
+                   DecodeBuffers& buffers);

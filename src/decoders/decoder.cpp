@@ -39,10 +39,6 @@ void sample(const Decoded& picture, std::int32_t x0, std::int32_t x, std::int32_
   }
 }
 
-const std::string again = ": save the screenshot again";
-// A picture made to burst when it is decoded, or one damaged as much.
-const std::string too_much_data = "is a damaged PNG (it holds far more data than its pixels need)";
-
 namespace {
 
 std::string pixels_text(std::int64_t width, std::int64_t height) {
@@ -51,19 +47,20 @@ std::string pixels_text(std::int64_t width, std::int64_t height) {
 
 }  // namespace
 
-std::string check_sides(std::int64_t width, std::int64_t height) {
+Failure check_sides(std::int64_t width, std::int64_t height) {
   if (width > largest_side || height > largest_side)
-    return "is " + pixels_text(width, height) + "; ZAQ decodes at most " +
-           std::to_string(largest_side) + " a side";
+    return {Why::too_large, pixels_text(width, height) + "; ZAQ decodes at most " +
+                                std::to_string(largest_side) + " a side"};
   return {};
 }
 
-std::string check_bytes(std::int64_t width, std::int64_t height, const std::string& kind,
-                        std::int64_t bytes) {
+Failure check_bytes(std::int64_t width, std::int64_t height, const std::string& kind,
+                    std::int64_t bytes) {
   if (bytes > decoding_limit)
-    return "is " + pixels_text(width, height) + " of " + kind + ", which take " +
-           std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB to decode; ZAQ decodes at most " +
-           std::to_string(decoding_limit >> 20) + " MiB";
+    return {Why::too_large, pixels_text(width, height) + " of " + kind + ", which take " +
+                                std::to_string((bytes + (1 << 20) - 1) >> 20) +
+                                " MiB to decode; ZAQ decodes at most " +
+                                std::to_string(decoding_limit >> 20) + " MiB"};
   return {};
 }
 
@@ -94,18 +91,18 @@ namespace {
 
 // A PNG: its chunks must hold together, and hold no more data than its
 // pixels need, which a decompression bomb does.
-std::string check_png(Source& source, const unsigned char* head, std::size_t got, PngLayout& png,
-                      std::int64_t& bytes) {
-  const std::string broken = read_png_layout(source, head, got, png);
-  if (!broken.empty()) return broken + again;
-  const std::string wide = check_sides(png.width, png.height);
-  if (!wide.empty()) return wide;
-  const std::string large =
+Failure check_png(Source& source, const unsigned char* head, std::size_t got, PngLayout& png,
+                  std::int64_t& bytes) {
+  Failure broken = read_png_layout(source, head, got, png);
+  if (broken.failed()) return broken;
+  Failure wide = check_sides(png.width, png.height);
+  if (wide.failed()) return wide;
+  Failure large =
       check_bytes(png.width, png.height, png_kind(png), bytes = png_decoding_bytes(png));
-  if (!large.empty()) return large;
+  if (large.failed()) return large;
   // Stored blocks, the largest deflate makes, add 5 bytes to each 65535.
   const std::int64_t inflated = png_inflated_bytes(png);
-  if (png.image_data > inflated + inflated / 8192 + 65536) return too_much_data + again;
+  if (png.image_data > inflated + inflated / 8192 + 65536) return {Why::too_much_data, ""};
   return {};
 }
 
@@ -116,11 +113,10 @@ std::int64_t budget_for(std::int64_t bytes) {
 }
 
 // stb_image's decoding of the whole picture, of which the window is kept.
-std::string decode_whole(Source& source, std::int64_t bytes, Decoded& picture,
-                         DecodeBuffers& buffers) {
+Failure decode_whole(Source& source, std::int64_t bytes, Decoded& picture, DecodeBuffers& buffers) {
   // stb_image checks neither the chunks' sums nor the zlib header's window.
-  const std::string unsound = check_image_data(source);
-  if (!unsound.empty()) return unsound + again;
+  Failure unsound = check_image_data(source);
+  if (unsound.failed()) return unsound;
   int w = 0, h = 0, n = 0;
   StbFailure failure = StbFailure::none;
   unsigned char* data =
@@ -128,11 +124,11 @@ std::string decode_whole(Source& source, std::int64_t bytes, Decoded& picture,
   if (!data) {
     switch (failure) {
       case StbFailure::out_of_memory:
-        return "is too large to decode in the memory there is: save the screenshot at 1024x768";
+        return {Why::no_memory, ""};
       case StbFailure::over_budget:
-        return too_much_data + again;
+        return {Why::too_much_data, ""};
       default:
-        return "is a damaged PNG (" + std::string(stb_failure()) + ")" + again;
+        return {Why::damaged_png, stb_failure()};
     }
   }
   picture.width = w;
@@ -156,22 +152,22 @@ std::string decode_whole(Source& source, std::int64_t bytes, Decoded& picture,
 
 }  // namespace
 
-std::string decode_png(Source& source, const unsigned char* head, std::size_t got, Decoded& picture,
-                       DecodeBuffers& buffers, bool whole) {
+Failure decode_png(Source& source, const unsigned char* head, std::size_t got, Decoded& picture,
+                   DecodeBuffers& buffers, bool whole) {
   PngLayout png;
   std::int64_t bytes = 0;
-  const std::string problem = check_png(source, head, got, png, bytes);
-  if (!problem.empty()) return problem;
+  Failure problem = check_png(source, head, got, png, bytes);
+  if (problem.failed()) return problem;
   if (whole || !png_lines_readable(png)) return decode_whole(source, bytes, picture, buffers);
   picture.width = static_cast<std::int32_t>(png.width);
   picture.height = static_cast<std::int32_t>(png.height);
   window_of(picture);
   Colour* pixels =
       buffers.window_pixels(picture.lines.size() * static_cast<std::size_t>(picture.columns));
-  const std::string broken =
+  Failure broken =
       png_lines(source, png, picture.lines, picture.left, picture.left + picture.columns, pixels,
                 buffers.inflater, buffers.lines);
-  if (!broken.empty()) return broken + again;
+  if (broken.failed()) return broken;
   picture.pixels = pixels;
   return {};
 }

@@ -13,6 +13,7 @@
 #include "decoders/limits.h"
 #include "decoders/stb.h"
 #include "picture/digits.h"
+#include "picture/failure.h"
 #include "picture/source.h"
 
 // A decoded picture: its size, and the colours of the lines that the cells
@@ -53,22 +54,18 @@ struct DecodeBuffers {
 };
 
 // Decodes the PNG whose first bytes are head: line by line where it can, or
-// `whole` with stb_image. Empty when it was decoded; otherwise why not, to
-// follow the picture's name in a message: "is a damaged PNG (...)".
-std::string decode_png(Source& source, const unsigned char* head, std::size_t got, Decoded& picture,
-                       DecodeBuffers& buffers, bool whole = false);
+// `whole` with stb_image; otherwise why not.
+Failure decode_png(Source& source, const unsigned char* head, std::size_t got, Decoded& picture,
+                   DecodeBuffers& buffers, bool whole = false);
 
 // ---- For the decoders ----------------------------------------------------------
 
-// After a message about a broken picture.
-extern const std::string again;
-
 // Refuses what is wider or taller than the decoder takes. Asked first: the
 // bytes of larger sides are not counted, as they may not fit in 64 bits.
-std::string check_sides(std::int64_t width, std::int64_t height);
+Failure check_sides(std::int64_t width, std::int64_t height);
 // Refuses what takes more bytes to decode than ZAQ allows.
-std::string check_bytes(std::int64_t width, std::int64_t height, const std::string& kind,
-                        std::int64_t bytes);
+Failure check_bytes(std::int64_t width, std::int64_t height, const std::string& kind,
+                    std::int64_t bytes);
 
 // The lines, from the top, that a picture of this size has its cells'
 // glyph rows on, and the columns the cells span, within the picture.

@@ -39,8 +39,6 @@ bool is_letter(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-const std::string damaged = "is a damaged PNG (";
-
 // Whether the check sum of the chunk at `at`, of `length` bytes of data,
 // holds over its type and data; read a block at a time.
 bool sum_holds(Source& source, std::int64_t at, std::int64_t length) {
@@ -59,30 +57,31 @@ bool sum_holds(Source& source, std::int64_t at, std::int64_t length) {
 
 // The chunks from the header's end on, read in large blocks: a file of tiny
 // chunks, or of zeros, takes a read for each block, not for each chunk.
-std::string walk_chunks(Source& source, PngLayout& png) {
+Failure walk_chunks(Source& source, PngLayout& png) {
   const std::int64_t size = source.size();
   unsigned char block[65536];
   std::int64_t block_at = 0, block_end = 0;  // the file's bytes held in block
   for (std::int64_t at = header_end, count = 0;; ++count) {
-    if (count == most_chunks) return damaged + "it holds more chunks than any picture does)";
-    if (at + 8 > size) return "is cut short";
+    if (count == most_chunks)
+      return {Why::damaged_png, "it holds more chunks than any picture does"};
+    if (at + 8 > size) return {Why::cut_short, ""};
     if (at < block_at || at + 8 > block_end) {
       const long n = source.read_at(at, block, sizeof block);
-      if (n < 8) return "is cut short";
+      if (n < 8) return {Why::cut_short, ""};
       block_at = at;
       block_end = at + n;
     }
     const unsigned char* chunk = block + (at - block_at);
     const std::int64_t length = be32(chunk);
     if (length > largest_length || !std::all_of(chunk + 4, chunk + 8, is_letter))
-      return damaged + "its chunks are broken)";
+      return {Why::damaged_png, "its chunks are broken"};
     if (std::memcmp(chunk + 4, "IEND", 4) == 0)
-      return png.image_data ? std::string() : damaged + "it holds no pixels)";
+      return png.image_data ? Failure{} : Failure{Why::damaged_png, "it holds no pixels"};
     if (std::memcmp(chunk + 4, "IDAT", 4) == 0) png.image_data += length;
     if (std::memcmp(chunk + 4, "PLTE", 4) == 0 && png.palette_at < 0) {
       // At most 256 colours of three bytes, as stb_image takes them too.
-      if (length > 256 * 3 || length % 3 != 0) return damaged + "its palette is broken)";
-      if (!sum_holds(source, at, length)) return png_wrong_sum;
+      if (length > 256 * 3 || length % 3 != 0) return {Why::damaged_png, "its palette is broken"};
+      if (!sum_holds(source, at, length)) return {Why::damaged_png, wrong_sums};
       png.palette_at = at + 8;
       png.palette_bytes = length;
     }
@@ -113,12 +112,12 @@ int png_channels(int colour_type) {
   }
 }
 
-std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
-                            PngLayout& png) {
-  if (got < header_end) return "is cut short";
+Failure read_png_layout(Source& source, const unsigned char* head, std::size_t got,
+                        PngLayout& png) {
+  if (got < header_end) return {Why::cut_short, ""};
   if (be32(head + 8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0)
-    return damaged + "its first chunk is not its header)";
-  if (crc32(0, head + 12, 17) != be32(head + 29)) return png_wrong_sum;
+    return {Why::damaged_png, "its first chunk is not its header"};
+  if (crc32(0, head + 12, 17) != be32(head + 29)) return {Why::damaged_png, wrong_sums};
   png.width = be32(head + 16);
   png.height = be32(head + 20);
   png.depth = head[24];
@@ -127,7 +126,7 @@ std::string read_png_layout(Source& source, const unsigned char* head, std::size
   if (png.width == 0 || png.height == 0 || png.width > largest_length ||
       png.height > largest_length || !valid_depth(png.colour_type, png.depth) || head[26] != 0 ||
       head[27] != 0 || head[28] > 1)
-    return damaged + "its header is broken)";
+    return {Why::damaged_png, "its header is broken"};
   return walk_chunks(source, png);
 }
 
@@ -158,20 +157,21 @@ std::string png_kind(const PngLayout& png) {
          (png.interlaced ? ", interlaced" : "");
 }
 
-std::string check_image_data(Source& source) {
+Failure check_image_data(Source& source) {
   unsigned char header[8], zlib[2];
   int zlib_got = 0;  // of the zlib header, which may span chunks
   for (std::int64_t at = header_end;;) {
-    if (source.read_at(at, header, 8) != 8) return "is cut short";
+    if (source.read_at(at, header, 8) != 8) return {Why::cut_short, ""};
     const std::int64_t length = be32(header);
     if (std::memcmp(header + 4, "IEND", 4) == 0) break;
     if (std::memcmp(header + 4, "IDAT", 4) == 0) {
-      if (!sum_holds(source, at, length)) return png_wrong_sum;
+      if (!sum_holds(source, at, length)) return {Why::damaged_png, wrong_sums};
       for (std::int64_t k = 0; k < length && zlib_got < 2; ++k)
         if (source.read_at(at + 8 + k, zlib + zlib_got, 1) == 1) ++zlib_got;
     }
     at += 12 + length;
   }
-  if (zlib_got < 2 || !zlib_header_sound(zlib[0], zlib[1])) return damaged + "Corrupt PNG)";
+  if (zlib_got < 2 || !zlib_header_sound(zlib[0], zlib[1]))
+    return {Why::damaged_png, "Corrupt PNG"};
   return {};
 }

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "decoders/inflate.h"
+#include "picture/failure.h"
 #include "picture/source.h"
 
-// Why a PNG whose chunks' check sums fail is not read, to follow its name.
-inline const std::string png_wrong_sum = "is a damaged PNG (its check sums do not match its bytes)";
+// What is broken in a PNG whose chunks' check sums fail.
+inline const char* const wrong_sums = "its check sums do not match its bytes";
 
 struct PngLayout {
   std::int64_t width = 0, height = 0;
@@ -26,17 +27,15 @@ struct PngLayout {
 };
 
 // Reads the header from the first `got` bytes of the file and walks its
-// chunks a block at a time, stopping at the first that cannot be right.
-// Empty when they hold together; otherwise why not, to follow the picture's
-// name: "is cut short", "is a damaged PNG (...)".
-std::string read_png_layout(Source& source, const unsigned char* head, std::size_t got,
-                            PngLayout& png);
+// chunks a block at a time, stopping at the first that cannot be right:
+// why, where they do not hold together.
+Failure read_png_layout(Source& source, const unsigned char* head, std::size_t got, PngLayout& png);
 
 // For a PNG that is decoded whole, as png_lines checks its data as they
 // come: the check sum of each data chunk, and the zlib header that starts
-// them. Empty when they hold; otherwise why not, as read_png_layout says it.
-// Asked after read_png_layout, which found the chunks to hold together.
-std::string check_image_data(Source& source);
+// them: why not, where they do not hold. Asked after read_png_layout, which
+// found the chunks to hold together.
+Failure check_image_data(Source& source);
 
 // The most bytes that stb_image holds at once to decode it. Its sides must
 // be within the decoder's first: the header's largest do not fit in 64 bits.
@@ -65,8 +64,8 @@ bool png_lines_readable(const PngLayout& png);
 // are inflated and its lines unfiltered as they come, keeping only the line
 // above, and the data after the last one needed are neither inflated nor
 // unfiltered, so that a burst of data or a break there does not matter.
-// Empty when it was decoded; otherwise why not, to follow the picture's
-// name. The inflater and the line buffers are kept from picture to picture.
-std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& lines,
-                      std::int64_t left, std::int64_t right, std::uint32_t* pixels,
-                      Inflater& inflater, std::vector<unsigned char>& buffers);
+// Why not, where it was not decoded. The inflater and the line buffers are
+// kept from picture to picture.
+Failure png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& lines,
+                  std::int64_t left, std::int64_t right, std::uint32_t* pixels, Inflater& inflater,
+                  std::vector<unsigned char>& buffers);

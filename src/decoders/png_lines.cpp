@@ -13,7 +13,9 @@
 
 namespace {
 
-const std::string damaged = "is a damaged PNG (Corrupt PNG)";
+// What stb_image says of data it cannot inflate or unfilter.
+const Failure corrupt{Why::damaged_png, "Corrupt PNG"};
+const Failure wrong_sum{Why::damaged_png, wrong_sums};
 
 // The data of the IDAT chunks, one after the other, from the source, each
 // chunk's check sum checked as its last byte is handed over: a chunk whose
@@ -182,9 +184,9 @@ bool png_lines_readable(const PngLayout& png) {
   return !png.interlaced && (png.depth == 8 || (png.depth == 16 && png.colour_type != 3));
 }
 
-std::string png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& wanted,
-                      std::int64_t left, std::int64_t right, std::uint32_t* pixels,
-                      Inflater& inflater, std::vector<unsigned char>& buffers) {
+Failure png_lines(Source& source, const PngLayout& png, const std::vector<std::int64_t>& wanted,
+                  std::int64_t left, std::int64_t right, std::uint32_t* pixels, Inflater& inflater,
+                  std::vector<unsigned char>& buffers) {
   const std::size_t width = static_cast<std::size_t>(png.width);
   const std::size_t pixel = static_cast<std::size_t>(png_channels(png.colour_type) * png.depth / 8);
   const std::size_t stride = width * pixel;
@@ -236,7 +238,7 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
   std::uint32_t palette[256] = {};
   if (png.colour_type == 3) {
     unsigned char p[256 * 3] = {};
-    if (png.palette_at < 0) return damaged;
+    if (png.palette_at < 0) return corrupt;
     source.read_at(png.palette_at, p, static_cast<std::size_t>(png.palette_bytes));
     for (int i = 0; i < 256; ++i)
       palette[i] = static_cast<std::uint32_t>(p[3 * i]) << 16 |
@@ -279,7 +281,7 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
     const unsigned char* bytes = nullptr;
     std::size_t n = 0;
     if (inflater.next(&bytes, &n) != Inflater::Status::more)
-      return data.sum_failed() ? png_wrong_sum : damaged;
+      return data.sum_failed() ? wrong_sum : corrupt;
     while (n && y < bottom) {
       if (filled == 0) {
         filter = *bytes++;
@@ -299,7 +301,7 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
         in = partial;
       }
       filled = 0;
-      if (filter > 4) return damaged;
+      if (filter > 4) return corrupt;
       if (filter <= 1) held_count = 0;  // the lines held before it are never needed
       if (held_count == most_held) unfilter_first_held();
       const std::size_t slot = slot_of(held_count);
@@ -322,5 +324,5 @@ std::string png_lines(Source& source, const PngLayout& png, const std::vector<st
   // cells end in is read to its end, so that its sum, which covers them,
   // is checked.
   data.finish();
-  return data.sum_failed() ? png_wrong_sum : std::string();
+  return data.sum_failed() ? wrong_sum : Failure{};
 }

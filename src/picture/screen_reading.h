@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "picture/cells.h"
+#include "picture/failure.h"
 #include "picture/reading.h"
 
 // What a picture is: the statistics screen, read; or, not read, a
@@ -31,11 +32,15 @@ struct CellReadings {
 };
 
 struct ScreenReading : CellReadings {
-  // Lines for standard error, "zaq: ...", in the order they are to be shown,
-  // all before the picture's results.
+  // What is said of the picture, each line named after it ("game1.bmp is
+  // cut short: ..."), in the order it is to be shown, before its results;
+  // "zaq: " goes before each where it is shown on standard error.
   std::vector<std::string> messages;
   // False when the picture cannot be read; the last message says why.
   bool read = false;
+  // Why its readers could not read it; none where they could, whatever the
+  // weighing then found it to be.
+  Failure failure;
   bool opened = true;  // false when not even its file could be opened
   Verdict verdict = Verdict::other_file;
   // Whether the screen's numbers start alike elsewhere than at their cells'
@@ -58,3 +63,6 @@ int cells_read(const ScreenReading& s);
 
 // A picture read with a cell not read or doubtful: its results may be off.
 bool unsure(const ScreenReading& s);
+
+// Refuses the picture for the failure given, its words the last message.
+void refuse(ScreenReading& s, const std::string& name, Failure failure);

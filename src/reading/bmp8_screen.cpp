@@ -14,23 +14,22 @@
 #include "picture/look.h"
 #include "reading/verdict.h"
 
-std::string fault_message(const Picture& picture, const std::string& path) {
-  const std::string zaq = "zaq: ";
+Failure fault_failure(const Picture& picture) {
   switch (picture.fault) {
     case Fault::none:
       break;
     case Fault::cannot_open:
-      return zaq + "cannot open " + path + ": " + std::strerror(picture.error);
+      return {Why::cannot_open, std::strerror(picture.error)};
     case Fault::cannot_read:
-      return zaq + "cannot read " + path + ": " + std::strerror(picture.error);
+      return {Why::cannot_read, std::strerror(picture.error)};
     case Fault::not_regular:
-      return zaq + "cannot read " + path + ": not a regular file";
+      return {Why::not_a_file, ""};
     case Fault::short_header:
-      return zaq + path + " is not an 8-bit BMP (only " + std::to_string(picture.got) +
-             (picture.got == 1 ? " byte" : " bytes") + " long)";
+      return {Why::not_8bit, "only " + std::to_string(picture.got) +
+                                 (picture.got == 1 ? " byte" : " bytes") + " long"};
     case Fault::not_8bit:
-      return zaq + path + " is not an 8-bit BMP (" + std::to_string(picture.info.bpp) +
-             (picture.info.bpp == 1 ? " bit" : " bits") + " per pixel)";
+      return {Why::not_8bit, std::to_string(picture.info.bpp) +
+                                 (picture.info.bpp == 1 ? " bit" : " bits") + " per pixel"};
   }
   return {};
 }
@@ -81,15 +80,13 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   };
   const std::uint32_t compressed = compression(picture.head, picture.got, picture.info);
   if (compressed) {
-    s.messages.push_back("zaq: " + path + " is " +
-                         (compressed <= 2 ? "an RLE-compressed" : "a compressed") +
-                         " BMP: save it uncompressed");
+    refuse(s, path, {Why::compressed_bmp, compressed <= 2 ? "an RLE-compressed" : "a compressed"});
     s.verdict = damaged_or_other(s);
     return;
   }
   // Pixels said to start inside the headers would be read from the palette.
   if (std::int64_t{picture.info.offset} < bmp_headers_end(picture.head, picture.got)) {
-    s.messages.push_back("zaq: " + path + inside_headers_words);
+    refuse(s, path, {Why::pixels_in_headers, ""});
     s.verdict = damaged_or_other(s);
     return;
   }
@@ -109,6 +106,6 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
     finish(pixels, true, path, s, true, &looks);
     return;
   }
-  s.messages.push_back("zaq: " + path + cut_short_words);
+  refuse(s, path, {Why::cut_short, ""});
   s.verdict = damaged_or_other(s);
 }

@@ -6,8 +6,8 @@
 #include "bmp8/bmp8.h"
 #include "picture/screen_reading.h"
 
-// One line for standard error, "zaq: ...", saying why the picture cannot be read.
-std::string fault_message(const Picture& picture, const std::string& path);
+// Why the picture cannot be read, as its opening found; none where it can.
+Failure fault_failure(const Picture& picture);
 
 // Reads the statistics screen of an 8-bit picture, as the game stores it:
 // in palette index 0x33 where the game's ink reads the cells, otherwise in

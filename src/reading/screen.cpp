@@ -38,13 +38,13 @@ namespace {
 // ---- What reads each kind ----------------------------------------------------
 
 // A decoded picture's screen, or why it cannot be decoded.
-void read_decoded(const std::string& problem, const Decoded& decoded, Picture& picture,
+void read_decoded(Failure problem, const Decoded& decoded, Picture& picture,
                   const std::string& path, ScreenReading& s) {
-  if (problem.empty()) {
+  if (!problem.failed()) {
     s = read_screen(decoded, path);
     return;
   }
-  s.messages.push_back("zaq: " + path + " " + problem);
+  refuse(s, path, std::move(problem));
   header_size(picture.head, picture.got, s.width, s.height);
   s.verdict = damaged_or_other(s);
 }
@@ -81,22 +81,19 @@ bool any(const unsigned char*, std::size_t) {
 struct Kind {
   bool (*is)(const unsigned char* head, std::size_t got);
   void (*read)(Picture&, const std::string&, ScreenReading&, DecodeBuffers&);
-  const char* refusal;  // after the picture's name, where nothing reads it
-  Verdict verdict;      // then
+  Why refusal;      // where nothing reads it
+  Verdict verdict;  // then
 };
 
 const Kind kinds[] = {
-    {empty, nullptr, " is empty", Verdict::other_file},
-    {is_png, read_png, nullptr, Verdict::screen},
-    {is_gif, nullptr, " is a GIF, which ZAQ does not read: save the screenshot as BMP or PNG",
-     Verdict::gif},
-    {is_jpeg, nullptr,
-     " is a JPEG, whose colours are not the game's: save the screenshot as BMP or PNG",
-     Verdict::jpeg},
-    {is_bmp8, read_bmp8, nullptr, Verdict::screen},
-    {short_bmp, nullptr, cut_short_words, Verdict::damaged},
-    {is_bmp, read_bmp, nullptr, Verdict::screen},
-    {any, nullptr, " is not a BMP or PNG picture", Verdict::other_file},
+    {empty, nullptr, Why::empty, Verdict::other_file},
+    {is_png, read_png, Why::none, Verdict::screen},
+    {is_gif, nullptr, Why::gif, Verdict::gif},
+    {is_jpeg, nullptr, Why::jpeg, Verdict::jpeg},
+    {is_bmp8, read_bmp8, Why::none, Verdict::screen},
+    {short_bmp, nullptr, Why::cut_short, Verdict::damaged},
+    {is_bmp, read_bmp, Why::none, Verdict::screen},
+    {any, nullptr, Why::not_a_picture, Verdict::other_file},
 };
 
 // A file named as a picture is one, as far as its name tells: one that
@@ -111,7 +108,7 @@ ScreenReading read_picture(Picture& picture, const std::string& path, DecodeBuff
   if (picture.fault == Fault::cannot_open || picture.fault == Fault::cannot_read ||
       picture.fault == Fault::not_regular) {
     s.opened = picture.fault != Fault::cannot_open;
-    s.messages.push_back(fault_message(picture, path));
+    refuse(s, path, fault_failure(picture));
     s.verdict = named_as_picture(path) ? Verdict::damaged : Verdict::other_file;
     return s;
   }
@@ -120,7 +117,7 @@ ScreenReading read_picture(Picture& picture, const std::string& path, DecodeBuff
     if (kind.read) {
       kind.read(picture, path, s, buffers);
     } else {
-      s.messages.push_back("zaq: " + path + kind.refusal);
+      refuse(s, path, {kind.refusal, ""});
       s.verdict = kind.verdict;
       if (picture.got == 0 && named_as_picture(path)) s.verdict = Verdict::damaged;
     }

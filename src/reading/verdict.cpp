@@ -30,7 +30,7 @@ bool is_small(const ScreenReading& s) {
 }
 
 std::string small_warning(const ScreenReading& s, const std::string& path) {
-  return "zaq: " + path + " is " + size_text(s.width, s.height) + " pixels, smaller than the " +
+  return path + " is " + size_text(s.width, s.height) + " pixels, smaller than the " +
          size_text(screen_width, screen_height) + " statistics screen; its numbers may be misread";
 }
 
@@ -44,9 +44,9 @@ std::string no_digit_warning(const ScreenReading& s, const std::string& path) {
     empty += (count++ ? ", " : "") + std::string(cells[i].what);
   }
   if (count == 0) return {};
-  return "zaq: " + path + ": no digit in " + std::to_string(count) + " of the " +
-         std::to_string(cell_count) + " cells (" + empty + "); check " +
-         (count == 1 ? empty : "those numbers") + " against the game";
+  return path + ": no digit in " + std::to_string(count) + " of the " + std::to_string(cell_count) +
+         " cells (" + empty + "); check " + (count == 1 ? empty : "those numbers") +
+         " against the game";
 }
 
 std::string times(std::int64_t k) {
@@ -70,12 +70,11 @@ std::string advice(const ScreenReading& s) {
 }
 
 std::string no_number(const ScreenReading& s, const std::string& path) {
-  return "zaq: " + path + ": no number in any of the " + std::to_string(cell_count) + " cells" +
-         advice(s);
+  return path + ": no number in any of the " + std::to_string(cell_count) + " cells" + advice(s);
 }
 
 std::string not_a_screen(const ScreenReading& s, const std::string& path, int read) {
-  return "zaq: " + path +
+  return path +
          " shows no numbers of the game's statistics screen: a number of the game's font in "
          "only " +
          std::to_string(read) + " of the " + std::to_string(cell_count) + " cells" + advice(s);
@@ -85,8 +84,7 @@ std::string not_a_screen(const ScreenReading& s, const std::string& path, int re
 // enough: the rest are covered, painted out, or cut off.
 std::string partly(const ScreenReading& s, const std::string& path, int read) {
   const bool game_size = s.width == game_width && s.height == game_height;
-  return "zaq: " + path +
-         ": the statistics screen, partly read: a number of the game's font in only " +
+  return path + ": the statistics screen, partly read: a number of the game's font in only " +
          std::to_string(read) + " of the " + std::to_string(cell_count) + " cells" +
          (game_size ? "; something covers the others or paints them out: save the screenshot "
                       "again with nothing over the numbers"
@@ -97,7 +95,7 @@ std::string partly(const ScreenReading& s, const std::string& path, int read) {
 // explain: no number the game's font shows.
 std::string no_sound_number(const ScreenReading& s, const std::string& path, int doubted) {
   const bool game_size = s.width == game_width && s.height == game_height;
-  return "zaq: " + path + " shows no numbers of the game's statistics screen: the digits in " +
+  return path + " shows no numbers of the game's statistics screen: the digits in " +
          (doubted == cell_count
               ? "all " + std::to_string(cell_count)
               : std::to_string(doubted) + " of the " + std::to_string(cell_count)) +
@@ -109,7 +107,7 @@ std::string no_sound_number(const ScreenReading& s, const std::string& path, int
 
 // Numbers in most cells, but too many of them with something beside them.
 std::string doubted_numbers(const std::string& path, int doubted) {
-  return "zaq: " + path +
+  return path +
          ": something beside the digits that is no digit of the game's font makes the numbers "
          "of " +
          (doubted == cell_count
@@ -122,7 +120,7 @@ std::string doubted_numbers(const std::string& path, int doubted) {
 // Numbers that all start elsewhere than where the game draws them.
 std::string misplaced(const ScreenReading& s, const std::string& path) {
   const bool game_size = s.width == game_width && s.height == game_height;
-  return "zaq: " + path +
+  return path +
          ": the numbers do not start where the game draws them, at their cells' first column: "
          "the screenshot was cut or padded at its side" +
          (game_size ? "; save it again with the game's own key" : advice(s));
@@ -139,7 +137,7 @@ std::string doubtful_warning(const ScreenReading& s, const std::string& path) {
             std::to_string(s.readings[i]) + "?";
   }
   if (count == 0) return {};
-  return "zaq: " + path + ": ink beside the digits that is no digit of the game's font in " +
+  return path + ": ink beside the digits that is no digit of the game's font in " +
          std::to_string(count) + " of the " + std::to_string(cell_count) + " cells (" + list +
          "); check " + (count == 1 ? "that number" : "those numbers") + " against the picture";
 }
@@ -177,8 +175,8 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
       inks.cells == cell_count
           ? "every cell shows"
           : std::to_string(inks.cells) + " of the " + std::to_string(cell_count) + " cells show";
-  return "zaq: " + path + " is ambiguous: " + where + " a number in " +
-         std::to_string(inks.found.size()) + " colours (" + list +
+  return path + " is ambiguous: " + where + " a number in " + std::to_string(inks.found.size()) +
+         " colours (" + list +
          "), and they read differently: use the statistics screen as the game saved it";
 }
 
@@ -212,7 +210,7 @@ bool finish(const std::function<CellPixels()>& sample, bool palette, const std::
       if (palette) {
         char game[8];
         std::snprintf(game, sizeof game, "0x%02x", game_ink);
-        found_in = "zaq: " + path + ": the digits are in " + colour_name(inks.found.front(), true) +
+        found_in = path + ": the digits are in " + colour_name(inks.found.front(), true) +
                    ", not the game's " + game + ", and were read in it";
       }
     }

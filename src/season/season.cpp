@@ -184,7 +184,8 @@ std::string Season::saved() const {
            std::to_string(static_cast<int>(s.verdict)) + "\t" + std::to_string(s.width) + " " +
            std::to_string(s.height) + "\t" + numbers(s.readings) + "\t" + numbers(s.digits) + "\t" +
            numbers(s.doubtful);
-    for (const std::string& m : s.messages) out += "\t" + escaped(m);
+    // Each message as standard error shows it, as seasons were kept before.
+    for (const std::string& m : s.messages) out += "\t" + escaped("zaq: " + m);
     out += "\n";
   }
   return out;
@@ -226,7 +227,9 @@ bool game_from(const std::string& line, Game& g) {
   for (std::size_t i = 8; i < fields.size(); ++i) {
     std::string message;
     if (!unescaped(fields[i], message)) return false;
-    s.messages.push_back(message);
+    const std::string shown = "zaq: ";
+    s.messages.push_back(message.compare(0, shown.size(), shown) == 0 ? message.substr(shown.size())
+                                                                      : message);
   }
   return true;
 }

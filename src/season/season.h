@@ -31,7 +31,8 @@ class Season {
   Game read(const std::string& path, const std::string& name, bool in_folder);
   // The same from a source of the picture's bytes, called `name`.
   Game read(Source& source, const std::string& name, bool in_folder);
-  // A file that could not be read at all, with why: a damaged picture.
+  // A file that could not be read at all, with why ("cannot read x.bmp: ..."): a
+  // damaged picture.
   Game enter(const std::string& name, const std::string& message, bool in_folder);
   // A folder was read: the count lines are said.
   void folder_read();

@@ -83,7 +83,10 @@ std::string game_json(const Game& game) {
   out += ",\"repeats\":";
   put_json(out, game.repeats);
   out += ",\"messages\":";
-  put_json(out, s.messages);
+  // As standard error shows them.
+  std::vector<std::string> shown;
+  for (const std::string& m : s.messages) shown.push_back("zaq: " + m);
+  put_json(out, shown);
   out += s.read ? ",\"read\":true," : ",\"read\":false,";
   put_results(out, game);
   out += ",\"width\":";

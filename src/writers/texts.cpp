@@ -159,7 +159,7 @@ std::string message_field(const ScreenReading& screen) {
   // An unsure game's results stand, and are marked.
   std::string message = unsure(screen) ? "unsure" : "";
   for (const std::string& m : screen.messages) {
-    message += (message.empty() ? "" : "; ") + (m.compare(0, 5, "zaq: ") == 0 ? m.substr(5) : m);
+    message += (message.empty() ? "" : "; ") + m;
   }
   return message;
 }
