@@ -178,6 +178,145 @@ bool unfilter(int filter, const unsigned char* in, const unsigned char* above, u
   }
 }
 
+// The lines held as they are inflated, at most `most` of them, until one
+// that the cells need comes, and then unfiltered from the last one filtered
+// without the line above it (None, Sub): a picture saved with a filter
+// chosen for each line has one such every few lines, and the lines above it
+// are then never unfiltered. Each byte depends on bytes left of it and above
+// it alone, whatever the filter: a line is unfiltered only as far as the
+// cells' last column, its first `used` bytes.
+class HeldLines {
+ public:
+  HeldLines(std::vector<unsigned char>& buffers, std::size_t stride, std::size_t used,
+            std::size_t pixel)
+      : used_(used),
+        pixel_(pixel),
+        most_(std::clamp<std::size_t>(room / std::max<std::size_t>(used, 1), 1, most_lines)) {
+    // The line being gathered where the inflater hands it over in parts, a
+    // line of zeros above the first, two lines unfiltered in turn, and the
+    // lines held.
+    buffers.resize(4 * (stride + 1) + most_ * used);
+    partial_ = buffers.data();
+    unsigned char* const zeros = partial_ + stride + 1;
+    raw_[0] = zeros + stride + 1;
+    raw_[1] = zeros + 2 * (stride + 1);
+    held_ = raw_[1] + stride + 1;
+    std::fill(zeros, zeros + stride, 0);
+    above_ = zeros;
+  }
+
+  // Where a line that the inflater hands over in parts is gathered.
+  unsigned char* partial() const { return partial_; }
+
+  // A line held stands where the inflater handed it over until the next
+  // call, and then in its place among the held lines: one dropped before is
+  // never copied. Asked before each call.
+  void settle() {
+    for (std::size_t k = 0; k < count_; ++k) {
+      unsigned char* const place = held_ + slot(k) * used_;
+      if (at_[slot(k)] != place) std::memcpy(place, at_[slot(k)], used_);
+      at_[slot(k)] = place;
+    }
+  }
+
+  // Holds the next line, filtered with `filter`, from `in`.
+  void hold(const unsigned char* in, int filter) {
+    if (filter <= 1) count_ = 0;  // the lines held before it are never needed
+    if (count_ == most_) unfilter_first();
+    const std::size_t k = slot(count_);
+    at_[k] = in;
+    if (in == partial_) {  // where the next line is gathered
+      std::memcpy(held_ + k * used_, in, used_);
+      at_[k] = held_ + k * used_;
+    }
+    filter_[k] = filter;
+    ++count_;
+  }
+
+  // Unfilters every line held; the last one, unfiltered.
+  const unsigned char* unfilter_all() {
+    while (count_) unfilter_first();
+    return above_;
+  }
+
+ private:
+  static constexpr std::size_t room = 256 * 1024, most_lines = 64;
+
+  std::size_t slot(std::size_t k) const { return (first_ + k) % most_; }
+
+  void unfilter_first() {
+    const unsigned char* in = at_[first_];
+    unsigned char* const line = raw_[turn_];
+    turn_ ^= 1;
+    if (filter_[first_] == 0)
+      std::memcpy(line, in, used_);
+    else
+      unfilter(filter_[first_], in, above_, line, used_, pixel_);
+    above_ = line;
+    first_ = (first_ + 1) % most_;
+    --count_;
+  }
+
+  const std::size_t used_, pixel_, most_;
+  unsigned char* partial_;
+  unsigned char* raw_[2];
+  unsigned char* held_;
+  const unsigned char* above_;  // the line unfiltered last
+  int turn_ = 0;
+  int filter_[most_lines];
+  const unsigned char* at_[most_lines];
+  std::size_t first_ = 0, count_ = 0;
+};
+
+// A line's colours, from its unfiltered bytes, in the columns [left, right):
+// a loop for each kind, as this runs for every pixel kept.
+class LineColours {
+ public:
+  LineColours(const PngLayout& png, std::int64_t left, std::int64_t right, std::size_t pixel)
+      : type_(png.colour_type),
+        from_(static_cast<std::size_t>(left) * pixel),
+        pixel_(pixel),
+        step_(png.depth == 16 ? 2 : 1),  // the high byte of 16 bits
+        columns_(static_cast<std::size_t>(std::max<std::int64_t>(right - left, 0))) {}
+
+  std::size_t columns() const { return columns_; }
+
+  // A palette's colours, from where the layout found them; false where it
+  // found none.
+  bool read_palette(Source& source, const PngLayout& png) {
+    unsigned char p[256 * 3] = {};
+    if (png.palette_at < 0) return false;
+    source.read_at(png.palette_at, p, static_cast<std::size_t>(png.palette_bytes));
+    for (int i = 0; i < 256; ++i)
+      palette_[i] = static_cast<std::uint32_t>(p[3 * i]) << 16 |
+                    static_cast<std::uint32_t>(p[3 * i + 1]) << 8 | p[3 * i + 2];
+    return true;
+  }
+
+  void keep(const unsigned char* line, std::uint32_t* out) const {
+    const unsigned char* p = line + from_;
+    switch (type_) {
+      case 2:
+      case 6:
+        for (std::size_t c = 0; c < columns_; ++c, p += pixel_)
+          out[c] = static_cast<std::uint32_t>(p[0]) << 16 |
+                   static_cast<std::uint32_t>(p[step_]) << 8 | p[2 * step_];
+        break;
+      case 3:
+        for (std::size_t c = 0; c < columns_; ++c) out[c] = palette_[p[c]];
+        break;
+      default:  // grey, and grey with alpha
+        for (std::size_t c = 0; c < columns_; ++c, p += pixel_)
+          out[c] = static_cast<std::uint32_t>(p[0]) * 0x010101u;
+    }
+  }
+
+ private:
+  const int type_;
+  const std::size_t from_, pixel_, step_, columns_;
+  std::uint32_t palette_[256] = {};
+};
+
 }  // namespace
 
 bool png_lines_readable(const PngLayout& png) {
@@ -191,93 +330,20 @@ Failure png_lines(Source& source, const PngLayout& png, const std::vector<std::i
   const std::size_t pixel = static_cast<std::size_t>(png_channels(png.colour_type) * png.depth / 8);
   const std::size_t stride = width * pixel;
   const std::int64_t bottom = wanted.empty() ? 0 : wanted.back() + 1;
-  std::size_t next_wanted = 0;
-  // Each byte depends on bytes left of it and above it alone, whatever the
-  // filter: a line is unfiltered as far as the cells' last column.
-  const std::size_t used =
-      std::min(stride, static_cast<std::size_t>(std::max<std::int64_t>(right, 0)) * pixel);
-  // Lines are held as inflated, at most `most_held` of them, until one that
-  // the cells need comes, and then unfiltered from the last one filtered
-  // without the line above it (None, Sub): a picture saved with a filter
-  // chosen for each line has one such every few lines, and the lines above
-  // it are then never unfiltered.
-  constexpr std::size_t held_room = 256 * 1024, held_lines = 64;
-  const std::size_t most_held =
-      std::clamp<std::size_t>(held_room / std::max<std::size_t>(used, 1), 1, held_lines);
-  // The line being gathered where the inflater hands it over in parts, a
-  // line of zeros above the first, two lines unfiltered in turn, and the
-  // lines held.
-  buffers.resize(4 * (stride + 1) + most_held * used);
-  unsigned char* const partial = buffers.data();
-  unsigned char* const zeros = partial + stride + 1;
-  unsigned char* raw[2] = {zeros + stride + 1, zeros + 2 * (stride + 1)};
-  unsigned char* const held = raw[1] + stride + 1;
-  std::fill(zeros, zeros + stride, 0);
-  const unsigned char* above = zeros;
-  int turn = 0;
-  // A line held stands where the inflater handed it over until the next
-  // call, and then in its place among the held lines: one dropped before
-  // is never copied.
-  int held_filter[held_lines];
-  const unsigned char* held_at[held_lines];
-  std::size_t first_held = 0, held_count = 0;
-  const auto slot_of = [&](std::size_t k) { return (first_held + k) % most_held; };
-  const auto unfilter_first_held = [&] {
-    const unsigned char* in = held_at[first_held];
-    unsigned char* const line = raw[turn];
-    turn ^= 1;
-    if (held_filter[first_held] == 0)
-      std::memcpy(line, in, used);
-    else
-      unfilter(held_filter[first_held], in, above, line, used, pixel);
-    above = line;
-    first_held = (first_held + 1) % most_held;
-    --held_count;
-  };
-
-  std::uint32_t palette[256] = {};
-  if (png.colour_type == 3) {
-    unsigned char p[256 * 3] = {};
-    if (png.palette_at < 0) return corrupt;
-    source.read_at(png.palette_at, p, static_cast<std::size_t>(png.palette_bytes));
-    for (int i = 0; i < 256; ++i)
-      palette[i] = static_cast<std::uint32_t>(p[3 * i]) << 16 |
-                   static_cast<std::uint32_t>(p[3 * i + 1]) << 8 | p[3 * i + 2];
-  }
-  const std::size_t columns = static_cast<std::size_t>(std::max<std::int64_t>(right - left, 0));
-  const std::size_t step = png.depth == 16 ? 2 : 1;  // the high byte of 16 bits
-
-  // A line's colours, from its unfiltered bytes: a loop for each kind, as
-  // this runs for every pixel kept.
-  const auto keep = [&](const unsigned char* line, std::uint32_t* out) {
-    const unsigned char* p = line + static_cast<std::size_t>(left) * pixel;
-    switch (png.colour_type) {
-      case 2:
-      case 6:
-        for (std::size_t c = 0; c < columns; ++c, p += pixel)
-          out[c] = static_cast<std::uint32_t>(p[0]) << 16 |
-                   static_cast<std::uint32_t>(p[step]) << 8 | p[2 * step];
-        break;
-      case 3:
-        for (std::size_t c = 0; c < columns; ++c) out[c] = palette[p[c]];
-        break;
-      default:  // grey, and grey with alpha
-        for (std::size_t c = 0; c < columns; ++c, p += pixel)
-          out[c] = static_cast<std::uint32_t>(p[0]) * 0x010101u;
-    }
-  };
-
+  LineColours colours(png, left, right, pixel);
+  if (png.colour_type == 3 && !colours.read_palette(source, png)) return corrupt;
+  HeldLines lines(
+      buffers, stride,
+      std::min(stride, static_cast<std::size_t>(std::max<std::int64_t>(right, 0)) * pixel), pixel);
+  unsigned char* const partial = lines.partial();
   ImageData data(source, 33);  // the chunks after the signature and the header
   inflater.start(data);
   std::size_t filled = 0;  // bytes of the current line, its filter first
+  std::size_t next_wanted = 0;
   int filter = 0;
   std::int64_t y = 0;
   while (y < bottom) {
-    for (std::size_t k = 0; k < held_count; ++k) {
-      unsigned char* const place = held + slot_of(k) * used;
-      if (held_at[slot_of(k)] != place) std::memcpy(place, held_at[slot_of(k)], used);
-      held_at[slot_of(k)] = place;
-    }
+    lines.settle();
     const unsigned char* bytes = nullptr;
     std::size_t n = 0;
     if (inflater.next(&bytes, &n) != Inflater::Status::more)
@@ -302,20 +368,9 @@ Failure png_lines(Source& source, const PngLayout& png, const std::vector<std::i
       }
       filled = 0;
       if (filter > 4) return corrupt;
-      if (filter <= 1) held_count = 0;  // the lines held before it are never needed
-      if (held_count == most_held) unfilter_first_held();
-      const std::size_t slot = slot_of(held_count);
-      held_at[slot] = in;
-      if (in == partial) {  // where the next line is gathered
-        std::memcpy(held + slot * used, in, used);
-        held_at[slot] = held + slot * used;
-      }
-      held_filter[slot] = filter;
-      ++held_count;
-      if (next_wanted < wanted.size() && wanted[next_wanted] == y) {
-        while (held_count) unfilter_first_held();
-        keep(above, pixels + next_wanted++ * columns);
-      }
+      lines.hold(in, filter);
+      if (next_wanted < wanted.size() && wanted[next_wanted] == y)
+        colours.keep(lines.unfilter_all(), pixels + next_wanted++ * colours.columns());
       ++y;
     }
   }

@@ -97,13 +97,14 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   CellLooks looks;
   if (!short_as_stored) {
     draw_cells(picture, s, looks);
-    if (finish(pixels, true, path, s, !may_flip, &looks)) return;
+    const Weighing stored = weigh(pixels, true, path, s, &looks);
+    if (settled(stored, s) || !may_flip) return conclude(stored, path, s);
   }
   if (may_flip) {
     picture.flipped = s.height;
     s.bottom_up = true;
     draw_cells(picture, s, looks);
-    finish(pixels, true, path, s, true, &looks);
+    finish(pixels, true, path, s, &looks);
     return;
   }
   refuse(s, path, {Why::cut_short, ""});

@@ -180,86 +180,112 @@ std::string ambiguous(const Inks& inks, bool palette, const std::string& path) {
          "), and they read differently: use the statistics screen as the game saved it";
 }
 
+// The colour the cells are read in: the game's ink (no_colour for a decoded
+// picture, which has none), or the colour whose digits read more cells,
+// their readings then taken; none where none reads enough. Where colours
+// read the cells differently, the weighing says so and reads nothing.
+Colour find_ink(const std::function<const CellPixels&()>& pixels, bool palette,
+                const std::string& path, ScreenReading& s, Weighing& w) {
+  const int in_game_ink = cells_read(s);
+  w.best = in_game_ink;
+  Colour read_in = palette ? game_ink : no_colour;
+  if (in_game_ink == cell_count) return read_in;
+  const Inks inks = find_inks(pixels(), palette ? game_ink : no_colour,
+                              std::max(screen_cells, in_game_ink + 1));
+  if (!inks.agree) {
+    w.ambiguity = ambiguous(inks, palette, path);
+    return no_colour;
+  }
+  // Another colour may read a cell or two by chance, as a photograph's do.
+  if (inks.best >= partly_read) w.best = std::max(w.best, inks.best);
+  if (inks.found.empty()) return read_in;
+  static_cast<CellReadings&>(s) = inks.read;
+  if (palette) {
+    char game[8];
+    std::snprintf(game, sizeof game, "0x%02x", game_ink);
+    w.found_in = path + ": the digits are in " + colour_name(inks.found.front(), true) +
+                 ", not the game's " + game + ", and were read in it";
+  }
+  return inks.found.front();
+}
+
+// Too few cells read: what the picture is, and why it is not read.
+void refuse_unread(const Weighing& w, const std::string& path, int doubted, ScreenReading& s) {
+  if (w.read_by_columns >= screen_cells && s.misplaced) {
+    s.messages.push_back(misplaced(s, path));
+    s.verdict = damaged_or_other(s);
+  } else if (w.read_by_columns >= screen_cells) {
+    // The screen's numbers are there, and too many have something beside
+    // them that their shapes do not explain.
+    s.messages.push_back(doubted_numbers(path, doubted));
+    s.verdict = damaged_or_other(s);
+  } else if (w.best >= partly_read) {
+    s.verdict = damaged_or_other(s);
+    s.messages.push_back(s.verdict == Verdict::damaged ? partly(s, path, w.best)
+                                                       : not_a_screen(s, path, w.best));
+  } else {
+    s.messages.push_back(w.best > 0  ? not_a_screen(s, path, w.best)
+                         : doubted   ? no_sound_number(s, path, doubted)
+                                     : no_number(s, path));
+    s.verdict = Verdict::other_picture;
+  }
+}
+
 }  // namespace
 
-bool finish(const std::function<CellPixels()>& sample, bool palette, const std::string& path,
-            ScreenReading& s, bool last, const CellLooks* looks) {
+Weighing weigh(const std::function<CellPixels()>& sample, bool palette, const std::string& path,
+                ScreenReading& s, const CellLooks* looks) {
   CellPixels sampled;
   const auto pixels = [&]() -> const CellPixels& {
     if (sampled.empty()) sampled = sample();
     return sampled;
   };
-  const int in_game_ink = cells_read(s);
-  int best = in_game_ink;  // the most cells any colour reads
-  std::string found_in;
-  Colour read_in = palette ? game_ink : no_colour;
-  if (in_game_ink < cell_count) {
-    const Inks inks = find_inks(pixels(), palette ? game_ink : no_colour,
-                                std::max(screen_cells, in_game_ink + 1));
-    if (!inks.agree) {
-      if (is_small(s)) s.messages.push_back(small_warning(s, path));
-      s.messages.push_back(ambiguous(inks, palette, path));
-      s.verdict = damaged_or_other(s);
-      return true;
-    }
-    // Another colour may read a cell or two by chance, as a photograph's do.
-    if (inks.best >= partly_read) best = std::max(best, inks.best);
-    if (!inks.found.empty()) {
-      read_in = inks.found.front();
-      static_cast<CellReadings&>(s) = inks.read;
-      if (palette) {
-        char game[8];
-        std::snprintf(game, sizeof game, "0x%02x", game_ink);
-        found_in = path + ": the digits are in " + colour_name(inks.found.front(), true) +
-                   ", not the game's " + game + ", and were read in it";
-      }
-    }
+  Weighing w;
+  const Colour read_in = find_ink(pixels, palette, path, s, w);
+  w.read_by_columns = cells_read(s);
+  if (!w.ambiguity.empty() || read_in == no_colour) return w;
+  if (looks && read_in == game_ink) {
+    weigh_evidence(*looks, read_in, s, pixels);
+    return w;
   }
-  const int read_by_columns = cells_read(s);
-  if (read_in != no_colour) {
-    if (looks && read_in == game_ink) {
-      weigh_evidence(*looks, read_in, s, pixels);
-    } else {
-      CellLooks seen(cell_count);
-      for (int i = 0; i < cell_count; ++i) {
-        if (s.digits[i] == 0) continue;
-        const int w = std::clamp(cells[i].columns.y - cells[i].columns.y0, 0, grid_size);
-        look_at(pixels()[static_cast<std::size_t>(i)].at, w, read_in,
-                seen[static_cast<std::size_t>(i)]);
-      }
-      weigh_evidence(seen, read_in, s, pixels);
-    }
+  CellLooks seen(cell_count);
+  for (int i = 0; i < cell_count; ++i) {
+    if (s.digits[i] == 0) continue;
+    const int width = std::clamp(cells[i].columns.y - cells[i].columns.y0, 0, grid_size);
+    look_at(pixels()[static_cast<std::size_t>(i)].at, width, read_in,
+            seen[static_cast<std::size_t>(i)]);
+  }
+  weigh_evidence(seen, read_in, s, pixels);
+  return w;
+}
+
+bool settled(const Weighing& w, const ScreenReading& s) {
+  return !w.ambiguity.empty() || cells_read(s) >= screen_cells;
+}
+
+void conclude(const Weighing& w, const std::string& path, ScreenReading& s) {
+  if (!w.ambiguity.empty()) {
+    if (is_small(s)) s.messages.push_back(small_warning(s, path));
+    s.messages.push_back(w.ambiguity);
+    s.verdict = damaged_or_other(s);
+    return;
   }
   const int read = cells_read(s), doubted = cells_with_digits(s) - read;
   if (read < screen_cells) {
-    if (!last) return false;
-    if (read_by_columns >= screen_cells && s.misplaced) {
-      s.messages.push_back(misplaced(s, path));
-      s.verdict = damaged_or_other(s);
-    } else if (read_by_columns >= screen_cells) {
-      // The screen's numbers are there, and too many have something beside
-      // them that their shapes do not explain.
-      s.messages.push_back(doubted_numbers(path, doubted));
-      s.verdict = damaged_or_other(s);
-    } else if (best >= partly_read) {
-      s.verdict = damaged_or_other(s);
-      s.messages.push_back(s.verdict == Verdict::damaged ? partly(s, path, best)
-                                                         : not_a_screen(s, path, best));
-    } else {
-      s.messages.push_back(best > 0  ? not_a_screen(s, path, best)
-                           : doubted ? no_sound_number(s, path, doubted)
-                                     : no_number(s, path));
-      s.verdict = Verdict::other_picture;
-    }
-    return true;
+    refuse_unread(w, path, doubted, s);
+    return;
   }
   const bool small = is_small(s);
   if (small) s.messages.push_back(small_warning(s, path));
-  if (!found_in.empty()) s.messages.push_back(found_in);
+  if (!w.found_in.empty()) s.messages.push_back(w.found_in);
   if (!small && cells_with_digits(s) < cell_count) s.messages.push_back(no_digit_warning(s, path));
   const std::string doubt = doubtful_warning(s, path);
   if (!doubt.empty()) s.messages.push_back(doubt);
   s.read = true;
   s.verdict = Verdict::screen;
-  return true;
+}
+
+void finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
+            ScreenReading& s, const CellLooks* looks) {
+  conclude(weigh(pixels, palette, path, s, looks), path, s);
 }

@@ -17,13 +17,29 @@
 // another picture.
 Verdict damaged_or_other(const ScreenReading& s);
 
-// Says what was read in the cells, in the game's ink or in the colour whose
-// digits read more cells (`pixels` gives them, when they are asked for; a
-// palette's when `palette`), or why nothing was; `path` names the picture.
-// `looks`, when given, are the cells as read in the game's ink. False, with
-// nothing said, when too few cells are read and `last` is false: the
-// picture may still be read another way.
 struct CellLook;
 using CellLooks = std::vector<CellLook>;
-bool finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
-            ScreenReading& s, bool last = true, const CellLooks* looks = nullptr);
+
+// What weighing the cells found, beside their readings, for the verdict.
+struct Weighing {
+  int best = 0;             // the most cells any colour reads
+  int read_by_columns = 0;  // read by their columns' codes, before the weighing
+  std::string found_in;     // the colour the digits were found in, where not the game's
+  std::string ambiguity;    // where colours read the cells differently
+};
+
+// Weighs what was read in the cells, in the game's ink or in the colour
+// whose digits read more cells (`pixels` gives them, when they are asked
+// for; a palette's when `palette`); `path` names the picture. `looks`, when
+// given, are the cells as read in the game's ink.
+Weighing weigh(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
+               ScreenReading& s, const CellLooks* looks = nullptr);
+// Whether the weighing settles what the picture is, or it may still be read
+// another way: it shows colours that disagree, or enough cells are read.
+bool settled(const Weighing& w, const ScreenReading& s);
+// Says what the picture is, and what was read, or why nothing was.
+void conclude(const Weighing& w, const std::string& path, ScreenReading& s);
+
+// Weighs, and concludes.
+void finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
+            ScreenReading& s, const CellLooks* looks = nullptr);
