@@ -72,6 +72,45 @@ struct Command {
   std::string problem;  // what is wrong
 };
 
+// The problem with the workbook's name given after --xlsx; empty when there
+// is none.
+std::string workbook_problem(const std::string& name) {
+  // Most likely the workbook's name was forgotten, and this is the first
+  // picture: it must never be written over.
+  if (!workbook_name(name))
+    return printable(name) +
+           " is not the name of a workbook: after --xlsx comes the file to write, ending in "
+           ".xlsx, as in zaq --xlsx season.xlsx PICTURE...";
+  // It would stand for files there already, one of which it would replace.
+  if (is_pattern(name))
+    return printable(name) +
+           " is a wildcard: after --xlsx comes the one file to write, as in zaq --xlsx "
+           "season.xlsx PICTURE...";
+  return {};
+}
+
+// The problem with the outputs chosen: more than one, or one with nothing
+// to write; empty when there is none.
+std::string outputs_problem(const Command& command) {
+  const char* const chosen[] = {command.summary ? "--summary" : nullptr,
+                                command.csv ? "--csv" : nullptr,
+                                command.xlsx.empty() ? nullptr : "--xlsx"};
+  std::vector<std::string> outputs;
+  for (const char* option : chosen)
+    if (option) outputs.push_back(option);
+  if (outputs.size() >= 2) return outputs[0] + " and " + outputs[1] + " write one or the other";
+  if (!outputs.empty() && command.pictures.empty())
+    return outputs[0] + " needs at least one picture";
+  return {};
+}
+
+Command wrong_command(std::string problem) {
+  Command command;
+  command.what = Command::wrong;
+  command.problem = std::move(problem);
+  return command;
+}
+
 Command read_command(const std::vector<std::string>& args) {
   Command command;
   bool options = true;
@@ -90,52 +129,20 @@ Command read_command(const std::vector<std::string>& args) {
     } else if (options && (arg == "-s" || arg == "--summary")) {
       command.summary = true;
     } else if (options && arg == "--xlsx") {
-      if (++i == args.size() || args[i].empty()) {
-        command.what = Command::wrong;
-        command.problem = "--xlsx needs the name of the workbook to write";
-        return command;
-      }
+      if (++i == args.size() || args[i].empty())
+        return wrong_command("--xlsx needs the name of the workbook to write");
       command.xlsx = args[i];
-      if (!workbook_name(command.xlsx)) {
-        // Most likely the workbook's name was forgotten, and this is the
-        // first picture: it must never be written over.
-        command.what = Command::wrong;
-        command.problem = printable(command.xlsx) +
-                          " is not the name of a workbook: after --xlsx comes the file to "
-                          "write, ending in .xlsx, as in zaq --xlsx season.xlsx PICTURE...";
-        return command;
-      }
-      if (is_pattern(command.xlsx)) {
-        // It would stand for files there already, one of which it would replace.
-        command.what = Command::wrong;
-        command.problem = printable(command.xlsx) +
-                          " is a wildcard: after --xlsx comes the one file to write, as in zaq "
-                          "--xlsx season.xlsx PICTURE...";
-        return command;
-      }
+      const std::string problem = workbook_problem(command.xlsx);
+      if (!problem.empty()) return wrong_command(problem);
     } else if (options && !arg.empty() && arg[0] == '-') {
-      command.what = Command::wrong;
-      command.problem = "unknown option " + printable(arg);
-      return command;
+      return wrong_command("unknown option " + printable(arg));
     } else {
       // What a wildcard matched is a picture, whatever its name.
       for (std::string& name : matching_files(arg)) command.pictures.push_back(std::move(name));
     }
   }
-  const char* const chosen[] = {command.summary ? "--summary" : nullptr,
-                                command.csv ? "--csv" : nullptr,
-                                command.xlsx.empty() ? nullptr : "--xlsx"};
-  std::vector<std::string> outputs;
-  for (const char* option : chosen)
-    if (option) outputs.push_back(option);
-  if (outputs.size() >= 2) {
-    command.what = Command::wrong;
-    command.problem = outputs[0] + " and " + outputs[1] + " write one or the other";
-  } else if (!outputs.empty() && command.pictures.empty()) {
-    command.what = Command::wrong;
-    command.problem = outputs[0] + " needs at least one picture";
-  }
-  return command;
+  const std::string problem = outputs_problem(command);
+  return problem.empty() ? command : wrong_command(problem);
 }
 
 // The file a name typed at the prompt names, after the prefix: with ".bmp",
