@@ -169,8 +169,11 @@ void LookMaker<Pixel>::see(int* column, CellLook& look) {
   unsigned char limit[glyph_rows];
   for (int r = 0; r < glyph_rows; ++r)
     limit[r] = static_cast<unsigned char>(std::min<int>(lines_.real[r], w_));
-  alignas(16) unsigned char ink_rows[2][room], undrawn[2][room];
-  alignas(16) Pixel least[room], most[room];
+  Seen seen;
+  auto& ink_rows = seen.ink_rows;
+  auto& undrawn = seen.undrawn;
+  auto& least = seen.least;
+  auto& most = seen.most;
   // Taken by value: a store of a pixel could otherwise change them.
   const Pixel ink = ink_, ground = ground_;
   const unsigned char grounded = mask(grounded_);
@@ -220,25 +223,35 @@ void LookMaker<Pixel>::see(int* column, CellLook& look) {
       most[c] = high;
     }
   }
-  // The columns of the width; the look's are blank past it, as made.
+  keep(seen, steps * step, column, look);
+}
+
+// What see() found, into the codes and the look: the columns of the width,
+// the look's being blank past it as made; the other colours' least and
+// greatest over the `seen` columns, past the width none.
+template <typename Pixel>
+void LookMaker<Pixel>::keep(const Seen& seen, int seen_columns, int* column, CellLook& look) {
   constexpr auto all_rows = static_cast<std::uint16_t>((1u << glyph_rows) - 1);
   std::uint16_t inks = 0;
   const int w = w_;  // a store through `column` could otherwise change it
   for (int c = 0; c < w; ++c) {
-    const auto ink_rows_of_c = static_cast<std::uint16_t>(ink_rows[0][c] | ink_rows[1][c] << 8);
-    const auto drawn = static_cast<std::uint16_t>(~(undrawn[0][c] | undrawn[1][c] << 8) & all_rows);
-    column[c] = ink_rows_of_c;
-    look.ink[c] = ink_rows_of_c;
-    look.drawn[c] = static_cast<std::uint16_t>(drawn | ink_rows_of_c);
-    inks = static_cast<std::uint16_t>(inks | ink_rows_of_c);
+    const auto ink_rows =
+        static_cast<std::uint16_t>(seen.ink_rows[0][c] | seen.ink_rows[1][c] << 8);
+    const auto drawn =
+        static_cast<std::uint16_t>(~(seen.undrawn[0][c] | seen.undrawn[1][c] << 8) & all_rows);
+    column[c] = ink_rows;
+    look.ink[c] = ink_rows;
+    look.drawn[c] = static_cast<std::uint16_t>(drawn | ink_rows);
+    inks = static_cast<std::uint16_t>(inks | ink_rows);
   }
-  least_ = static_cast<Pixel>(~Pixel{0});
-  most_ = 0;
-  for (int c = 0; c < steps * step; ++c) {
-    least_ = std::min(least_, least[c]);
-    most_ = std::max(most_, most[c]);
+  Pixel least = static_cast<Pixel>(~Pixel{0}), most = 0;
+  for (int c = 0; c < seen_columns; ++c) {
+    least = std::min(least, seen.least[c]);
+    most = std::max(most, seen.most[c]);
   }
-  others_ = least_ <= most_;
+  least_ = least;
+  most_ = most;
+  others_ = least <= most;
   inked_ = inks != 0;
 }
 

@@ -47,9 +47,18 @@ class LookMaker {
   void colours(CellLook& look) const;
 
  private:
+  // The codes of each column that see() finds, a byte for rows 0-7 and
+  // one for rows 8-10, and each column's least and greatest other colour.
+  struct Seen {
+    alignas(16) unsigned char ink_rows[2][CellLines<Pixel>::room],
+        undrawn[2][CellLines<Pixel>::room];
+    alignas(16) Pixel least[CellLines<Pixel>::room], most[CellLines<Pixel>::room];
+  };
+
   void find_ground(const int* column);
   template <bool whole>
   void see(int* column, CellLook& look);
+  void keep(const Seen& seen, int seen_columns, int* column, CellLook& look);
   bool next_other(Pixel after, Pixel* next) const;
 
   const CellLines<Pixel>& lines_;
