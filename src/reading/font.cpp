@@ -85,6 +85,91 @@ struct ScreenFont::Counts {
 
 namespace {
 
+// The bounds of the number k that the parts share, as the parts in the
+// main group put them: a glyph with its spacing is no wider than a digit,
+// its telling column within it; and it takes what most of its first and
+// last occurrences draw beside it (`reach`).
+struct Range {
+  int highest = 1 << 20, lowest = -(1 << 20), drawn_highest = 1 << 20, drawn_lowest = -(1 << 20);
+  int x[nodes];
+  bool set[nodes] = {}, wide = false;
+  void bound(int node, int value, int reach) {
+    x[node] = value;
+    set[node] = true;
+    const int d = node % 10, other = node >= 10 ? d : 10 + d;
+    if (set[other]) wide = wide || x[d] - x[10 + d] > widest_digit;
+    if (node >= 10) {
+      highest = std::min(highest, -value);
+      lowest = std::max(lowest, -value - (widest_digit - 1));
+      drawn_highest = std::min(drawn_highest, -value - reach);
+    } else {
+      lowest = std::max(lowest, 1 - value);
+      highest = std::min(highest, widest_digit - value);
+      drawn_lowest = std::max(drawn_lowest, reach - value);
+    }
+  }
+  bool fits() const { return lowest <= highest && !wide; }
+  bool drawn_fits() const {
+    return std::max(lowest, drawn_lowest) <= std::min(highest, drawn_highest);
+  }
+};
+
+// The pairs whose pitch the screen tells: those it shows at least twice,
+// at one pitch more often than at all others together, the most shown
+// first. False where most of the pairs shown more than once are not always
+// alike: the glyphs stand apart as they like, and their pitches tell nothing.
+bool told_pairs(const ScreenFont::Counts& n, std::vector<Pair>& told) {
+  int repeated = 0, alike = 0;
+  for (int a = 0; a < 10; ++a)
+    for (int b = 0; b < 10; ++b) {
+      const int all = n.pairs[a][b];
+      if (all < 2) continue;
+      ++repeated;
+      const int at = majority(n.pitches[a][b], 2);
+      if (at < 0) continue;
+      alike += n.pitches[a][b][at] == all ? 1 : 0;
+      told.push_back({a, b, at, n.pitches[a][b][at]});
+    }
+  std::stable_sort(told.begin(), told.end(),
+                   [](const Pair& x, const Pair& y) { return x.seen > y.seen; });
+  return 2 * alike > repeated;
+}
+
+// Joins to the main group each other group whose shared number is not the
+// main one's, where most of the pitches between them put it, if its glyphs
+// can be so; until none more joins. `far` bounds how far a group is moved.
+template <int far>
+void join_groups(const ScreenFont::Counts& n, const Parts& parts, const int (&reach)[nodes],
+                 int main, int (&root)[nodes], int (&x)[nodes], bool (&in)[nodes], Range& range) {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int group = 0; group < nodes; ++group) {
+      if (in[group] || root[group] != group || parts.conflict[group]) continue;
+      // How far the group stands from the main one, by each pitch shown
+      // between them: x(node) = x in its group + by.
+      int votes[2 * far + 1] = {};
+      for (const Pair& p : n.shown) {
+        const int u = p.a, v = 10 + p.b;
+        const bool u_here = root[u] == group && in[v], v_here = root[v] == group && in[u];
+        if (!u_here && !v_here) continue;
+        // x(u) - x(v) = pitch
+        const int by = u_here ? p.pitch + x[v] - x[u] : x[u] - p.pitch - x[v];
+        if (by >= -far && by <= far) votes[by + far] += p.seen;
+      }
+      const int at = majority(votes);
+      if (at < 0) continue;
+      Range joined = range;
+      for (int k = 0; k < nodes; ++k)
+        if (root[k] == group) joined.bound(k, x[k] + at - far, reach[k]);
+      if (!joined.fits() || (range.drawn_fits() && !joined.drawn_fits())) continue;
+      for (int k = 0; k < nodes; ++k)
+        if (root[k] == group) in[k] = true, x[k] += at - far, root[k] = main;
+      range = joined;
+      grew = true;
+    }
+  }
+}
+
 void count(const CellLook* const (&looks)[cell_count], ScreenFont::Counts& n) {
   for (const CellLook* l : looks) {
     if (!l) continue;
@@ -265,26 +350,8 @@ ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
 // glyphs draw beside them bounds it; of what that leaves, the fewest
 // before the telling columns.
 bool ScreenFont::fit_parts(const Counts& n, Fit& fit) {
-  const auto& pitches = n.pitches;
-  // A pair's pitch is told where the screen shows it at least twice, and
-  // more often than all its other pitches together. Where most of the pairs
-  // shown more than once are not always alike, the glyphs stand apart as
-  // they like, and their pitches tell nothing.
   std::vector<Pair> told;
-  int repeated = 0, alike = 0;
-  for (int a = 0; a < 10; ++a)
-    for (int b = 0; b < 10; ++b) {
-      const int all = n.pairs[a][b];
-      if (all < 2) continue;
-      ++repeated;
-      const int at = majority(pitches[a][b], 2);
-      if (at < 0) continue;
-      alike += pitches[a][b][at] == all ? 1 : 0;
-      told.push_back({a, b, at, pitches[a][b][at]});
-    }
-  if (2 * alike <= repeated) return false;
-  std::stable_sort(told.begin(), told.end(),
-                   [](const Pair& x, const Pair& y) { return x.seen > y.seen; });
+  if (!told_pairs(n, told)) return false;
   Parts parts;
   for (const Pair& p : told) parts.tie(p.a, 10 + p.b, p.pitch);
   // What most first and last glyphs draw beside them.
@@ -293,9 +360,8 @@ bool ScreenFont::fit_parts(const Counts& n, Fit& fit) {
     reach[d] = std::max(majority(n.last_after[d], 2), 1);
     reach[10 + d] = std::max(majority(n.first_before[d], 2), 0);
   }
-  // The group of parts that most pitches tell. Another's shared number is
-  // not the first's: it joins where most of the pitches between them put
-  // it, if its glyphs can be so.
+  // The group of parts that most pitches tell. The shared number k:
+  // before(b) = -x(b) - k, after(a) = x(a) + k.
   int weight[nodes] = {}, x[nodes], root[nodes];
   for (int k = 0; k < nodes; ++k) root[k] = parts.root(k, x[k]);
   for (const Pair& p : told) weight[root[p.a]] += p.seen;
@@ -303,68 +369,14 @@ bool ScreenFont::fit_parts(const Counts& n, Fit& fit) {
   for (int k = 0; k < nodes; ++k)
     if (weight[k] > 0 && !parts.conflict[k] && (main < 0 || weight[k] > weight[main])) main = k;
   if (main < 0) return false;
-  // The shared number k: before(b) = -x(b) - k, after(a) = x(a) + k. A
-  // glyph with its spacing is no wider than a digit, its telling column
-  // within it; and it takes what most of its first and last occurrences
-  // draw beside it.
-  struct Range {
-    int highest = 1 << 20, lowest = -(1 << 20), drawn_highest = 1 << 20, drawn_lowest = -(1 << 20);
-    int x[nodes];
-    bool set[nodes] = {}, wide = false;
-    void bound(int node, int value, int reach) {
-      x[node] = value;
-      set[node] = true;
-      const int d = node % 10, other = node >= 10 ? d : 10 + d;
-      if (set[other]) wide = wide || x[d] - x[10 + d] > widest_digit;
-      if (node >= 10) {
-        highest = std::min(highest, -value);
-        lowest = std::max(lowest, -value - (widest_digit - 1));
-        drawn_highest = std::min(drawn_highest, -value - reach);
-      } else {
-        lowest = std::max(lowest, 1 - value);
-        highest = std::min(highest, widest_digit - value);
-        drawn_lowest = std::max(drawn_lowest, reach - value);
-      }
-    }
-    bool fits() const { return lowest <= highest && !wide; }
-    bool drawn_fits() const {
-      return std::max(lowest, drawn_lowest) <= std::min(highest, drawn_highest);
-    }
-  } range;
+  Range range;
   bool in[nodes] = {};
   for (int k = 0; k < nodes; ++k) {
     in[k] = root[k] == main;
     if (in[k]) range.bound(k, x[k], reach[k]);
   }
   if (!range.fits()) return false;
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int group = 0; group < nodes; ++group) {
-      if (in[group] || root[group] != group || parts.conflict[group]) continue;
-      // How far the group stands from the main one, by each pitch shown
-      // between them: x(node) = x in its group + by.
-      constexpr int far = 4 * widest_pitch;
-      int votes[2 * far + 1] = {};
-      for (const Pair& p : n.shown) {
-        const int u = p.a, v = 10 + p.b;
-        const bool u_here = root[u] == group && in[v], v_here = root[v] == group && in[u];
-        if (!u_here && !v_here) continue;
-        // x(u) - x(v) = pitch
-        const int by = u_here ? p.pitch + x[v] - x[u] : x[u] - p.pitch - x[v];
-        if (by >= -far && by <= far) votes[by + far] += p.seen;
-      }
-      const int at = majority(votes);
-      if (at < 0) continue;
-      Range joined = range;
-      for (int k = 0; k < nodes; ++k)
-        if (root[k] == group) joined.bound(k, x[k] + at - far, reach[k]);
-      if (!joined.fits() || (range.drawn_fits() && !joined.drawn_fits())) continue;
-      for (int k = 0; k < nodes; ++k)
-        if (root[k] == group) in[k] = true, x[k] += at - far, root[k] = main;
-      range = joined;
-      grew = true;
-    }
-  }
+  join_groups<4 * widest_pitch>(n, parts, reach, main, root, x, in, range);
   // Where the first and last glyphs' drawing bounds the shared number, the
   // highest it allows first: the fewest columns before the telling columns;
   // then the few highest the glyphs' widths allow.
