@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture/cells.h"
+
 // The widest a cell is looked at, in columns.
 constexpr int grid_size = 100;
 
@@ -31,3 +33,16 @@ struct Sampled {
   CellColours at;
 };
 using CellPixels = std::vector<Sampled>;
+
+// The eighteen cells' pixels of a picture of any kind, as the `sample` of
+// its reader gives each cell's.
+template <typename AnyPicture>
+CellPixels sample_cells(AnyPicture& picture) {
+  CellPixels sampled(cell_count);
+  for (int i = 0; i < cell_count; ++i) {
+    const Cell& c = cells[i];
+    sample(picture, c.rows.x0, c.rows.x, c.columns.y0, c.columns.y,
+           sampled[static_cast<std::size_t>(i)].at);
+  }
+  return sampled;
+}

@@ -69,15 +69,7 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   s.width = picture.info.width;
   s.height = std::abs(std::int64_t{height});
   s.bottom_up = height >= 0;
-  const auto pixels = [&] {
-    CellPixels cells_pixels(cell_count);
-    for (int i = 0; i < cell_count; ++i) {
-      const Cell& c = cells[i];
-      sample(picture, c.rows.x0, c.rows.x, c.columns.y0, c.columns.y,
-             cells_pixels[static_cast<std::size_t>(i)].at);
-    }
-    return cells_pixels;
-  };
+  const auto pixels = [&] { return sample_cells(picture); };
   const std::uint32_t compressed = compression(picture.head, picture.got, picture.info);
   if (compressed) {
     refuse(s, path, {Why::compressed_bmp, compressed <= 2 ? "an RLE-compressed" : "a compressed"});

@@ -20,16 +20,7 @@ ScreenReading read_screen(const Decoded& picture, const std::string& path) {
   ScreenReading s;
   s.width = picture.width;
   s.height = picture.height;
-  const auto pixels = [&] {
-    CellPixels sampled(cell_count);
-    for (int i = 0; i < cell_count; ++i) {
-      const Cell& c = cells[i];
-      sample(picture, c.rows.x0, c.rows.x, c.columns.y0, c.columns.y,
-             sampled[static_cast<std::size_t>(i)].at);
-    }
-    return sampled;
-  };
-  finish(pixels, false, path, s);
+  finish([&] { return sample_cells(picture); }, false, path, s);
   return s;
 }
 
