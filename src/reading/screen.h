@@ -29,7 +29,6 @@ class PictureReader {
   // The same from a source of the picture's bytes, called `name` in messages.
   ScreenReading read(Source& source, const std::string& name);
 
-
  private:
   std::unique_ptr<DecodeBuffers> buffers_;
 };

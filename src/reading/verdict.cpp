@@ -190,8 +190,8 @@ Colour find_ink(const std::function<const CellPixels&()>& pixels, bool palette,
   w.best = in_game_ink;
   Colour read_in = palette ? game_ink : no_colour;
   if (in_game_ink == cell_count) return read_in;
-  const Inks inks = find_inks(pixels(), palette ? game_ink : no_colour,
-                              std::max(screen_cells, in_game_ink + 1));
+  const Inks inks =
+      find_inks(pixels(), palette ? game_ink : no_colour, std::max(screen_cells, in_game_ink + 1));
   if (!inks.agree) {
     w.ambiguity = ambiguous(inks, palette, path);
     return no_colour;
@@ -224,9 +224,9 @@ void refuse_unread(const Weighing& w, const std::string& path, int doubted, Scre
     s.messages.push_back(s.verdict == Verdict::damaged ? partly(s, path, w.best)
                                                        : not_a_screen(s, path, w.best));
   } else {
-    s.messages.push_back(w.best > 0  ? not_a_screen(s, path, w.best)
-                         : doubted   ? no_sound_number(s, path, doubted)
-                                     : no_number(s, path));
+    s.messages.push_back(w.best > 0 ? not_a_screen(s, path, w.best)
+                         : doubted  ? no_sound_number(s, path, doubted)
+                                    : no_number(s, path));
     s.verdict = Verdict::other_picture;
   }
 }
@@ -234,7 +234,7 @@ void refuse_unread(const Weighing& w, const std::string& path, int doubted, Scre
 }  // namespace
 
 Weighing weigh(const std::function<CellPixels()>& sample, bool palette, const std::string& path,
-                ScreenReading& s, const CellLooks* looks) {
+               ScreenReading& s, const CellLooks* looks) {
   CellPixels sampled;
   const auto pixels = [&]() -> const CellPixels& {
     if (sampled.empty()) sampled = sample();
