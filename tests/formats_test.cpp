@@ -189,7 +189,7 @@ TEST_P(Refusal, SaysWhatThePictureIsAndWhatToDo) {
   std::string path;
   const ScreenReading s = read_case(GetParam(), dir, path);
   EXPECT_FALSE(s.read);
-  EXPECT_EQ(s.failure.why, GetParam().why);
+  EXPECT_EQ(s.failure, GetParam().why);
   EXPECT_EQ(s.messages, std::vector<std::string>{path + GetParam().note});
 }
 

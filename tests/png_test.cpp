@@ -127,8 +127,8 @@ ScreenReading read_png_bytes(const std::string& file, bool whole) {
 TEST(PngLines, DataBrokenBelowTheCellsDoNotMatter) {
   const std::string png = png_file(sample_screenshot());
   const std::size_t n = data_bytes(png);
-  const std::string below = flipped(png, n - 40, 32);                    // the picture's last lines
-  EXPECT_EQ(read_png_bytes(below, true).failure.why, Why::damaged_png);  // broken whole
+  const std::string below = flipped(png, n - 40, 32);                // the picture's last lines
+  EXPECT_EQ(read_png_bytes(below, true).failure, Why::damaged_png);  // broken whole
   const ScreenReading s = read_png_bytes(below, false);
   EXPECT_TRUE(s.read) << (s.messages.empty() ? "" : s.messages[0]);
   EXPECT_EQ(s.readings[3], 1204310);  // gathered food
@@ -136,7 +136,7 @@ TEST(PngLines, DataBrokenBelowTheCellsDoNotMatter) {
 
   const std::string among = flipped(png, 2, 32);  // before the cells' lines
   const ScreenReading broken = read_png_bytes(among, false);
-  EXPECT_EQ(broken.failure.why, Why::damaged_png);
+  EXPECT_EQ(broken.failure, Why::damaged_png);
   EXPECT_EQ(broken.messages, std::vector<std::string>{
                                  "p is a damaged PNG (Corrupt PNG): save the screenshot again"});
 }

@@ -38,9 +38,9 @@ struct ScreenReading : CellReadings {
   std::vector<std::string> messages;
   // False when the picture cannot be read; the last message says why.
   bool read = false;
-  // Why its readers could not read it; none where they could, whatever the
-  // weighing then found it to be.
-  Failure failure;
+  // Why its readers could not read it, its particulars in the last message;
+  // none where they could, whatever the weighing then found it to be.
+  Why failure = Why::none;
   bool opened = true;  // false when not even its file could be opened
   Verdict verdict = Verdict::other_file;
   // Whether the screen's numbers start alike elsewhere than at their cells'
@@ -65,4 +65,4 @@ int cells_read(const ScreenReading& s);
 bool unsure(const ScreenReading& s);
 
 // Refuses the picture for the failure given, its words the last message.
-void refuse(ScreenReading& s, const std::string& name, Failure failure);
+void refuse(ScreenReading& s, const std::string& name, const Failure& failure);

@@ -29,13 +29,13 @@ namespace {
 // ---- What reads each kind ----------------------------------------------------
 
 // A decoded picture's screen, or why it cannot be decoded.
-void read_decoded(Failure problem, const Decoded& decoded, Picture& picture,
+void read_decoded(const Failure& problem, const Decoded& decoded, Picture& picture,
                   const std::string& path, ScreenReading& s) {
   if (!problem.failed()) {
     s = read_screen(decoded, path);
     return;
   }
-  refuse(s, path, std::move(problem));
+  refuse(s, path, problem);
   header_size(picture.head, picture.got, s.width, s.height);
   s.verdict = damaged_or_other(s);
 }
