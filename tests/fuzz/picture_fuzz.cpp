@@ -28,14 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static PictureReader reused;
   const ScreenReading again = reused.read(path);
   require(again.messages == s.messages && again.read == s.read && again.verdict == s.verdict &&
-          again.width == s.width && again.height == s.height && again.bottom_up == s.bottom_up);
+          again.failure == s.failure && again.width == s.width && again.height == s.height &&
+          again.bottom_up == s.bottom_up);
   for (int i = 0; i < cell_count; ++i)
     require(again.readings[i] == s.readings[i] && again.digits[i] == s.digits[i] &&
             again.doubtful[i] == s.doubtful[i]);
+  // Each message names the picture, and "zaq: " goes before it only where
+  // it is shown.
   for (const std::string& m : s.messages)
-    require(m.compare(0, 5, "zaq: ") == 0 && m.find('\n') == std::string::npos);
-  // A picture that cannot be read says why; one that can has its size.
+    require(m.find(path) != std::string::npos && m.compare(0, 5, "zaq: ") != 0 &&
+            m.find('\n') == std::string::npos);
+  // A picture that cannot be read says why; one that can has its size. A
+  // picture its readers refused is never read.
   require(s.read || !s.messages.empty());
+  require(s.failure == Why::none || !s.read);
   require(s.width >= 0 && s.height >= 0);
   // A game is the statistics screen, and a statistics screen is a game.
   require(s.read == (s.verdict == Verdict::screen));
