@@ -139,6 +139,7 @@ TEST_P(Sample, ReadsTheCell) {
   const Bounds& b = GetParam().cell;
   Picture picture(dir / "p.bmp");
   EXPECT_EQ(picture.fault, Fault::none);
+  EXPECT_EQ(picture.header, Header::bmp8);
   EXPECT_EQ(draw(b.x0, b.x, b.y0, b.y, picture), GetParam().expected);
 }
 
@@ -150,6 +151,7 @@ struct FaultCase {
   std::function<void(const std::string& path)> make;  // nothing made: no file
   Reading expected;
   Fault fault;
+  Header header;
   Why why;
   const char* message;  // with the path as "p.bmp"
 };
@@ -165,20 +167,22 @@ std::string with_bpp(std::uint16_t bpp) {
 }
 
 const FaultCase fault_cases[] = {
-    {"Missing", [](const std::string&) {}, -1, Fault::cannot_open, Why::cannot_open,
+    {"Missing", [](const std::string&) {}, -1, Fault::cannot_open, Header::unread, Why::cannot_open,
      "cannot open p.bmp: No such file or directory"},
     {"Directory", [](const std::string& p) { std::filesystem::create_directory(p); }, -1,
-     Fault::cannot_read, Why::cannot_read, "cannot read p.bmp: Is a directory"},
-    {"TwentyFourBits", [](const std::string& p) { write_file(p, with_bpp(24)); }, -2,
-     Fault::not_8bit, Why::not_8bit, "p.bmp is not an 8-bit BMP (24 bits per pixel)"},
-    {"OneBit", [](const std::string& p) { write_file(p, with_bpp(1)); }, -2, Fault::not_8bit,
-     Why::not_8bit, "p.bmp is not an 8-bit BMP (1 bit per pixel)"},
+     Fault::cannot_read, Header::unread, Why::cannot_read, "cannot read p.bmp: Is a directory"},
+    {"TwentyFourBits", [](const std::string& p) { write_file(p, with_bpp(24)); }, -2, Fault::none,
+     Header::not_8bit, Why::not_8bit, "p.bmp is not an 8-bit BMP (24 bits per pixel)"},
+    {"OneBit", [](const std::string& p) { write_file(p, with_bpp(1)); }, -2, Fault::none,
+     Header::not_8bit, Why::not_8bit, "p.bmp is not an 8-bit BMP (1 bit per pixel)"},
     {"WholeFieldIsCompared", [](const std::string& p) { write_file(p, with_bpp(0x0108)); }, -2,
-     Fault::not_8bit, Why::not_8bit, "p.bmp is not an 8-bit BMP (264 bits per pixel)"},
+     Fault::none, Header::not_8bit, Why::not_8bit,
+     "p.bmp is not an 8-bit BMP (264 bits per pixel)"},
     {"ShorterThanTheHeader", [](const std::string& p) { write_file(p, with_bpp(8).substr(0, 29)); },
-     -2, Fault::short_header, Why::not_8bit, "p.bmp is not an 8-bit BMP (only 29 bytes long)"},
-    {"Empty", [](const std::string& p) { write_file(p, ""); }, -2, Fault::short_header,
-     Why::not_8bit, "p.bmp is not an 8-bit BMP (only 0 bytes long)"},
+     -2, Fault::none, Header::short_header, Why::not_8bit,
+     "p.bmp is not an 8-bit BMP (only 29 bytes long)"},
+    {"Empty", [](const std::string& p) { write_file(p, ""); }, -2, Fault::none,
+     Header::short_header, Why::not_8bit, "p.bmp is not an 8-bit BMP (only 0 bytes long)"},
 };
 
 class Refuse : public testing::TestWithParam<FaultCase> {};
@@ -188,6 +192,7 @@ TEST_P(Refuse, SaysWhy) {
   GetParam().make(dir / "p.bmp");
   Picture picture(dir / "p.bmp");
   EXPECT_EQ(picture.fault, GetParam().fault);
+  EXPECT_EQ(picture.header, GetParam().header);
   const Failure failure = fault_failure(picture);
   EXPECT_EQ(failure.why, GetParam().why);
   EXPECT_EQ(failure_words("p.bmp", failure), GetParam().message);

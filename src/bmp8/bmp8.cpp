@@ -67,14 +67,14 @@ void Picture::read_header() {
     fault = Fault::cannot_read;
     error = errno;
   } else if (static_cast<std::size_t>(n) < bmpinfo_size) {
-    fault = Fault::short_header;
+    header = Header::short_header;
     got = static_cast<std::size_t>(n);
   } else {
     got = static_cast<std::size_t>(n);
     unsigned char fields[bmpinfo_size];
     std::copy(head, head + bmpinfo_size, fields);
     info = parse_bmpinfo(fields);
-    if (info.bpp != 8) fault = Fault::not_8bit;
+    header = info.bpp == 8 ? Header::bmp8 : Header::not_8bit;
   }
 }
 
@@ -218,8 +218,8 @@ bool lines_in_block(Picture& picture, std::int32_t x0, std::int32_t x, std::int3
   return picture.block_lines(first, stride, glyph_rows, n, room, at, real);
 }
 
-Reading failed(Fault fault) {
-  return fault == Fault::short_header || fault == Fault::not_8bit ? -2 : -1;
+Reading failed(const Picture& picture) {
+  return picture.fault != Fault::none ? -1 : -2;
 }
 
 }  // namespace
@@ -239,7 +239,7 @@ Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, P
              int* digits, bool* doubtful, CellLook* look) {
   if (digits) *digits = 0;
   if (doubtful) *doubtful = false;
-  if (picture.fault != Fault::none) return failed(picture.fault);
+  if (picture.fault != Fault::none || picture.header != Header::bmp8) return failed(picture);
   // A statistics row's cell finds all its lines in the row's block; any
   // other, a picture stored top down, one in memory, a cell across the end
   // of the block, copies each line as it comes, before the next read.

@@ -40,6 +40,11 @@ std::uint32_t line_stride(const bmpinfo& info);
 // that have one: 0, none, in the game's BMP, and also where there is none.
 std::uint32_t compression(const unsigned char* head, std::size_t got, const bmpinfo& info);
 
+// What an open picture's first bytes are to the 8-bit reader: not read (its
+// file gave none), a header it reads, one shorter than the 30 bytes of a
+// BMP's header, or one not of 8 bits per pixel.
+enum class Header { unread, bmp8, short_header, not_8bit };
+
 // A picture opened once for all its cells: the header, read at the start,
 // and the stretches of its lines read so far, from a file or from memory.
 class Picture {
@@ -80,6 +85,7 @@ class Picture {
   std::int64_t flipped = 0;
 
   Fault fault = Fault::none;
+  Header header = Header::unread;
   int error = 0;           // errno of a failed open or read
   std::int64_t size = -1;  // of the file, in bytes; -1 when the system does not say
   // The first bytes, as read, for telling a file's kind: the 30 of bmpinfo
@@ -128,8 +134,9 @@ void sample(Picture& picture, std::int32_t x0, std::int32_t x, std::int32_t y0, 
             CellColours& cell);
 
 // Reads the number in the cell of storage rows [x0, x) and pixel columns
-// [y0, y) of the picture, in the game's ink: -1 or -2 when it cannot be read
-// (its fault says why), otherwise the number, with the count of its digits
+// [y0, y) of the picture, in the game's ink: -1 when its file cannot be
+// read, -2 when its header is not an 8-bit BMP's (its fault or its header
+// says why), otherwise the number, with the count of its digits
 // in *digits and whether ink stands beside them that no digit explains in
 // *doubtful; and, of a cell that shows digits, its look for weighing them.
 Reading draw(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Picture& picture,

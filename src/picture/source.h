@@ -24,10 +24,9 @@ class Source {
   virtual const unsigned char* view(std::int64_t pos, std::size_t n) const;
 };
 
-// Why a picture's file gives no bytes to read, or none the 8-bit reader
-// takes: it cannot be opened or read, is no regular file, is shorter than
-// the 30 bytes of a BMP's header, or not of 8 bits per pixel.
-enum class Fault { none, cannot_open, cannot_read, not_regular, short_header, not_8bit };
+// Why a picture's file gives no bytes to read: it cannot be opened or read,
+// or is no regular file.
+enum class Fault { none, cannot_open, cannot_read, not_regular };
 
 // A file opened by its name for reading every byte untranslated. Only a
 // regular file's bytes stay put to be read at their positions; a folder, a

@@ -24,10 +24,15 @@ Failure fault_failure(const Picture& picture) {
       return {Why::cannot_read, std::strerror(picture.error)};
     case Fault::not_regular:
       return {Why::not_a_file, ""};
-    case Fault::short_header:
+  }
+  switch (picture.header) {
+    case Header::unread:
+    case Header::bmp8:
+      break;
+    case Header::short_header:
       return {Why::not_8bit, "only " + std::to_string(picture.got) +
                                  (picture.got == 1 ? " byte" : " bytes") + " long"};
-    case Fault::not_8bit:
+    case Header::not_8bit:
       return {Why::not_8bit, std::to_string(picture.info.bpp) +
                                  (picture.info.bpp == 1 ? " bit" : " bits") + " per pixel"};
   }

@@ -23,25 +23,27 @@ void check(std::int32_t x0, std::int32_t x, std::int32_t y0, std::int32_t y, Pic
   int digits = -1;
   const Reading r = draw(x0, x, y0, y, st, &digits);
   bool sound = true;
-  switch (st.fault) {
-    case Fault::none:
-      // A number other than 0 takes a digit, and a digit at least a column.
-      sound =
-          size >= bmpinfo_size && st.info.bpp == 8 && digits >= 0 && digits <= grid_size &&
-          (r == 0 || digits > 0) &&
-          (digits == 0 || (static_cast<std::int64_t>(x) > x0 && static_cast<std::int64_t>(y) > y0));
-      break;
-    case Fault::cannot_open:
-    case Fault::cannot_read:
-    case Fault::not_regular:
-      sound = r == -1 && digits == 0;
-      break;
-    case Fault::short_header:
-      sound = r == -2 && digits == 0 && size < bmpinfo_size && st.got == size;
-      break;
-    case Fault::not_8bit:
-      sound = r == -2 && digits == 0 && st.info.bpp != 8;
-      break;
+  if (st.fault != Fault::none) {
+    sound = r == -1 && digits == 0 && st.header == Header::unread;
+  } else {
+    switch (st.header) {
+      case Header::unread:
+        sound = false;  // a file that opened has its first bytes read
+        break;
+      case Header::bmp8:
+        // A number other than 0 takes a digit, and a digit at least a column.
+        sound = size >= bmpinfo_size && st.info.bpp == 8 && digits >= 0 && digits <= grid_size &&
+                (r == 0 || digits > 0) &&
+                (digits == 0 ||
+                 (static_cast<std::int64_t>(x) > x0 && static_cast<std::int64_t>(y) > y0));
+        break;
+      case Header::short_header:
+        sound = r == -2 && digits == 0 && size < bmpinfo_size && st.got == size;
+        break;
+      case Header::not_8bit:
+        sound = r == -2 && digits == 0 && st.info.bpp != 8;
+        break;
+    }
   }
   if (!sound) std::abort();
 }
