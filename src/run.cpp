@@ -59,7 +59,7 @@ bool windows_help(const std::string& arg) {
 #endif
 }
 
-// A workbook's name ends in .xlsx, in capitals or not.
+// A workbook's name ends in .xlsx, in capitals or not, after a name of its own.
 bool workbook_name(const std::string& name) {
   return name.size() > std::string(".xlsx").size() && has_extension(name, "xlsx");
 }

@@ -95,6 +95,22 @@ std::vector<BrokenStream> make_broken() {
     out.push_back({"RepeatBeforeAnyLength", padded(b), Inflater::Broken::nothing_repeated});
   }
   {
+    // 258 literal and length codes and one distance code, 259 lengths in
+    // all: the 26th run of 10 zeros goes past them.
+    DeflateBits b = after_ok();
+    b.bits(1, 1);
+    b.bits(2, 2);
+    b.bits(1, 5), b.bits(0, 5), b.bits(15, 4);
+    const std::vector<int> cl = code_length_code();
+    for (const int s : length_order)
+      b.bits(static_cast<std::uint32_t>(cl[static_cast<std::size_t>(s)]), 3);
+    for (int run = 0; run < 26; ++run) {
+      b.symbol(cl, 17);
+      b.bits(7, 3);
+    }
+    out.push_back({"RepeatPastTheCodes", padded(b), Inflater::Broken::lengths_overrun});
+  }
+  {
     DeflateBits b = after_ok();
     b.dynamic_header(true, literals({{'A', 1}, {'B', 1}}), {1});
     out.push_back({"NoEndOfBlockCode", padded(b), Inflater::Broken::no_end_of_block});

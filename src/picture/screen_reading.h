@@ -39,7 +39,8 @@ struct ScreenReading : CellReadings {
   // False when the picture cannot be read; the last message says why.
   bool read = false;
   // Why its readers could not read it, its particulars in the last message;
-  // none where they could, whatever the weighing then found it to be.
+  // none where they could, whatever the weighing then found it to be. Not
+  // in a season kept as text, which keeps what was said.
   Why failure = Why::none;
   bool opened = true;  // false when not even its file could be opened
   Verdict verdict = Verdict::other_file;

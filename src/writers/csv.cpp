@@ -44,7 +44,7 @@ class CsvWriter : public Writer {
   CsvWriter(Output& lines, Output& messages) : lines_(lines), messages_(messages) {}
   void begin() override { lines_.write(csv_header()); }
   void game(const Game& game) override {
-    for (const std::string& m : game.screen.messages) messages_.write("zaq: " + m);
+    for (const std::string& m : game.screen.messages) messages_.write(shown_message(m));
     if (!game.repeats.empty()) {  // one row a game
       messages_.write(copy_note(game));
       return;

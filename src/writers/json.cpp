@@ -85,7 +85,7 @@ std::string game_json(const Game& game) {
   out += ",\"messages\":";
   // As standard error shows them.
   std::vector<std::string> shown;
-  for (const std::string& m : s.messages) shown.push_back("zaq: " + m);
+  for (const std::string& m : s.messages) shown.push_back(shown_message(m));
   put_json(out, shown);
   out += s.read ? ",\"read\":true," : ",\"read\":false,";
   put_results(out, game);

@@ -45,7 +45,7 @@ class ConsoleWriter : public Writer {
 
   void game(const Game& game) override {
     if (blocks_ != Blocks::none) say("parsing " + printable(game.path) + "...\n\n");
-    for (const std::string& m : game.screen.messages) warn("zaq: " + m);
+    for (const std::string& m : game.screen.messages) warn(shown_message(m));
     if (!game.screen.read) return;
     // A copy has its block, and one line a game in the summary.
     if (!game.repeats.empty()) warn(copy_note(game));

@@ -66,9 +66,13 @@ GameLine game_line(const Game& game) {
   return game_line(game.name, game.results, unsure(game.screen));
 }
 
+std::string shown_message(const std::string& message) {
+  return "zaq: " + message;
+}
+
 std::string copy_note(const Game& game) {
-  return "zaq: " + printable(game.name) + ": the same game as " + printable(game.repeats) +
-         ", counted once";
+  return shown_message(printable(game.name) + ": the same game as " + printable(game.repeats) +
+                       ", counted once");
 }
 
 GameLine season_line(const SeasonSum& t) {

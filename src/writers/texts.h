@@ -46,6 +46,9 @@ GameLine game_line(const std::string& picture, const Results& results, bool unsu
 // A game's, by its name: a folder's games as they stand in it.
 GameLine game_line(const Game& game);
 
+// A picture's message as standard error shows it: "zaq: " and the message.
+std::string shown_message(const std::string& message);
+
 // A game of the same numbers as an earlier one, left out of a table with
 // a row a game: "zaq: game5 copy.bmp: the same game as game5.bmp, counted once".
 std::string copy_note(const Game& game);

@@ -525,7 +525,7 @@ class XlsxWriter : public Writer {
 
   void game(const Game& game) override {
     if (!out_)
-      for (const std::string& m : game.screen.messages) warn("zaq: " + m);
+      for (const std::string& m : game.screen.messages) warn(shown_message(m));
     rows_->game(game);
     if (!game.repeats.empty()) {
       if (!out_) warn(copy_note(game));
