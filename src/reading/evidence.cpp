@@ -3,8 +3,9 @@
 // neighbour closer or further than the font spaces them, ink or anything
 // drawn that no glyph and nothing the screen draws in all its cells accounts
 // for, a 0 before a number's other digits, a number that starts elsewhere
-// than the screen's numbers or runs into its cell's edge, and the colours
-// of something laid over a number doubt its cell. What the screen does not
+// than the screen's numbers, and the colours of something laid over a
+// number doubt its cell; a glyph that the cell's edge cuts is not drawn as
+// the font draws it. What the screen does not
 // tell is not weighed: a font that draws each glyph as it likes leaves its
 // numbers judged by the columns alone.
 #include "reading/evidence.h"
@@ -195,12 +196,11 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
   const Layout layout = layout_of(judged, used);
   for (int i = 0; i < cell_count; ++i)
     if (used[i]) judged[i].doubt = judged[i].doubt || unexplained(*used[i], judged[i], layout);
-  // The game draws a number from its cell's first column on, where ten
-  // glyphs fill it. Where most numbers start elsewhere alike, the picture
-  // was cut or padded at its side, and every number may have lost a glyph
-  // at one end or the other; where they start there, one that starts
-  // elsewhere has lost or gained a glyph, and one that reaches the cell's
-  // edge may go on past it, but for the ten digits that a cell holds.
+  // The game draws a number from its cell's first column on. Where most
+  // numbers start elsewhere alike, the picture was cut or padded at its
+  // side, and every number may have lost a glyph at one end or the other;
+  // where they start there, one that starts elsewhere has lost or gained a
+  // glyph.
   const int start = common_start(judged, used);
   s.misplaced = start != Judged::none && start != 0;
   // The ground's colours and the font's stand in most cells; what lies over
