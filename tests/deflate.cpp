@@ -45,6 +45,19 @@ DeflateBits fixed_after_ok() {
   return b;
 }
 
+// A last dynamic block of 258 literal and length codes and one distance
+// code, as far as its code lengths' code: their lengths come next.
+DeflateBits lengths_to_come() {
+  DeflateBits b = after_ok();
+  b.bits(1, 1);
+  b.bits(2, 2);
+  b.bits(1, 5), b.bits(0, 5), b.bits(15, 4);
+  const std::vector<int> cl = code_length_code();
+  for (const int s : length_order)
+    b.bits(static_cast<std::uint32_t>(cl[static_cast<std::size_t>(s)]), 3);
+  return b;
+}
+
 // Bits after the fault, so that the data do not simply end.
 std::string padded(DeflateBits b) {
   b.bits(0, 32);
@@ -83,13 +96,8 @@ std::vector<BrokenStream> make_broken() {
         {"IncompleteCodeUsedBeyondItsCodes", padded(b), Inflater::Broken::unused_pattern});
   }
   {
-    DeflateBits b = after_ok();
-    b.bits(1, 1);
-    b.bits(2, 2);
-    b.bits(1, 5), b.bits(0, 5), b.bits(15, 4);
+    DeflateBits b = lengths_to_come();
     const std::vector<int> cl = code_length_code();
-    for (const int s : length_order)
-      b.bits(static_cast<std::uint32_t>(cl[static_cast<std::size_t>(s)]), 3);
     b.symbol(cl, 16);  // repeat the length before: there is none
     b.bits(0, 2);
     out.push_back({"RepeatBeforeAnyLength", padded(b), Inflater::Broken::nothing_repeated});
@@ -97,13 +105,8 @@ std::vector<BrokenStream> make_broken() {
   {
     // 258 literal and length codes and one distance code, 259 lengths in
     // all: the 26th run of 10 zeros goes past them.
-    DeflateBits b = after_ok();
-    b.bits(1, 1);
-    b.bits(2, 2);
-    b.bits(1, 5), b.bits(0, 5), b.bits(15, 4);
+    DeflateBits b = lengths_to_come();
     const std::vector<int> cl = code_length_code();
-    for (const int s : length_order)
-      b.bits(static_cast<std::uint32_t>(cl[static_cast<std::size_t>(s)]), 3);
     for (int run = 0; run < 26; ++run) {
       b.symbol(cl, 17);
       b.bits(7, 3);
