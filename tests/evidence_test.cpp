@@ -172,9 +172,9 @@ TEST(StrayMark, BesideANumberIsDoubted) {
     EXPECT_EQ(readings_of(s)[14], "250");
     for (int i = 0; i < cell_count; ++i) EXPECT_EQ(s.doubtful[i], i == 14) << cells[i].what;
     EXPECT_EQ(s.messages, std::vector<std::string>{
-                              "p: ink beside the digits that is no digit of the game's font "
-                              "in 1 of the 18 cells (sold stone: 250?); check that number against "
-                              "the picture"});
+                              "p: doubtful number in 1 of the 18 cells (sold stone: 250?, ink "
+                              "beside the digits); check that number against the picture"});
+    EXPECT_EQ(s.why[14], Doubt::ink);
   }
 }
 

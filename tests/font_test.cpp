@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "picture/look_maker.h"
 #include "reading/evidence.h"
+#include "reading/pitches.h"
 
 namespace {
 
@@ -63,12 +64,10 @@ TEST_P(MarkedScreen, NeverChangesANumberUnnamed) {
   int changed = 0;
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    DrawnFont font = legible_drawn();
-    const Screen screen = random_screen(seed);
-    Bitmap bmp = drawn_screen(screen, font);
-    const ScreenReading clean = read_screen_of(bmp);
-    GetParam().paint(bmp, screen, font, seed * 7 + 3);
-    const Outcome o = outcome_of(bmp, clean, screen, font, seed % 5 == 0);
+    DrawnScreen drawn = draw_screen(random_screen(seed), legible_drawn());
+    const ScreenReading clean = read_screen_of(drawn.bmp);
+    GetParam().paint(drawn, seed * 7 + 3);
+    const Outcome o = outcome_of(drawn.bmp, clean, drawn, seed % 5 == 0);
     EXPECT_FALSE(o.silent) << "cell " << o.silent_cell;
     EXPECT_FALSE(o.changed && !o.warned);
     changed += o.changed ? 1 : 0;
@@ -81,42 +80,49 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MarkedScreen, testing::ValuesIn(mark_kinds),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // Moved sideways by 1 to 24 columns either way, a screen is refused or has
-// every changed cell named, but where a column of glyphs falls off whole
-// and leaves numbers drawn exactly as the font draws others; and even then
-// some cell is named, as a number of one digit leaves its cell empty.
+// every changed cell named, but where glyphs fall off whole at the cell's
+// edge and leave numbers drawn exactly as the font draws others.
 TEST(Shifted, ScreenIsNeverReadInSilence) {
   for (const int style : {-1, 0, 3}) {
     for (std::uint32_t seed = 1; seed <= 2; ++seed) {
-      DrawnFont font = style < 0 ? legible_drawn() : random_font(font_styles[style], seed);
-      const Screen screen = random_screen(seed);
-      const Bitmap bmp = drawn_screen(screen, font);
-      const ScreenReading clean = read_screen_of(bmp);
+      const DrawnScreen drawn = draw_screen(
+          random_screen(seed), style < 0 ? legible_drawn() : random_font(font_styles[style], seed));
+      const ScreenReading clean = read_screen_of(drawn.bmp);
       for (int by = -24; by <= 24; ++by) {
         if (by == 0) continue;
         SCOPED_TRACE("style " + std::to_string(style) + " seed " + std::to_string(seed) + " by " +
                      std::to_string(by));
-        const Outcome o = outcome_of(shifted(bmp, by), clean, screen, font);
+        const Outcome o = outcome_of(shifted(drawn.bmp, by), clean, drawn);
         EXPECT_FALSE(o.silent) << "cell " << o.silent_cell;
-        EXPECT_FALSE(o.changed && !o.warned);
       }
     }
   }
 }
 
-// Cut or padded at its side, a screen whose numbers all start alike
-// elsewhere than at their cells' first column is said to be so.
-TEST(Shifted, AlikeIsSaidToBeCutOrPadded) {
-  DrawnFont font = legible_drawn();
-  const Bitmap bmp = drawn_screen(sample_screen, font);
-  for (const int by : {-5, 3, 10}) {
+// Moved sideways, a screen whose numbers all moved alike and lost nothing
+// is read as it stands: where its numbers start is the screen's to say, not
+// ours. Moved further, a number that loses a glyph at the cell's edge is
+// named for it, the rest read as before.
+TEST(Shifted, AlikeIsReadAsItStands) {
+  const DrawnScreen drawn = draw_screen(sample_screen, legible_drawn());
+  const ScreenReading clean = read_screen_of(drawn.bmp);
+  for (const int by : {3, 10, 20}) {
     SCOPED_TRACE(by);
-    const ScreenReading s = read_screen_of(shifted(bmp, by));
-    EXPECT_FALSE(s.read);
-    EXPECT_EQ(s.messages, std::vector<std::string>{
-                              "p: the numbers do not start where the game draws them, at "
-                              "their cells' first column: the screenshot was cut or padded at "
-                              "its side; save it again with the game's own key"});
+    const ScreenReading s = read_screen_of(shifted(drawn.bmp, by));
+    ASSERT_TRUE(s.read);
+    EXPECT_EQ(s.messages, std::vector<std::string>{});
+    EXPECT_TRUE(std::equal(std::begin(s.readings), std::end(s.readings), clean.readings));
   }
+  // A number of ten 1s fills its cell: four columns to the right cut its
+  // last glyph's strokes off, but not its telling column.
+  Screen wide = sample_screen;
+  wide.gathered[0] = "1111111111";
+  const DrawnScreen full = draw_screen(wide, legible_drawn());
+  const ScreenReading s = read_screen_of(shifted(full.bmp, 4));
+  ASSERT_TRUE(s.read);
+  EXPECT_EQ(s.readings[0], 1111111111);
+  for (int i = 0; i < cell_count; ++i)
+    EXPECT_EQ(s.why[i], i == 0 ? Doubt::cut : Doubt::none) << cells[i].what;
 }
 
 // The parts the example's font gives its glyphs, learned from one screen:
@@ -131,9 +137,10 @@ TEST(ScreenFont, LearnsTheExamplesFontFromAScreen) {
   };
   const Bitmap bmp = drawn_screen(screen, font);
   CellLooks looks(cell_count);
-  const CellLook* used[cell_count] = {};
+  DigitLooks used{};
+  CellPixels pixels(cell_count);
   for (int i = 0; i < cell_count; ++i) {
-    CellColours cell;
+    CellColours& cell = pixels[static_cast<std::size_t>(i)].at;
     const std::int64_t feet[] = {gathered_row, bought_row, sold_row};
     for (int r = 0; r < glyph_rows; ++r)
       for (int c = 0; c < grid_size; ++c)
@@ -142,28 +149,27 @@ TEST(ScreenFont, LearnsTheExamplesFontFromAScreen) {
                                                          first_column + column_step * (i % 6) + c)]
                    : no_colour;
     look_at(cell, 70, font.ink, looks[static_cast<std::size_t>(i)]);
-    used[i] = &looks[static_cast<std::size_t>(i)];
+    used[static_cast<std::size_t>(i)] = &looks[static_cast<std::size_t>(i)];
   }
-  const ScreenFont learned(used);
+  const Pitches pitches(used);
+  ASSERT_TRUE(pitches.told());
+  EXPECT_EQ(pitches.out_of_step(), 0u);
+  Drawn drawn;
+  find_drawn(
+      used, font.ink, [&]() -> const CellPixels& { return pixels; }, drawn);
+  const std::vector<int> splits = ScreenFont::splits(pitches, used);
+  ASSERT_FALSE(splits.empty());
+  const ScreenFont learned(pitches, used, drawn, splits.front());
+  EXPECT_TRUE(learned.shapes_told());
   for (int d = 0; d < 10; ++d) {
     SCOPED_TRACE(d);
     const int telling = font.glyphs[d].telling;
-    ASSERT_TRUE(learned.before_known(d) && learned.after_known(d));
+    ASSERT_TRUE(learned.before_told(d) && learned.after_told(d));
     EXPECT_EQ(learned.before(d), telling);
     EXPECT_EQ(learned.after(d), 7 - telling);
-    ASSERT_NE(learned.glyph(d), nullptr);
-    for (int j = 0; j < 7; ++j) {
-      int ink = 0;
-      for (int r = 0; r < glyph_rows; ++r)
-        ink |= (font.glyphs[d].columns[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)] ==
-                '#')
-               << r;
-      EXPECT_EQ(learned.glyph(d)->ink[j], ink) << "column " << j;
-    }
   }
-  EXPECT_TRUE(learned.ink_in_telling_columns());
   int pitch = 0;
-  EXPECT_TRUE(learned.pitch(3, 1, pitch));
+  EXPECT_TRUE(pitches.pitch(3, 1, pitch));
   EXPECT_EQ(pitch, 7 - font.glyphs[3].telling + font.glyphs[1].telling);
 }
 

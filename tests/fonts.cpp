@@ -127,6 +127,12 @@ int digit_of(char c) {
 
 }  // namespace
 
+std::uint8_t colour_of(const DrawnFont& font, char pixel) {
+  if (pixel == '#') return font.ink;
+  if (pixel >= '1' && pixel <= '4') return font.shades[pixel - '1'];
+  return font.shade;
+}
+
 // clang-format off
 const FontStyle font_styles[] = {
     {"InkAloneBusy", true, 0, 1, 0, false, false},
@@ -198,7 +204,7 @@ std::int64_t paint_drawn(Bitmap& bmp, std::int64_t row, std::int64_t column,
     for (const std::string& col : g.columns) {
       for (int r = 0; r < rows; ++r) {
         const char p = col[static_cast<std::size_t>(r)];
-        if (p != '.') bmp.put(row + r, column, p == '#' ? font.ink : font.shade);
+        if (p != '.') bmp.put(row + r, column, colour_of(font, p));
       }
       ++column;
     }
@@ -305,15 +311,21 @@ struct Place {
   std::int64_t foot, start, end;  // the number's foot and columns
 };
 
-Place place(const Screen& s, const DrawnFont& font, Random& rng) {
+Place place(const DrawnScreen& d, Random& rng) {
   const int cell = rng.below(cell_count);
-  const std::int64_t start = cell_column(cell);
-  return {cell, row_feet[cell / 6], start, start + drawn_width(number_at(s, cell), font)};
+  const std::int64_t start = cell_column(cell) + d.at[cell];
+  return {cell, row_feet[cell / 6], start, start + drawn_width(number_at(d.screen, cell), d.font)};
 }
 
-std::uint8_t colour_of(int k, const DrawnFont& font) {
+// The colour of a mark: black, white, the ink or the font's shade.
+std::uint8_t mark_colour(int k, const DrawnFont& font) {
   const std::uint8_t colours[] = {0x00, 0xff, font.ink, font.shade};
   return colours[k % 4];
+}
+
+// The ground's pixel under a place.
+std::uint8_t ground_at(const DrawnScreen& d, std::int64_t row, std::int64_t column) {
+  return d.ground.pixels[static_cast<std::size_t>(row * d.ground.stride() + column)];
 }
 
 void fill(Bitmap& bmp, std::int64_t r0, std::int64_t r1, std::int64_t c0, std::int64_t c1,
@@ -328,30 +340,35 @@ void fill(Bitmap& bmp, std::int64_t r0, std::int64_t r1, std::int64_t c0, std::i
     }
 }
 
-// The cell's number painted again, each glyph where `where` moves it.
-void repaint(Bitmap& bmp, const Screen& s, DrawnFont& font, int cell, std::uint8_t ground,
+// The cell's number painted again on its ground, each glyph where `where`
+// moves it.
+void repaint(DrawnScreen& d, int cell,
              const std::function<std::pair<int, int>(std::size_t)>& where) {
   const std::int64_t foot = row_feet[cell / 6], start = cell_column(cell);
   for (std::int64_t r = foot; r < foot + 11; ++r)
-    for (std::int64_t c = start; c < start + 70; ++c) bmp.put(r, c, ground);
-  std::int64_t column = start;
-  const std::string& number = number_at(s, cell);
+    for (std::int64_t c = start; c < start + 70; ++c) d.bmp.put(r, c, ground_at(d, r, c));
+  std::int64_t column = start + d.at[cell];
+  const std::string& number = number_at(d.screen, cell);
   for (std::size_t k = 0; k < number.size(); ++k) {
     const auto [up, left] = where(k);
     const std::int64_t width =
-        static_cast<std::int64_t>(font.glyphs[digit_of(number[k])].columns.size());
-    paint_drawn(bmp, foot + up, column - left, number.substr(k, 1), font);
+        static_cast<std::int64_t>(d.font.glyphs[digit_of(number[k])].columns.size());
+    paint_drawn(d.bmp, foot + up, column - left, number.substr(k, 1), d.font);
     column += width;
   }
 }
 
 }  // namespace
 
-Bitmap drawn_screen(const Screen& screen, DrawnFont& font, std::uint8_t ground) {
-  Bitmap bmp(1024, 768, ground);
+DrawnScreen draw_screen(const Screen& screen, const DrawnFont& font, std::uint8_t ground) {
+  DrawnScreen d{Bitmap(1024, 768, ground), Bitmap(1024, 768, ground), screen, font, {}};
   for (int i = 0; i < cell_count; ++i)
-    paint_drawn(bmp, row_feet[i / 6], cell_column(i), number_at(screen, i), font);
-  return bmp;
+    paint_drawn(d.bmp, row_feet[i / 6], cell_column(i), number_at(screen, i), d.font);
+  return d;
+}
+
+Bitmap drawn_screen(const Screen& screen, DrawnFont& font, std::uint8_t ground) {
+  return draw_screen(screen, font, ground).bmp;
 }
 
 Bitmap shifted(const Bitmap& bmp, int columns, std::uint8_t ground) {
@@ -367,9 +384,11 @@ Bitmap shifted(const Bitmap& bmp, int columns, std::uint8_t ground) {
 
 const std::vector<MarkKind> mark_kinds = {
     {"Separator",
-     [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
+     [](DrawnScreen& d, std::uint32_t seed) {
        Random rng{seed};
-       const Place p = place(s, f, rng);
+       Bitmap& b = d.bmp;
+       const DrawnFont& f = d.font;
+       const Place p = place(d, rng);
        const Picture& pic = separators[rng.below(static_cast<int>(std::size(separators)))];
        const int how = rng.below(3);  // ink, shade, or ink outlined in the shade
        const std::int64_t column = p.start + rng.below(static_cast<int>(p.end - p.start) + 4);
@@ -377,18 +396,18 @@ const std::vector<MarkKind> mark_kinds = {
        if (how == 2) stamp(b, {"+"}, p.foot + rng.below(8), column + 3, f.shade, f.shade);
      }},
     {"Cursor",
-     [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
+     [](DrawnScreen& d, std::uint32_t seed) {
        Random rng{seed};
-       const Place p = place(s, f, rng);
+       const Place p = place(d, rng);
        const Picture& pic = cursors[rng.below(4)];
        const std::int64_t column = p.start + rng.below(static_cast<int>(p.end - p.start) + 4) - 3;
-       stamp(b, pic, p.foot + rng.below(14) + 2, column, colour_of(rng.below(4), f),
-             colour_of(rng.below(4), f));
+       stamp(d.bmp, pic, p.foot + rng.below(14) + 2, column, mark_colour(rng.below(4), d.font),
+             mark_colour(rng.below(4), d.font));
      }},
     {"Cover",
-     [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
+     [](DrawnScreen& d, std::uint32_t seed) {
        Random rng{seed};
-       const Place p = place(s, f, rng);
+       const Place p = place(d, rng);
        // Part of a cell, a cell, several cells or a whole row.
        const int span = rng.below(4);
        std::int64_t c0 = p.start + rng.below(static_cast<int>(p.end - p.start) + 1),
@@ -399,47 +418,40 @@ const std::vector<MarkKind> mark_kinds = {
        const std::int64_t r0 = p.foot + rng.below(11) - 2, r1 = r0 + 2 + rng.below(12);
        const int kind = rng.below(4);  // tooltip, outline, highlight, window
        const std::uint8_t colours[] = {0xf0, 0x00, 0x60, 0xd0};
-       fill(b, r0, r1, c0, c1, colours[kind], kind == 2 ? 0 : 1,
-            kind == 1 ? colour_of(rng.below(4), f) : 0x00, kind != 1);
+       fill(d.bmp, r0, r1, c0, c1, colours[kind], kind == 2 ? 0 : 1,
+            kind == 1 ? mark_colour(rng.below(4), d.font) : 0x00, kind != 1);
      }},
     {"DigitMoved",
-     [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
+     [](DrawnScreen& d, std::uint32_t seed) {
        Random rng{seed};
-       const Place p = place(s, f, rng);
-       const std::size_t k =
-           static_cast<std::size_t>(rng.below(static_cast<int>(number_at(s, p.cell).size())));
+       const Place p = place(d, rng);
+       const std::size_t k = static_cast<std::size_t>(
+           rng.below(static_cast<int>(number_at(d.screen, p.cell).size())));
        const int up = rng.chance(50) ? 1 : -1;
-       repaint(b, s, f, p.cell,
-               b.pixels[static_cast<std::size_t>(p.foot + 10) * b.stride() +
-                        static_cast<std::size_t>(p.start + 69)],
-               [=](std::size_t j) { return std::pair<int, int>(j == k ? up : 0, 0); });
+       repaint(d, p.cell, [=](std::size_t j) { return std::pair<int, int>(j == k ? up : 0, 0); });
      }},
     {"DigitsTooClose",
-     [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
+     [](DrawnScreen& d, std::uint32_t seed) {
        Random rng{seed};
-       Place p = place(s, f, rng);
-       for (int tries = 0; number_at(s, p.cell).size() < 2 && tries < 50; ++tries)
-         p = place(s, f, rng);
-       const std::size_t n = number_at(s, p.cell).size();
+       Place p = place(d, rng);
+       for (int tries = 0; number_at(d.screen, p.cell).size() < 2 && tries < 50; ++tries)
+         p = place(d, rng);
+       const std::size_t n = number_at(d.screen, p.cell).size();
        if (n < 2) return;
        const std::size_t k = 1 + static_cast<std::size_t>(rng.below(static_cast<int>(n) - 1));
        // One column too close, or closer still, till two share a column.
        const int closer = 1 + rng.below(3);
-       repaint(b, s, f, p.cell,
-               b.pixels[static_cast<std::size_t>(p.foot + 10) * b.stride() +
-                        static_cast<std::size_t>(p.start + 69)],
+       repaint(d, p.cell,
                [=](std::size_t j) { return std::pair<int, int>(0, j >= k ? closer : 0); });
      }},
     {"Pixel",
-     [](Bitmap& b, const Screen& s, DrawnFont& f, std::uint32_t seed) {
+     [](DrawnScreen& d, std::uint32_t seed) {
        Random rng{seed};
-       const Place p = place(s, f, rng);
-       const std::uint8_t ground = b.pixels[static_cast<std::size_t>(p.foot + 10) * b.stride() +
-                                            static_cast<std::size_t>(p.start + 69)];
-       const std::uint8_t colours[] = {f.ink, f.shade, ground, 0x00};
+       const Place p = place(d, rng);
        const std::int64_t row = p.foot + rng.below(11);
        const std::int64_t column = p.start + rng.below(static_cast<int>(p.end - p.start) + 4) - 1;
-       b.put(row, column, colours[rng.below(4)]);
+       const std::uint8_t colours[] = {d.font.ink, d.font.shade, ground_at(d, row, column), 0x00};
+       d.bmp.put(row, column, colours[rng.below(4)]);
      }},
 };
 
@@ -451,26 +463,59 @@ ScreenReading read_screen_of(const Bitmap& bmp, bool png) {
 
 namespace {
 
-// Whether the cell, as marked, is the font's drawing of what it reads.
-bool drawn_exactly(const Bitmap& marked, const Screen& screen, DrawnFont& font, int cell,
-                   Reading reading) {
-  if (reading < 0) return false;
-  Screen as = screen;
-  number_at(as, cell) = std::to_string(reading);
-  const Bitmap drawn = drawn_screen(as, font);
+// Whether the cell, as marked, is the font's drawing of what it reads, its
+// first glyph from any column, on the screen's own ground.
+bool drawn_exactly(const Bitmap& marked, const DrawnScreen& d, int cell, Reading reading,
+                   int digits) {
+  if (reading < 0 || d.font.style.anew) return false;
+  std::string number = std::to_string(reading);
+  if (digits > static_cast<int>(number.size()))  // zeros before it
+    number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+  std::vector<const std::string*> columns;
+  for (const char c : number)
+    for (const std::string& column : d.font.glyphs[digit_of(c)].columns) columns.push_back(&column);
   const std::int64_t foot = row_feet[cell / 6], start = cell_column(cell);
-  for (std::int64_t r = foot; r < foot + 11; ++r)
-    for (std::int64_t c = start; c < start + 70; ++c) {
-      const std::size_t at = static_cast<std::size_t>(r * marked.stride() + c);
-      if (marked.pixels[at] != drawn.pixels[at]) return false;
-    }
-  return true;
+  const auto width = static_cast<std::int64_t>(columns.size());
+  for (std::int64_t at = -width; at <= 70; ++at) {
+    bool same = true;
+    for (std::int64_t c = 0; c < 70 && same; ++c)
+      for (std::int64_t r = 0; r < 11 && same; ++r) {
+        const std::size_t i = static_cast<std::size_t>((foot + r) * marked.stride() + start + c);
+        const char p =
+            c >= at && c < at + width
+                ? (*columns[static_cast<std::size_t>(c - at)])[static_cast<std::size_t>(r)]
+                : '.';
+        same = marked.pixels[i] == (p == '.' ? d.ground.pixels[i] : colour_of(d.font, p));
+      }
+    if (same) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const Screen& screen,
-                   DrawnFont& font, bool png) {
+bool lost_beside_a_lone_part(const Screen& s, int cell, const std::string& read) {
+  const std::string& number = number_at(s, cell);
+  const auto shown_elsewhere = [&](char d, bool before) {
+    for (int i = 0; i < cell_count; ++i) {
+      const std::string& n = number_at(s, i);
+      if (i == cell) continue;
+      for (std::size_t k = 0; k < n.size(); ++k)
+        if (n[k] == d && (before ? k > 0 : k + 1 < n.size())) return true;
+    }
+    return false;
+  };
+  for (std::size_t k = 0; k < number.size(); ++k) {
+    if (std::string(number).erase(k, 1) != read) continue;
+    if ((k > 0 && !shown_elsewhere(number[k - 1], false)) ||
+        (k + 1 < number.size() && !shown_elsewhere(number[k + 1], true)))
+      return true;
+  }
+  return false;
+}
+
+Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const DrawnScreen& drawn,
+                   bool png) {
   const ScreenReading s = read_screen_of(marked, png);
   Outcome o;
   o.read = s.read;
@@ -480,8 +525,10 @@ Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const Scree
     if (s.readings[i] == clean.readings[i] && s.digits[i] == clean.digits[i]) continue;
     o.changed = true;
     if (!cell_read(s, i)) continue;
-    if (drawn_exactly(marked, screen, font, i, s.readings[i])) {
+    if (drawn_exactly(marked, drawn, i, s.readings[i], s.digits[i])) {
       o.exact = true;
+    } else if (lost_beside_a_lone_part(drawn.screen, i, std::to_string(s.readings[i]))) {
+      o.alone = true;
     } else if (!o.silent) {
       o.silent = true;
       o.silent_cell = i;

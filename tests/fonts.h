@@ -12,8 +12,9 @@
 #include "reading/screen.h"
 
 // A glyph's columns, left to right, each 11 rows from the foot: '.' the
-// ground, '#' the ink, '+' the shade. The column at `telling` tells the
-// digit; the glyph's last columns may be blank, its spacing.
+// ground, '#' the ink, '+' the shade, '1' to '4' the font's other shades.
+// The column at `telling` tells the digit; the glyph's last columns may be
+// blank, its spacing.
 struct DrawnGlyph {
   std::vector<std::string> columns;
   int telling = 0;
@@ -36,6 +37,7 @@ struct FontStyle {
 struct DrawnFont {
   DrawnGlyph glyphs[10];
   std::uint8_t ink = 0x33, shade = 0x34;
+  std::uint8_t shades[4] = {};
   FontStyle style;
   std::uint32_t seed = 0;  // of the glyphs drawn anew
 };
@@ -44,6 +46,8 @@ struct DrawnFont {
 DrawnFont random_font(const FontStyle& style, std::uint32_t seed);
 // The example's legible font as drawn glyphs.
 DrawnFont legible_drawn();
+// The palette index of a glyph's pixel.
+std::uint8_t colour_of(const DrawnFont& font, char pixel);
 
 // The styles of the survey and the tests.
 extern const FontStyle font_styles[];
@@ -58,15 +62,25 @@ std::int64_t paint_drawn(Bitmap& bmp, std::int64_t row, std::int64_t column,
 // A screen's numbers: random, of 1 to 10 digits, many rich in 1, 0 and 4.
 Screen random_screen(std::uint32_t seed);
 
+// A screen drawn in a font: the picture, the same before its numbers were
+// drawn, its numbers, and where each number starts in its cell.
+struct DrawnScreen {
+  Bitmap bmp, ground;
+  Screen screen;
+  DrawnFont font;
+  std::int64_t at[18] = {};
+};
+
 // The screen's numbers in the font, each at the start of its cell, on a
 // ground of one colour.
+DrawnScreen draw_screen(const Screen& screen, const DrawnFont& font, std::uint8_t ground = 0x1c);
 Bitmap drawn_screen(const Screen& screen, DrawnFont& font, std::uint8_t ground = 0x1c);
 
-// A mark laid over a screen: it paints the bitmap, where the screen's
-// numbers stand in `font`, from a seed that places it.
+// A mark laid over a screen: it paints the picture, where the screen's
+// numbers stand, from a seed that places it.
 struct MarkKind {
   const char* name;
-  std::function<void(Bitmap&, const Screen&, DrawnFont&, std::uint32_t seed)> paint;
+  std::function<void(DrawnScreen&, std::uint32_t seed)> paint;
 };
 extern const std::vector<MarkKind> mark_kinds;
 
@@ -80,14 +94,25 @@ ScreenReading read_screen_of(const Bitmap& bmp, bool png = false);
 // What a mark made of a screen's reading, against the clean one: refused
 // (not valued at all, so nothing said silently), or read with a number
 // changed in a cell that is named (doubted, or without a digit), one drawn
-// exactly as the font draws what it reads (no reader could tell), or one
-// changed silently; and whether a word was said at all.
+// exactly as the font draws what it reads, anywhere in its cell on the
+// screen's own ground (no reader could tell), or one changed silently; and
+// whether a word was said at all.
 struct Outcome {
   bool read = false, changed = false, silent = false, exact = false, warned = false;
+  // Read with a number changed, unnamed, where only its own cell tells the
+  // digit beside the glyph it lost.
+  bool alone = false;
   int silent_cell = -1;  // the first silent one
 };
-Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const Screen& screen,
-                   DrawnFont& font, bool png = false);
+Outcome outcome_of(const Bitmap& marked, const ScreenReading& clean, const DrawnScreen& drawn,
+                   bool png = false);
+
+// Whether `read` is the cell's number with one glyph lost beside a digit
+// whose part on that side no other cell of the screen shows (the digit
+// before it never before another digit elsewhere, or the one after it never
+// after one): nothing but the cell tells how far that digit's glyph
+// reaches, and what is left of the lost glyph may be its.
+bool lost_beside_a_lone_part(const Screen& s, int cell, const std::string& read);
 
 // The number in a cell of the screen, by the cell table's order.
 std::string& number_at(Screen& s, int cell);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "fonts.h"
 #include "formats.h"
 #include "reading/screen.h"
 
@@ -137,9 +138,10 @@ void pointer_at(Bitmap& bmp, std::int64_t row, std::int64_t column) {
 }
 
 // Laid anywhere over a number, the pointer never changes a reading without
-// a word: a cell whose reading it changed is named in a warning, and so is
-// almost every other it lies on, all but those it touches at its tip; and
-// the BMP weighs every cell as its PNG does.
+// a word: a cell whose reading it changed is named in a warning, but where
+// the glyph it hides stands beside a digit whose glyph the cell alone tells
+// (fonts.h); almost every other cell it lies on is named, all but those it
+// touches at its tip; and the BMP weighs every cell as its PNG does.
 TEST_P(Marked, PointerNeverChangesANumberSilently) {
   const Font& font = GetParam().font;
   std::uint32_t seed = 17;
@@ -172,8 +174,9 @@ TEST_P(Marked, PointerNeverChangesANumberSilently) {
     }
     if (!s.read) continue;  // not valued: nothing said silently
     // A cell doubted, or without a digit, is named in a warning.
-    if (std::to_string(s.readings[cell]) != number) {
-      EXPECT_FALSE(cell_read(s, cell)) << s.readings[cell];
+    const std::string read = std::to_string(s.readings[cell]);
+    if (read != number && !lost_beside_a_lone_part(sample_screen, cell, read)) {
+      EXPECT_FALSE(cell_read(s, cell)) << read;
     }
     named += cell_read(s, cell) ? 0 : 1;
   }

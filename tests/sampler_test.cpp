@@ -300,6 +300,7 @@ void expect_same_look(const CellLook& got, const CellLook& want) {
   }
   EXPECT_EQ(got.colours.few, want.colours.few);
   EXPECT_EQ(colours_of(got), colours_of(want));
+  EXPECT_EQ(got.ground, want.ground);
 }
 
 // A cell's look as the readers make it, straight from an 8-bit picture's

@@ -53,8 +53,8 @@ File stray_at(const std::string& path) {
 
 std::string stray_warning(const std::string& path) {
   return "zaq: " + path +
-         ": ink beside the digits that is no digit of the game's font in 1 of the 18 cells (sold "
-         "stone: 250?); check that number against the picture\n";
+         ": doubtful number in 1 of the 18 cells (sold stone: 250?, ink beside the digits); check "
+         "that number against the picture\n";
 }
 
 std::string advice() {
@@ -123,9 +123,9 @@ const RunCase picture_cases[] = {
          {stray_at("stray.bmp")},
          "",
          header + "stray.bmp,184500,31200,98750,1204310,64000,22450,1200,0,500,20000,0,3000,0,"
-                  "4500,250,0,15000,0,1913460,53.219884,26115,unsure; stray.bmp: ink beside the "
-                  "digits that is no digit of the game's font in 1 of the 18 cells (sold stone: "
-                  "250?); check that number against the picture\n",
+                  "4500,250,0,15000,0,1913460,53.219884,26115,\"unsure; stray.bmp: doubtful "
+                  "number in 1 of the 18 cells (sold stone: 250?, ink beside the digits); check "
+                  "that number against the picture\"\n",
          stray_warning("stray.bmp"),
          0},
         {"--csv", "stray.bmp"}),

@@ -13,6 +13,12 @@ const Template templates[template_count] = {
     {0, "..#.....#..", false, 6},
 };
 
+int advance_of(int digit) {
+  for (const Template& t : templates)
+    if (t.digit == digit) return t.advance;
+  return 1;
+}
+
 namespace {
 
 // A template's column as a number: bit r set for ink in row r.
@@ -51,17 +57,17 @@ int scan_end(std::int32_t w) {
   return w <= 0 ? 0 : w < grid_size ? static_cast<int>(w) : grid_size;
 }
 
-// Whether ink stands where no digit read explains it: before the first
-// digit or after the last one's advance by more than a digit's width, or
-// between two digits further apart than two digits' widths.
-bool unexplained(const int* column, int end, int first, int last_end, int widest_gap) {
-  if (widest_gap > 2 * widest_digit) return true;
+// Whether ink stands where no glyph of the digits read can reach: more than
+// a glyph's width before the first telling column or from the last on, or
+// between two telling columns further apart than two glyphs' parts.
+bool unexplained(const int* column, int end, int first, int last, int widest_gap) {
+  if (widest_gap > widest_pitch) return true;
   const auto inked = [&](int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, end);
     return from < to && std::any_of(column + from, column + to, [](int c) { return c != 0; });
   };
-  return inked(0, first - widest_digit) || inked(last_end + widest_digit, end);
+  return inked(0, first - (widest_glyph - 1)) || inked(last + widest_glyph, end);
 }
 
 // Reads the number from the columns' codes, column[end] being the blank one
@@ -74,7 +80,7 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful, Match* mat
   }();
   std::uint32_t rez = 0;
   int count = 0;
-  int first = 0, last = 0, last_end = 0, widest_gap = 0;  // where the digits stand
+  int first = 0, last = 0, widest_gap = 0;  // where the digits stand
   for (int ii = 0; ii < end;) {
     // Blank, as most columns are: no template matches. Four at a time
     // where four are left.
@@ -99,7 +105,6 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful, Match* mat
       if (count == 0) first = ii;
       widest_gap = count == 0 ? 0 : std::max(widest_gap, ii - last);
       last = ii;
-      last_end = ii + found->advance;
       ii += found->advance;
       ++count;
     } else {
@@ -107,7 +112,7 @@ Reading scan(const int* column, int end, int* digits, bool* doubtful, Match* mat
     }
   }
   if (digits) *digits = count;
-  if (doubtful) *doubtful = count > 0 && unexplained(column, end, first, last_end, widest_gap);
+  if (doubtful) *doubtful = count > 0 && unexplained(column, end, first, last, widest_gap);
   return to_int32(rez);
 }
 

@@ -21,14 +21,17 @@ struct Template {
 };
 constexpr int template_count = 10;
 extern const Template templates[template_count];
+// The advance of digit d's template.
+int advance_of(int digit);
 
-// What the templates tell of the game's font: a digit is told by one column
-// (the 1 by two), its advance passes over the rest of it, and ten digits fill
-// a 70-column cell, so none is wider than this. The ink of a number of the
-// game lies close to its digits: none more than a digit's width before the
-// first or after the last one's advance, and no two digits further apart
-// than two digits' widths, the rest of one and the start of the next.
-constexpr int widest_digit = 7;
+// The most columns a glyph draws in, its telling column and any bearing
+// before it among them, and the most blank columns of spacing after it: a
+// game's font is not known, but no screen drawn within the templates'
+// rules takes more. Two telling columns of neighbours then stand no
+// further apart than the rest of one glyph, its spacing, and the next one
+// up to its telling column.
+constexpr int widest_glyph = 12, widest_spacing = 12;
+constexpr int widest_pitch = 2 * widest_glyph - 1 + widest_spacing;
 
 // Where a digit read stands: the column that told it, and its advance.
 // Two bytes a field: a cell's look holds one for each of its columns.
@@ -38,7 +41,8 @@ struct Match {
 
 // Reads the number in the first w columns of the grid, and counts the digits
 // found in *digits: a lone 0 is a digit, an empty cell has none. *doubtful
-// tells whether the cell holds ink that the digits read cannot explain.
+// tells whether the cell holds ink that no glyph of the digits read can
+// reach, or two digits further apart than two glyphs.
 Reading recognize(const Grid& a, std::int32_t w, int* digits = nullptr, bool* doubtful = nullptr);
 
 // The same in a cell's pixels, the digits being drawn in `ink`; where each

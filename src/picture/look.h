@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture/cells.h"
 #include "picture/digits.h"
 #include "picture/pixels.h"
 #include "picture/reading.h"
@@ -36,8 +37,12 @@ struct CellLook {
   std::uint16_t ink[grid_size + 1] = {}, drawn[grid_size + 1] = {};
   static_assert(glyph_rows <= 16, "a column's rows in 16 bits");
   Census colours;
+  Colour ground = no_colour;  // none where the cell does not tell it
   Reading reading = 0;
   int count = 0;
   Match matches[grid_size];
 };
 using CellLooks = std::vector<CellLook>;  // by cell
+// The looks of the cells whose digits are weighed, by cell; null for the
+// others.
+using DigitLooks = std::array<const CellLook*, cell_count>;

@@ -300,6 +300,7 @@ void LookMaker<Pixel>::colours(CellLook& look) const {
     c = next;
   }
   if (grounded_) census.put(ground_, 1);  // the top line shows it
+  look.ground = grounded_ ? static_cast<Colour>(ground_) : no_colour;
   if (inked_) census.put(ink_, 1);
   census.few = census.few && census.size <= few_colours;
 }

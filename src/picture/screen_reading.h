@@ -22,13 +22,29 @@ constexpr int verdict_count = 6;
 // three rows' worth, so that a row painted out or blank still leaves one.
 constexpr int screen_cells = 12;
 
+// Why a cell's number is doubted: the first rule of the weighing that its
+// look breaks, each with its words for the player (verdict.cpp).
+enum class Doubt : std::uint8_t {
+  none,
+  colour,     // a colour no more than two cells show, over the number
+  ink,        // ink that no digit's glyph accounts for
+  mark,       // something drawn, not the ink, that no glyph accounts for
+  glyph,      // a digit drawn otherwise than the screen draws it elsewhere
+  cut,        // a glyph that the cell's edge cuts
+  too_close,  // a digit closer to the one before than the screen sets them
+  too_far,    // a gap between two digits wider than the screen sets them
+  spacing,    // digits that the other cells' pitches contradict
+  moved,      // a number out of line with the others
+  zero,       // a 0 before a number, where the screen pads no others
+};
+
 // What the eighteen cells' digits say, wherever they were read.
 struct CellReadings {
   Reading readings[cell_count] = {};
   int digits[cell_count] = {};  // found in each cell
-  // Whether a cell holds ink beside its digits that is no digit of the
-  // game's font: its reading is kept, and doubted.
+  // Whether a cell's number is doubted, and why: its reading is kept.
   bool doubtful[cell_count] = {};
+  Doubt why[cell_count] = {};
 };
 
 struct ScreenReading : CellReadings {
@@ -44,10 +60,6 @@ struct ScreenReading : CellReadings {
   Why failure = Why::none;
   bool opened = true;  // false when not even its file could be opened
   Verdict verdict = Verdict::other_file;
-  // Whether the screen's numbers start alike elsewhere than at their cells'
-  // first column, where the game draws them: the picture was cut or padded
-  // at its side, and every number doubted.
-  bool misplaced = false;
   // The picture's size, and whether its storage row 0 is its bottom line,
   // to show where the cells lie on it.
   std::int64_t width = 0, height = 0;

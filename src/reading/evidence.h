@@ -1,23 +1,18 @@
-// The evidence of each cell beyond the columns that tell its digits, from
-// the shape that the game's font, drawn as a person reads it, gives each
-// digit: a mark that happens to match a template, ink that starts no digit,
-// two numbers in one cell, and the colours of something laid over the
-// number, such as the mouse pointer, each doubt a cell's number.
+// The weighing: each cell's number checked again, never changed, against
+// what the screen itself shows. A mark can match a template (a dot is a 1, a
+// bar a 4), so a number read by its columns is doubted wherever its cell
+// deviates from the screen's own font, pitches, ground and layout: each
+// doubted cell keeps the first rule it breaks (rules.h).
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "picture/look.h"
 #include "picture/pixels.h"
 #include "picture/screen_reading.h"
 
-// Doubts the number of each cell whose look shows it to be other than a
-// number of the game's font drawn in `ink`: the looks of the cells that show
-// digits, and their pixels, which `pixels` gives when they are asked for. A
-// reading is never changed.
+// Doubts the number of each cell whose look deviates from what the other
+// cells show, its digits drawn in `ink`: the looks of the cells that show
+// digits, and their pixels, which `pixels` gives when they are asked for.
 void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
                     const std::function<const CellPixels&()>& pixels);

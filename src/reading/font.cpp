@@ -1,483 +1,292 @@
-// Learning the screen's font. Two digits side by side stand as far apart as
-// the rest of the first glyph, its spacing included, and the start of the
-// second before its telling column: a pitch that is the sum of a part of
-// each digit. The parts are found from the pairs the screen shows more than
-// once alike; they split every number into glyphs, and the occurrences of a
-// digit that agree, more than half of them, are its glyph.
 #include "reading/font.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-#include <vector>
-
-#include "reading/evidence.h"
 
 namespace {
 
-// A pitch wider than two glyphs is no neighbour's: two numbers, or a mark.
-constexpr int widest_pitch = 2 * widest_digit;
+// How many splits are worth weighing at most: the likeliest first.
+constexpr int most_splits = widest_glyph;
+// Three quarters of the occurrences of digits shown more than once, and at
+// least this many of them, agreeing with their glyphs tell the font's
+// shapes.
+constexpr int least_repeated = 5;
+// A second drawing of a digit shown by this many cells is no stray mark;
+// what a glyph draws where the cell's edge cuts an occurrence, this many
+// others show.
+constexpr int least_other_way = 2, least_showing = 2;
 
-// The unknowns of the pitches, as differences: x(after of a) - x(before of
-// b) = pitch, with x(before) the before part's negative. Nodes 0-9 are the
-// digits' after parts, 10-19 their before parts.
-constexpr int nodes = 20;
-struct Parts {
-  int parent[nodes], offset[nodes];  // x(node) - x(parent)
-  bool conflict[nodes] = {};
-
-  Parts() {
-    for (int n = 0; n < nodes; ++n) parent[n] = n, offset[n] = 0;
-  }
-  int root(int n, int& off) const {
-    off = 0;
-    while (parent[n] != n) off += offset[n], n = parent[n];
-    return n;
-  }
-  void tie(int a, int b, int pitch) {
-    int oa, ob;
-    const int ra = root(a, oa), rb = root(b, ob);
-    if (ra == rb) {
-      if (oa - ob != pitch) conflict[ra] = true;
-      return;
-    }
-    parent[rb] = ra;
-    offset[rb] = oa - pitch - ob;
-    conflict[ra] = conflict[ra] || conflict[rb];
-  }
-};
-
-struct Pair {
-  int a, b, pitch, seen;
-};
-
-// The most common of the values counted, where more than half of them, and
-// at least `least`, are it; -1 where none is.
-template <int n>
-int majority(const int (&counts)[n], int least = 1) {
-  int all = 0, most = 0, at = -1;
-  for (int v = 0; v < n; ++v) {
-    all += counts[v];
-    if (counts[v] > most) most = counts[v], at = v;
-  }
-  return 2 * most > all && most >= least ? at : -1;
-}
-
-bool inside(const CellLook& l, int column) {
-  return column >= 0 && column < l.w;
-}
-
-bool drawn_at(const CellLook& l, int c) {
-  return l.ink[c] || (l.colours.few && l.drawn[c]);
-}
-
-}  // namespace
-
-// What the screen's numbers show, counted: the pitches of their pairs, and
-// how far their first glyphs draw before the telling column and their last
-// ones from it on.
-struct ScreenFont::Counts {
-  int pitches[10][10][widest_pitch + 1] = {};
-  int pairs[10][10] = {};   // of each pair of digits, at any pitch
-  std::vector<Pair> shown;  // each pair at each pitch, and how often
-  int first_before[10][widest_digit + 1] = {}, last_after[10][widest_pitch + 1] = {};
-};
-
-namespace {
-
-// The bounds of the number k that the parts share, as the parts in the
-// main group put them: a glyph with its spacing is no wider than a digit,
-// its telling column within it; and it takes what most of its first and
-// last occurrences draw beside it (`reach`).
 struct Range {
-  int highest = 1 << 20, lowest = -(1 << 20), drawn_highest = 1 << 20, drawn_lowest = -(1 << 20);
-  int x[nodes];
-  bool set[nodes] = {}, wide = false;
-  void bound(int node, int value, int reach) {
-    x[node] = value;
-    set[node] = true;
-    const int d = node % 10, other = node >= 10 ? d : 10 + d;
-    if (set[other]) wide = wide || x[d] - x[10 + d] > widest_digit;
-    if (node >= 10) {
-      highest = std::min(highest, -value);
-      lowest = std::max(lowest, -value - (widest_digit - 1));
-      drawn_highest = std::min(drawn_highest, -value - reach);
-    } else {
-      lowest = std::max(lowest, 1 - value);
-      highest = std::min(highest, widest_digit - value);
-      drawn_lowest = std::max(drawn_lowest, reach - value);
-    }
-  }
-  bool fits() const { return lowest <= highest && !wide; }
-  bool drawn_fits() const {
-    return std::max(lowest, drawn_lowest) <= std::min(highest, drawn_highest);
-  }
+  int low = -(1 << 20), high = 1 << 20;
+  bool empty() const { return low > high; }
 };
 
-// The pairs whose pitch the screen tells: those it shows at least twice,
-// at one pitch more often than at all others together, the most shown
-// first. False where most of the pairs shown more than once are not always
-// alike: the glyphs stand apart as they like, and their pitches tell nothing.
-bool told_pairs(const ScreenFont::Counts& n, std::vector<Pair>& told) {
-  int repeated = 0, alike = 0;
-  for (int a = 0; a < 10; ++a)
-    for (int b = 0; b < 10; ++b) {
-      const int all = n.pairs[a][b];
-      if (all < 2) continue;
-      ++repeated;
-      const int at = majority(n.pitches[a][b], 2);
-      if (at < 0) continue;
-      alike += n.pitches[a][b][at] == all ? 1 : 0;
-      told.push_back({a, b, at, n.pitches[a][b][at]});
-    }
-  std::stable_sort(told.begin(), told.end(),
-                   [](const Pair& x, const Pair& y) { return x.seen > y.seen; });
-  return 2 * alike > repeated;
+Range parts_range(const Pitches& p, int group) {
+  Range r;
+  p.splits(group, r.low, r.high);
+  return r;
 }
 
-// Joins to the main group each other group whose shared number is not the
-// main one's, where most of the pitches between them put it, if its glyphs
-// can be so; until none more joins. `far` bounds how far a group is moved.
-template <int far>
-void join_groups(const ScreenFont::Counts& n, const Parts& parts, const int (&reach)[nodes],
-                 int main, int (&root)[nodes], int (&x)[nodes], bool (&in)[nodes], Range& range) {
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (int group = 0; group < nodes; ++group) {
-      if (in[group] || root[group] != group || parts.conflict[group]) continue;
-      // How far the group stands from the main one, by each pitch shown
-      // between them: x(node) = x in its group + by.
-      int votes[2 * far + 1] = {};
-      for (const Pair& p : n.shown) {
-        const int u = p.a, v = 10 + p.b;
-        const bool u_here = root[u] == group && in[v], v_here = root[v] == group && in[u];
-        if (!u_here && !v_here) continue;
-        // x(u) - x(v) = pitch
-        const int by = u_here ? p.pitch + x[v] - x[u] : x[u] - p.pitch - x[v];
-        if (by >= -far && by <= far) votes[by + far] += p.seen;
-      }
-      const int at = majority(votes);
-      if (at < 0) continue;
-      Range joined = range;
-      for (int k = 0; k < nodes; ++k)
-        if (root[k] == group) joined.bound(k, x[k] + at - far, reach[k]);
-      if (!joined.fits() || (range.drawn_fits() && !joined.drawn_fits())) continue;
-      for (int k = 0; k < nodes; ++k)
-        if (root[k] == group) in[k] = true, x[k] += at - far, root[k] = main;
-      range = joined;
-      grew = true;
-    }
-  }
-}
+// An occurrence's column outside its cell.
+constexpr std::uint32_t outside = 0xffffffffu;
 
-void count(const CellLook* const (&looks)[cell_count], ScreenFont::Counts& n) {
-  for (const CellLook* l : looks) {
-    if (!l) continue;
-    for (int k = 0; k + 1 < l->count; ++k) {
-      const int a = l->matches[k].digit, b = l->matches[k + 1].digit;
-      const int pitch = l->matches[k + 1].column - l->matches[k].column;
-      if (pitch > widest_pitch) continue;
-      ++n.pitches[a][b][pitch];
-      ++n.pairs[a][b];
-    }
-    const Match &first = l->matches[0], &last = l->matches[l->count - 1];
-    int reach = 0;
-    for (int c = std::max(0, first.column - widest_digit); c < first.column && !reach; ++c)
-      if (drawn_at(*l, c)) reach = first.column - c;
-    ++n.first_before[first.digit][reach];
-    reach = 1;
-    for (int c = std::min(l->w, last.column + widest_pitch) - 1; c > last.column && reach == 1; --c)
-      if (drawn_at(*l, c)) reach = c - last.column + 1;
-    ++n.last_after[last.digit][reach];
-  }
-  for (int a = 0; a < 10; ++a)
-    for (int b = 0; b < 10; ++b)
-      for (int p = 1; p <= widest_pitch && n.pairs[a][b]; ++p)
-        if (n.pitches[a][b][p]) n.shown.push_back({a, b, p, n.pitches[a][b][p]});
-}
-
-// An occurrence of a digit, in the columns of its glyph's extent.
 struct Occurrence {
-  const CellLook* look;
-  int start;   // the extent's first column in the cell
-  bool inner;  // neither its number's first digit nor its last
+  int cell, k, from;
+  std::uint64_t key;
+  bool cut;
 };
-
-// Whether two occurrences show the same columns, where both show them: the
-// ink always, and what is drawn where both grounds can be told.
-bool agree(const Occurrence& x, const Occurrence& y, int width) {
-  const bool drawn = x.look->colours.few && y.look->colours.few;
-  for (int j = 0; j < width; ++j) {
-    const int cx = x.start + j, cy = y.start + j;
-    if (!inside(*x.look, cx) || !inside(*y.look, cy)) continue;
-    if (x.look->ink[cx] != y.look->ink[cy]) return false;
-    if (drawn && x.look->drawn[cx] != y.look->drawn[cy]) return false;
-  }
-  return true;
-}
-
-// A digit's occurrences on one screen: as many as a screen of numbers
-// holds, and more only where its cells hold no numbers of the game.
-constexpr int most_occurrences = 256;
-struct Occurrences {
-  Occurrence at[most_occurrences];
-  int n = 0;
-};
-
-// The occurrences in groups of those that agree: each one's group, known by
-// its first occurrence; the largest group, and how large the next is.
-struct Grouping {
-  int of[most_occurrences];
-  int largest = -1, second = 0;
-};
-
-void group(const Occurrences& found, int width, Grouping& g) {
-  const int n = found.n;
-  // What is drawn counts where every ground can be told; otherwise the ink.
-  bool drawn = true;
-  for (int a = 0; a < n; ++a) drawn = drawn && found.at[a].look->colours.few;
-  // Those inside their cells by a key of their columns, sorted; those the
-  // cell's edge cuts in the group of the first that they agree with.
-  std::pair<std::uint64_t, int> keyed[most_occurrences];
-  int cut[most_occurrences], keys = 0, cuts = 0;
-  for (int a = 0; a < n; ++a) {
-    g.of[a] = -1;
-    const Occurrence& o = found.at[a];
-    if (!inside(*o.look, o.start) || !inside(*o.look, o.start + width - 1)) {
-      cut[cuts++] = a;
-      continue;
-    }
-    std::uint64_t key = 0xcbf29ce484222325u;  // FNV-1a of the columns
-    for (int j = 0; j < width; ++j) {
-      const std::uint32_t v =
-          o.look->ink[o.start + j] | (drawn ? std::uint32_t{o.look->drawn[o.start + j]} << 16 : 0);
-      key = (key ^ v) * 0x100000001b3u;
-    }
-    keyed[keys++] = {key, a};
-  }
-  std::sort(keyed, keyed + keys);
-  int size[most_occurrences] = {};
-  for (int k = 0; k < keys; ++k) {
-    const int a = keyed[k].second;
-    // The same key is the same columns, but where two keys meet by chance.
-    if (k > 0 && keyed[k].first == keyed[k - 1].first) {
-      const int face = g.of[keyed[k - 1].second];
-      if (agree(found.at[a], found.at[face], width)) g.of[a] = face;
-    }
-    if (g.of[a] < 0) g.of[a] = a;
-    ++size[g.of[a]];
-  }
-  for (int k = 0; k < cuts; ++k) {
-    const int a = cut[k];
-    for (int face = 0; face < n && g.of[a] < 0; ++face)
-      if (g.of[face] == face && agree(found.at[a], found.at[face], width)) g.of[a] = face;
-    if (g.of[a] < 0) g.of[a] = a;
-    ++size[g.of[a]];
-  }
-  for (int a = 0; a < n; ++a) {
-    if (g.largest < 0 || size[a] > size[g.largest]) {
-      if (g.largest >= 0) g.second = std::max(g.second, size[g.largest]);
-      g.largest = a;
-    } else {
-      g.second = std::max(g.second, size[a]);
-    }
-  }
-}
 
 }  // namespace
 
-ScreenFont::ScreenFont(const CellLook* const (&looks)[cell_count]) {
-  Counts n;
-  count(looks, n);
-  Fit fit;
-  if (!fit_parts(n, fit)) return;
-  // Of the shared numbers the bounds leave, the one that lets the most
-  // occurrences agree with their glyphs; the first of them where several do.
-  int best = -1, inner = 0, inner_agreeing = 0;
-  for (const int k : fit.ks) {
-    ScreenFont trial;
-    for (int node = 0; node < nodes; ++node) {
-      if (!fit.in[node]) continue;
-      if (node >= 10)
-        trial.before_told_[node - 10] = true, trial.before_[node - 10] = -fit.x[node] - k;
-      else
-        trial.after_told_[node] = true, trial.after_[node] = fit.x[node] + k;
+std::vector<int> ScreenFont::splits(const Pitches& p, const DigitLooks& looks) {
+  if (!p.told() || p.main_group() < 0) return {0};
+  Range parts = parts_range(p, p.main_group());
+  if (parts.empty()) return {parts.low};
+  if (parts.low < -(1 << 19)) parts.low = parts.high - (widest_glyph - 1);
+  if (parts.high > (1 << 19)) parts.high = parts.low + (widest_glyph - 1 + widest_spacing);
+  // A number's first glyph starts inside its cell, and its last ends there.
+  Range edges = parts;
+  const int main = p.main_group();
+  for (int i = 0; i < cell_count; ++i) {
+    const CellLook* l = looks[static_cast<std::size_t>(i)];
+    if (!l || (p.out_of_step() >> i & 1)) continue;
+    const Match &first = l->matches[0], &last = l->matches[l->count - 1];
+    if (p.group(Pitches::before_node(first.digit)) == main)
+      edges.high = std::min(edges.high, first.column + p.at(Pitches::before_node(first.digit)));
+    if (p.group(Pitches::after_node(last.digit)) == main)
+      edges.low = std::max(edges.low, p.at(Pitches::after_node(last.digit)) - (l->w - last.column));
+  }
+  std::vector<int> all;
+  const Range& r = edges.empty() ? parts : edges;
+  for (int k = r.high; k >= r.low && static_cast<int>(all.size()) < most_splits; --k)
+    all.push_back(k);
+  for (int k = parts.high; k >= parts.low && static_cast<int>(all.size()) < most_splits; --k)
+    if (std::find(all.begin(), all.end(), k) == all.end()) all.push_back(k);
+  return all;
+}
+
+ScreenFont::ScreenFont(const Pitches& p, const DigitLooks& looks, const Drawn& drawn, int split) {
+  // Pitches that do not agree tell no parts.
+  const int main = p.told() ? p.main_group() : -1;
+  if (main >= 0) {
+    const Range r = parts_range(p, main);
+    splits_above_ = r.empty() ? 0 : std::max(0, r.high - split);
+    splits_below_ = r.empty() ? 0 : std::max(0, split - r.low);
+  }
+  for (int d = 0; d < 10 && main >= 0; ++d) {
+    if (p.group(Pitches::before_node(d)) == main) {
+      before_[d] = split - p.at(Pitches::before_node(d));
+      before_told_[d] = before_[d] >= 0;
     }
-    for (int d = 0; d < 10; ++d) {
-      trial.reach_before_[d] = majority(n.first_before[d], 2);
-      trial.reach_after_[d] = majority(n.last_after[d], 2);
+    if (p.group(Pitches::after_node(d)) == main) {
+      after_[d] = p.at(Pitches::after_node(d)) - split;
+      after_told_[d] = after_[d] >= advance_of(d);
     }
-    int repeated = 0, agreeing = 0;
-    const int all = trial.learn_glyphs(looks, repeated, agreeing);
-    if (all > best) best = all, *this = trial, inner = repeated, inner_agreeing = agreeing;
-    // None can do better than every occurrence agreeing.
-    if (all == trial.occurrences_) break;
+    // No glyph is wider than the widest: a pitch bent by a mark.
+    if (before_told_[d] && after_told_[d] && before_[d] + after_[d] > widest_glyph + widest_spacing)
+      before_told_[d] = after_told_[d] = false;
   }
-  // Where a quarter of the inner occurrences of the digits shown more than
-  // once or more differ from the glyph most of them agree on, or a quarter
-  // of the pairs stand otherwise than the parts tell, the font draws and
-  // spaces each glyph as it likes: the screen tells nothing of it; nor
-  // where it shows too few of them to tell, as a font that draws each
-  // glyph anew may show a few alike.
-  int pairs = 0, off = 0;
-  for (const Pair& q : n.shown) {
-    int p;
-    if (!pitch(q.a, q.b, p)) continue;
-    pairs += q.seen;
-    off += q.pitch == p ? 0 : q.seen;
-  }
-  constexpr int enough_pairs = 10, enough_inner = 5;
-  if (pairs < enough_pairs || inner < enough_inner || 4 * (inner - inner_agreeing) > inner ||
-      4 * off >= pairs) {
-    *this = ScreenFont();
-    return;
-  }
-  int glyphs = 0, telling_only = 0;
   for (int d = 0; d < 10; ++d) {
-    if (!known_[d]) continue;
-    const LearnedGlyph& g = glyphs_[d];
-    bool only = true;
-    for (int j = 0; j < g.before + g.after; ++j) only = only && (j == g.before || !g.ink[j]);
-    ++glyphs;
-    telling_only += only ? 1 : 0;
+    // The rules' bounds, narrowed by what the part's own group allows.
+    before_least_[d] = 0, before_most_[d] = widest_glyph - 1;
+    after_least_[d] = advance_of(d), after_most_[d] = widest_glyph + widest_spacing;
+    const int b = Pitches::before_node(d), a = Pitches::after_node(d);
+    if (before_told_[d]) {
+      before_least_[d] = before_most_[d] = before_[d];
+    } else if (p.told() && p.group(b) != main) {
+      const Range r = parts_range(p, p.group(b));
+      if (!r.empty()) {
+        before_least_[d] = std::max(before_least_[d], r.low - p.at(b));
+        before_most_[d] = std::min(before_most_[d], r.high - p.at(b));
+      }
+    }
+    if (after_told_[d]) {
+      after_least_[d] = after_most_[d] = after_[d];
+    } else if (p.told() && p.group(a) != main) {
+      const Range r = parts_range(p, p.group(a));
+      if (!r.empty()) {
+        after_least_[d] = std::max(after_least_[d], p.at(a) - r.high);
+        after_most_[d] = std::min(after_most_[d], p.at(a) - r.low);
+      }
+    }
   }
-  ink_telling_ = glyphs >= 3 && telling_only == glyphs;
+  learn_glyphs(looks, drawn);
 }
 
-// The pitches of the screen's pairs tie the digits' parts together, up to
-// one number shared by them all: how many of the ground's columns between
-// two glyphs count as the second's. What the numbers' first and last
-// glyphs draw beside them bounds it; of what that leaves, the fewest
-// before the telling columns.
-bool ScreenFont::fit_parts(const Counts& n, Fit& fit) {
-  std::vector<Pair> told;
-  if (!told_pairs(n, told)) return false;
-  Parts parts;
-  for (const Pair& p : told) parts.tie(p.a, 10 + p.b, p.pitch);
-  // What most first and last glyphs draw beside them.
-  int reach[nodes];
-  for (int d = 0; d < 10; ++d) {
-    reach[d] = std::max(majority(n.last_after[d], 2), 1);
-    reach[10 + d] = std::max(majority(n.first_before[d], 2), 0);
+void ScreenFont::extents(const CellLook& l, Extents& e) const {
+  for (int k = 0; k < l.count; ++k) {
+    const Match& m = l.matches[k];
+    const int d = m.digit;
+    // Where a part is untold, as far as a glyph draws, up to where the
+    // neighbour's told part ends.
+    if (before_told_[d]) {
+      e[k].from = m.column - before_[d];
+    } else {
+      e[k].from = m.column - before_most_[d];
+      if (k > 0) e[k].from = std::max(e[k].from, e[k - 1].to);
+    }
+    if (after_told_[d]) {
+      e[k].to = m.column + after_[d];
+    } else {
+      e[k].to = m.column + std::min(after_most_[d], widest_glyph - before_least_[d]);
+      if (k + 1 < l.count) {
+        const Match& n = l.matches[k + 1];
+        e[k].to = std::min(e[k].to, before_told_[n.digit] ? n.column - before_[n.digit] : n.column);
+      }
+    }
   }
-  // The group of parts that most pitches tell. The shared number k:
-  // before(b) = -x(b) - k, after(a) = x(a) + k.
-  int weight[nodes] = {}, x[nodes], root[nodes];
-  for (int k = 0; k < nodes; ++k) root[k] = parts.root(k, x[k]);
-  for (const Pair& p : told) weight[root[p.a]] += p.seen;
-  int main = -1;
-  for (int k = 0; k < nodes; ++k)
-    if (weight[k] > 0 && !parts.conflict[k] && (main < 0 || weight[k] > weight[main])) main = k;
-  if (main < 0) return false;
-  Range range;
-  bool in[nodes] = {};
-  for (int k = 0; k < nodes; ++k) {
-    in[k] = root[k] == main;
-    if (in[k]) range.bound(k, x[k], reach[k]);
-  }
-  if (!range.fits()) return false;
-  join_groups<4 * widest_pitch>(n, parts, reach, main, root, x, in, range);
-  // Where the first and last glyphs' drawing bounds the shared number, the
-  // highest it allows first: the fewest columns before the telling columns;
-  // then the few highest the glyphs' widths allow.
-  if (range.drawn_fits()) fit.ks.push_back(std::min(range.highest, range.drawn_highest));
-  for (int k = range.highest; k >= range.lowest && k > range.highest - 3; --k)
-    if (std::find(fit.ks.begin(), fit.ks.end(), k) == fit.ks.end()) fit.ks.push_back(k);
-  std::copy(std::begin(in), std::end(in), fit.in);
-  std::copy(std::begin(x), std::end(x), fit.x);
-  return true;
 }
 
-bool ScreenFont::pitch(int a, int b, int& columns) const {
-  if (!after_told_[a] || !before_told_[b]) return false;
-  columns = after_[a] + before_[b];
-  return true;
+Shape ScreenFont::shape(int i, int k) const {
+  const std::size_t at = static_cast<std::size_t>(first_[i] + k);
+  return at < shapes_.size() ? shapes_[at] : Shape::untold;
 }
 
-int ScreenFont::learn_glyphs(const CellLook* const (&looks)[cell_count], int& inner,
-                             int& inner_agreeing) {
-  int agreeing = 0;
-  inner = inner_agreeing = 0;
+void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
+  int total = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    first_[i] = total;
+    if (looks[static_cast<std::size_t>(i)]) total += looks[static_cast<std::size_t>(i)]->count;
+  }
+  shapes_.assign(static_cast<std::size_t>(total), Shape::untold);
+  int repeated = 0, agreeing = 0;
+  std::vector<Occurrence> found;
   for (int d = 0; d < 10; ++d) {
-    // Where the pitches do not tell a part, what the first and last glyphs
-    // of numbers draw beside them does.
-    const int before = before_told_[d] ? before_[d] : reach_before_[d];
-    const int after = after_told_[d] ? after_[d] : reach_after_[d];
-    if (before < 0 || after < 1) continue;
-    const int width = before + after;
-    if (width > widest_strip) continue;
-    // Its occurrences, but those beside a neighbour at another pitch than
-    // the font's: something else stands there.
-    Occurrences found;
-    for (const CellLook* l : looks) {
+    if (!before_told_[d] || !after_told_[d]) continue;
+    const int width = before_[d] + after_[d];
+    found.clear();
+    for (int i = 0; i < cell_count; ++i) {
+      const CellLook* l = looks[static_cast<std::size_t>(i)];
       if (!l) continue;
       for (int k = 0; k < l->count; ++k) {
-        const Match& m = l->matches[k];
-        if (m.digit != d) continue;
-        int p;
-        const bool off_before = k > 0 && pitch(l->matches[k - 1].digit, d, p) &&
-                                p != m.column - l->matches[k - 1].column;
-        const bool off_after = k + 1 < l->count && pitch(d, l->matches[k + 1].digit, p) &&
-                               p != l->matches[k + 1].column - m.column;
-        if (!off_before && !off_after && found.n < most_occurrences)
-          found.at[found.n++] = {l, m.column - before, k > 0 && k + 1 < l->count};
+        if (l->matches[k].digit != d) continue;
+        Occurrence o{i, k, l->matches[k].column - before_[d], 0xcbf29ce484222325u, false};
+        for (int c = o.from; c < o.from + width; ++c) {
+          const std::uint32_t v = c < 0 || c >= l->w ? outside : l->ink[c];
+          o.cut = o.cut || v == outside;
+          o.key = (o.key ^ v) * 0x100000001b3u;  // FNV-1a of the ink's columns
+        }
+        found.push_back(o);
       }
     }
-    const int n = found.n;
-    if (n < 2) continue;
-    occurrences_ += n;
-    const auto at = [&found](int k) -> const Occurrence& { return found.at[k]; };
-    Grouping groups;
-    group(found, width, groups);
-    const int best = groups.largest;
-    int most = 0;
-    for (int a = 0; a < n; ++a) most += groups.of[a] == best ? 1 : 0;
-    // Drawn two ways, at least twice each: one of them, and no telling
-    // which, is something laid over the digits.
-    two_ways_[d] = groups.second >= 2;
-    // A screen cut or padded at its side, as a mark at a number's end,
-    // changes a number's first and last glyphs: the inner ones tell the
-    // font.
-    for (int a = 0; a < n && before_told_[d] && after_told_[d]; ++a) {
-      if (!at(a).inner) continue;
-      ++inner;
-      inner_agreeing += groups.of[a] == best ? 1 : 0;
-    }
-    agreeing += most;
-    if (most < 2 || 2 * most <= n) continue;
-    LearnedGlyph& g = glyphs_[d];
-    g.before = before;
-    g.after = after;
-    for (int a = 0; a < n; ++a) {
-      const Occurrence& o = at(a);
-      if (groups.of[a] != best) continue;
+    if (found.size() < 2) continue;
+    const auto ink_at = [&](const Occurrence& o, int j) -> std::uint32_t {
+      const CellLook& l = *looks[static_cast<std::size_t>(o.cell)];
+      const int c = o.from + j;
+      return c < 0 || c >= l.w ? outside : l.ink[c];
+    };
+    const auto same_ink = [&](const Occurrence& x, const Occurrence& y, bool visible) {
       for (int j = 0; j < width; ++j) {
-        const int c = o.start + j;
-        if (!inside(*o.look, c)) continue;
-        if (!g.seen[j]) g.seen[j] = true, g.ink[j] = o.look->ink[c];
-        if (!g.drawn_told[j] && o.look->colours.few)
-          g.drawn_told[j] = true, g.drawn[j] = o.look->drawn[c];
+        const std::uint32_t a = ink_at(x, j), b = ink_at(y, j);
+        if (a != b && !(visible && (a == outside || b == outside))) return false;
+      }
+      return true;
+    };
+    // Groups of the occurrences whose ink is the same, each known by its
+    // first; those the cell's edge cuts join the group they agree with
+    // where both show a column.
+    std::stable_sort(found.begin(), found.end(), [](const Occurrence& x, const Occurrence& y) {
+      return x.cut != y.cut ? !x.cut : x.key < y.key;
+    });
+    const std::size_t n = found.size();
+    std::vector<std::size_t> group(n);
+    std::vector<CellSet> shown_in(n, 0);
+    std::vector<int> size(n, 0);
+    for (std::size_t a = 0; a < n; ++a) {
+      group[a] = a;
+      if (!found[a].cut) {
+        if (a > 0 && !found[a - 1].cut && found[a - 1].key == found[a].key &&
+            same_ink(found[a], found[group[a - 1]], false))
+          group[a] = group[a - 1];
+      } else {
+        for (std::size_t g = 0; g < a; ++g)
+          if (group[g] == g && same_ink(found[a], found[g], true) &&
+              (group[a] == a || size[g] > size[group[a]]))
+            group[a] = g;
+      }
+      shown_in[group[a]] |= CellSet{1} << found[a].cell;
+      ++size[group[a]];
+    }
+    // The glyph's ink: the group the most cells show. Where another is
+    // shown by as many cells, or by two, the digit is drawn two ways, and
+    // nothing tells which of them is laid over the screen.
+    std::size_t best = n;
+    int second = 0;
+    for (std::size_t g = 0; g < n; ++g) {
+      if (group[g] != g) continue;
+      const int in = cells_in(shown_in[g]);
+      if (best == n || in > cells_in(shown_in[best])) {
+        if (best != n) second = std::max(second, cells_in(shown_in[best]));
+        best = g;
+      } else {
+        second = std::max(second, in);
       }
     }
-    known_[d] = true;
-  }
-  return agreeing;
-}
-
-bool ScreenFont::drawn_as_glyph(const CellLook& l, int d, int column) const {
-  if (two_ways_[d]) return false;
-  if (!known_[d]) return true;
-  const LearnedGlyph& g = glyphs_[d];
-  const bool drawn = l.colours.few;
-  for (int j = 0; j < g.before + g.after; ++j) {
-    const int c = column - g.before + j;
-    if (!inside(l, c)) {
-      // The cell's edge cuts what the glyph draws there.
-      if ((g.seen[j] && g.ink[j]) || (g.drawn_told[j] && g.drawn[j])) return false;
-      continue;
+    const bool tied = second >= least_other_way || second == cells_in(shown_in[best]);
+    // What else the glyph draws: in each of its pixels, what most of the
+    // occurrences with its ink show.
+    int votes[2 * (widest_glyph + widest_spacing)][glyph_rows] = {},
+                                  rare_votes[2 * (widest_glyph + widest_spacing)][glyph_rows] = {};
+    int showing[2 * (widest_glyph + widest_spacing)] = {};  // the occurrences in the cell there
+    for (std::size_t a = 0; a < n && !tied; ++a) {
+      if (group[a] != best) continue;
+      const Occurrence& o = found[a];
+      for (int j = 0; j < width; ++j) {
+        const int c = o.from + j;
+        if (c < 0 || c >= looks[static_cast<std::size_t>(o.cell)]->w) continue;
+        ++showing[j];
+        for (int r = 0; r < glyph_rows; ++r) {
+          votes[j][r] += drawn.marks[o.cell][c] >> r & 1;
+          rare_votes[j][r] += drawn.rare[o.cell][c] >> r & 1;
+        }
+      }
     }
-    if (g.seen[j] && l.ink[c] != g.ink[j]) return false;
-    if (drawn && g.drawn_told[j] && l.drawn[c] != g.drawn[j]) return false;
+    const auto drawn_there = [&](int j, int r) { return 2 * votes[j][r] > showing[j]; };
+    const auto rare_there = [&](int j, int r) { return 2 * rare_votes[j][r] > showing[j]; };
+    repeated += static_cast<int>(n);
+    CellSet other_way = 0;  // the cells of the occurrences that differ beside the ink
+    for (std::size_t a = 0; a < n; ++a) {
+      const Occurrence& o = found[a];
+      const CellLook& l = *looks[static_cast<std::size_t>(o.cell)];
+      Shape& s = shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)];
+      s = tied || group[a] != best ? Shape::differs : Shape::agrees;
+      if (s != Shape::agrees) continue;
+      int off = 0;
+      bool cut_off = false;
+      for (int j = 0; j < width; ++j) {
+        const int c = o.from + j;
+        for (int r = 0; r < glyph_rows; ++r) {
+          if (c < 0 || c >= l.w) {
+            // What the glyph draws where the cell's edge cuts this one, as
+            // two occurrences at least show it there.
+            const std::uint32_t ink = ink_at(found[best], j);
+            cut_off = cut_off || (showing[j] >= least_showing &&
+                                  ((ink != outside && (ink >> r & 1)) || drawn_there(j, r)));
+          } else {
+            off += (drawn.marks[o.cell][c] >> r & 1) != drawn_there(j, r) ||
+                           (drawn.rare[o.cell][c] >> r & 1) != rare_there(j, r)
+                       ? 1
+                       : 0;
+          }
+        }
+      }
+      if (off >= drawn.least_marked) {
+        s = Shape::differs;
+        other_way |= CellSet{1} << o.cell;
+      } else if (cut_off) {
+        s = Shape::cut;
+      }
+    }
+    // Beside the ink as in it, a digit drawn two ways.
+    if (cells_in(other_way) >= least_other_way) {
+      for (const Occurrence& o : found)
+        shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)] = Shape::differs;
+    }
+    // A font tells its shapes where most occurrences of a digit share its
+    // ink, however many of them something laid over the screen changes.
+    agreeing += *std::max_element(size.begin(), size.end());
   }
-  return true;
+  agreeing_ = agreeing;
+  shapes_told_ = repeated >= least_repeated && 4 * agreeing >= 3 * repeated;
 }

@@ -1,91 +1,89 @@
-// The game's font as one screen draws it, learned from the digits its cells
-// show: where each digit's glyph begins and ends around the column that
-// tells it, how its columns look, and so how far the next digit stands. A
-// glyph or a pitch is known only where the screen's own occurrences agree
-// on it; a font that draws each glyph differently tells nothing.
+// The game's font as one screen draws it: where each digit's glyph begins
+// and ends around its telling column, and how it looks, learned from the
+// digits the screen's cells show, never from a font of ours.
+//
+// The pitches (pitches.h) tie the digits' parts up to one number, the split:
+// how many of the columns between two telling columns are the first glyph's
+// and how many the second's. A glyph spans at least the columns its advance
+// passes over and never starts after its telling column, which bounds the
+// split; a number's glyphs lie within their cell, which may bound it more.
+// Of what is left, the split that explains the screen best is the screen's.
+//
+// With the parts, each occurrence of a digit is cut from its cell, and the
+// occurrences are grouped by what they show: the ink, and what else the
+// font draws (ground.h). On a screen that draws one glyph for each digit,
+// they all agree; the group that the most cells show is the digit's glyph,
+// and an occurrence outside it is drawn otherwise. A digit shown alone, or
+// with its parts untold, is not judged by its shape.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "picture/cells.h"
-#include "picture/digits.h"
+#include "picture/look.h"
+#include "reading/ground.h"
+#include "reading/pitches.h"
 
-struct CellLook;
-
-// A digit's glyph as the screen draws it: its columns from `before` columns
-// left of the telling column to `after` columns on (the telling column
-// among them), each column's rows of ink and of what is drawn, as the
-// occurrences that agree show them.
-constexpr int widest_strip = 3 * widest_digit;
-struct LearnedGlyph {
-  int before = 0, after = 0;
-  std::uint16_t ink[widest_strip] = {}, drawn[widest_strip] = {};
-  bool seen[widest_strip] = {};        // some occurrence shows the column inside its cell
-  bool drawn_told[widest_strip] = {};  // and one on a ground that can be told
+// Where a glyph of a number stands in its cell: its first column and the
+// column after its last, spacing included. Where the screen does not tell
+// a part, as far as a glyph may reach, up to its neighbour's.
+struct Extent {
+  int from, to;
 };
+using Extents = Extent[grid_size];
+
+// How an occurrence of a digit compares with the digit's other occurrences.
+enum class Shape : std::uint8_t { untold, agrees, differs, cut };
 
 class ScreenFont {
  public:
-  // What the screen's numbers show, counted, to learn from.
-  struct Counts;
+  // The font for one split of the pitches' main group.
+  ScreenFont(const Pitches& pitches, const DigitLooks& looks, const Drawn& drawn, int split);
 
-  ScreenFont() = default;
-  // From the looks of the cells that show digits: looks[i] where not null.
-  explicit ScreenFont(const CellLook* const (&looks)[cell_count]);
+  // The splits the parts' own bounds, and then the cells' edges, leave: the
+  // likeliest first.
+  static std::vector<int> splits(const Pitches& pitches, const DigitLooks& looks);
 
-  // The columns of digit d's glyph before its telling column, and from it
-  // on with the spacing after it, where the screen tells them.
-  bool before_known(int d) const { return before_told_[d]; }
-  bool after_known(int d) const { return after_told_[d]; }
+  // Digit d's columns before its telling column, and from it on with the
+  // spacing after it, where the screen tells them.
+  bool before_told(int d) const { return before_told_[d]; }
+  bool after_told(int d) const { return after_told_[d]; }
   int before(int d) const { return before_[d]; }
   int after(int d) const { return after_[d]; }
-  // Where the pitches do not tell a digit's columns: as far as its glyph
-  // draws before its telling column when it starts a number, and from it on
-  // when it ends one, as most of those show it, two at least; -1 where
-  // none does.
-  int reach_before(int d) const { return reach_before_[d]; }
-  int reach_after(int d) const { return reach_after_[d]; }
-  // How far digit b's telling column stands after digit a's; false where
-  // the screen does not tell.
-  bool pitch(int a, int b, int& columns) const;
-  // The glyph of digit d, or nullptr where its occurrences do not agree.
-  const LearnedGlyph* glyph(int d) const { return known_[d] ? &glyphs_[d] : nullptr; }
-  // Whether the font draws its ink in the telling columns alone, as every
-  // glyph the screen tells does, three at least: then ink anywhere else is
-  // no digit's.
-  bool ink_in_telling_columns() const { return ink_telling_; }
+  // Where it does not, the fewest and the most they may be: what the
+  // pitches of their own group of parts allow, or the rules alone.
+  int before_least(int d) const { return before_least_[d]; }
+  int before_most(int d) const { return before_most_[d]; }
+  int after_least(int d) const { return after_least_[d]; }
+  int after_most(int d) const { return after_most_[d]; }
 
-  // Whether an occurrence of digit d, its telling column at `column` of the
-  // cell's look, is drawn as the screen draws d: false where a column it
-  // shows differs, where the cell's edge cuts what the glyph draws, or
-  // where the screen draws d two ways.
-  bool drawn_as_glyph(const CellLook& look, int d, int column) const;
+  // How far the told parts may be off, as the splits the parts' bounds
+  // leave allow: a told before part may be `splits_above` more, or
+  // `splits_below` fewer, and a told after part as many fewer or more.
+  int splits_above() const { return splits_above_; }
+  int splits_below() const { return splits_below_; }
+
+  // Each glyph's extent in a cell.
+  void extents(const CellLook& l, Extents& e) const;
+  // How the k-th digit of cell i compares with the screen's others.
+  Shape shape(int i, int k) const;
+  // Whether most occurrences of the digits shown more than once agree: a
+  // font that draws each glyph anew tells nothing by its shapes.
+  bool shapes_told() const { return shapes_told_; }
+  // How many occurrences share their digit's ink: the more, the better the
+  // parts cut the glyphs.
+  int agreeing() const { return agreeing_; }
 
  private:
-  static constexpr int widest_pitch = 2 * widest_digit;
-  // The digits' parts as the pitches tell them, each part's columns up to
-  // one number shared by all (k): after(a) = x[a] + k, before(b) = -x[10 +
-  // b] - k; and the numbers worth trying, the likeliest first.
-  struct Fit {
-    bool in[20] = {};
-    int x[20] = {};
-    std::vector<int> ks;
-  };
-  static bool fit_parts(const Counts& n, Fit& fit);
-  // The glyphs of the digits whose parts are told; the occurrences that
-  // agree with their digit's glyph. Of the inner occurrences (neither a
-  // number's first digit nor its last) of the digits shown twice or more
-  // whose parts the pitches tell, how many, and how many agree.
-  int learn_glyphs(const CellLook* const (&looks)[cell_count], int& inner, int& inner_agreeing);
+  void learn_glyphs(const DigitLooks& looks, const Drawn& drawn);
 
-  // Each digit's columns before its telling column and from it on, where
-  // the pitches of the screen's digits tell them.
   bool before_told_[10] = {}, after_told_[10] = {};
   int before_[10] = {}, after_[10] = {};
-  int reach_before_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  int reach_after_[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  bool known_[10] = {}, two_ways_[10] = {}, ink_telling_ = false;
-  int occurrences_ = 0;  // of the digits shown twice or more whose glyphs were looked for
-  LearnedGlyph glyphs_[10];
+  int before_least_[10], before_most_[10], after_least_[10], after_most_[10];
+  int splits_above_ = 0, splits_below_ = 0;
+  bool shapes_told_ = false;
+  int agreeing_ = 0;
+  // Each occurrence's shape, cell after cell, from first_[i] on.
+  std::vector<Shape> shapes_;
+  int first_[cell_count] = {};
 };

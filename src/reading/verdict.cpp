@@ -117,27 +117,47 @@ std::string doubted_numbers(const std::string& path, int doubted) {
          "the screenshot again";
 }
 
-// Numbers that all start elsewhere than where the game draws them.
-std::string misplaced(const ScreenReading& s, const std::string& path) {
-  const bool game_size = s.width == game_width && s.height == game_height;
-  return path +
-         ": the numbers do not start where the game draws them, at their cells' first column: "
-         "the screenshot was cut or padded at its side" +
-         (game_size ? "; save it again with the game's own key" : advice(s));
+// What the player is told of a doubted cell: what about it the rest of the
+// screen does not show.
+const char* doubt_words(Doubt why) {
+  switch (why) {
+    case Doubt::none:
+    case Doubt::ink:
+      break;
+    case Doubt::colour:
+      return "another colour over it";
+    case Doubt::mark:
+      return "a mark beside the digits";
+    case Doubt::glyph:
+      return "a digit drawn unlike the screen's others";
+    case Doubt::cut:
+      return "a digit cut by the cell's edge";
+    case Doubt::too_close:
+      return "a digit too close to the one before";
+    case Doubt::too_far:
+      return "a gap where a digit may be missing";
+    case Doubt::spacing:
+      return "digits spaced unlike the screen's others";
+    case Doubt::moved:
+      return "a number out of line with the others";
+    case Doubt::zero:
+      return "a 0 before the number";
+  }
+  return "ink beside the digits";
 }
 
-// Ink beside a cell's digits that is no digit of the game's font: another
-// screen, or a stray mark. Its reading may still be right.
+// The doubted cells, each with its reading and why. Its reading may still
+// be right.
 std::string doubtful_warning(const ScreenReading& s, const std::string& path) {
   std::string list;
   int count = 0;
   for (int i = 0; i < cell_count; ++i) {
     if (s.digits[i] == 0 || !s.doubtful[i]) continue;
-    list += (count++ ? ", " : "") + std::string(cells[i].what) + ": " +
-            std::to_string(s.readings[i]) + "?";
+    list += (count++ ? "; " : "") + std::string(cells[i].what) + ": " +
+            std::to_string(s.readings[i]) + "?, " + doubt_words(s.why[i]);
   }
   if (count == 0) return {};
-  return path + ": ink beside the digits that is no digit of the game's font in " +
+  return path + ": doubtful " + (count == 1 ? "number" : "numbers") + " in " +
          std::to_string(count) + " of the " + std::to_string(cell_count) + " cells (" + list +
          "); check " + (count == 1 ? "that number" : "those numbers") + " against the picture";
 }
@@ -211,10 +231,7 @@ Colour find_ink(const std::function<const CellPixels&()>& pixels, bool palette,
 
 // Too few cells read: what the picture is, and why it is not read.
 void refuse_unread(const Weighing& w, const std::string& path, int doubted, ScreenReading& s) {
-  if (w.read_by_columns >= screen_cells && s.misplaced) {
-    s.messages.push_back(misplaced(s, path));
-    s.verdict = damaged_or_other(s);
-  } else if (w.read_by_columns >= screen_cells) {
+  if (w.read_by_columns >= screen_cells) {
     // The screen's numbers are there, and too many have something beside
     // them that their shapes do not explain.
     s.messages.push_back(doubted_numbers(path, doubted));
@@ -244,6 +261,9 @@ Weighing weigh(const std::function<CellPixels()>& sample, bool palette, const st
   const Colour read_in = find_ink(pixels, palette, path, s, w);
   w.read_by_columns = cells_read(s);
   if (!w.ambiguity.empty() || read_in == no_colour) return w;
+  // A cell the columns doubt has ink no glyph can reach.
+  for (int i = 0; i < cell_count; ++i)
+    if (s.doubtful[i] && s.why[i] == Doubt::none) s.why[i] = Doubt::ink;
   if (looks && read_in == game_ink) {
     weigh_evidence(*looks, read_in, s, pixels);
     return w;

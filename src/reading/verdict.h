@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "picture/cells.h"
+#include "picture/look.h"
 #include "picture/pixels.h"
 #include "picture/reading.h"
 #include "picture/screen_reading.h"
@@ -16,9 +17,6 @@
 // its numbers or cannot be read, is a damaged screen; a smaller one is
 // another picture.
 Verdict damaged_or_other(const ScreenReading& s);
-
-struct CellLook;
-using CellLooks = std::vector<CellLook>;
 
 // What weighing the cells found, beside their readings, for the verdict.
 struct Weighing {

@@ -1,0 +1,185 @@
+#include "reading/rules.h"
+
+#include <algorithm>
+#include <bitset>
+
+namespace {
+
+// What the screen draws beside its numbers is told by what more than half
+// of the cells with no glyph in a column show there alike, three at least;
+// numbers start or end alike where more than half of those whose start or
+// end is told do, three at least; and a screen pads its numbers with zeros
+// where three show them.
+constexpr int least_alike = 3, least_padded = 3;
+
+// What a column of a cell shows: its ink and its marks.
+std::uint32_t shown(const CellLook& l, const Drawn& d, int i, int c) {
+  return std::uint32_t{l.ink[c]} | std::uint32_t{d.marks[i][c]} << 16;
+}
+
+bool covered(const CellLook& l, const Extents& e, int c) {
+  for (int k = 0; k < l.count; ++k)
+    if (c >= e[k].from && c < e[k].to) return true;
+  return false;
+}
+
+// Where most of n numbers stand alike, at least `least` of them and of as
+// many lengths: the others' ends, `other`, tell them apart. Numbers of one
+// length, as the lone zeros of a screen, stand alike at both ends, and tell
+// no more than one number would.
+bool stand_alike(const int* at, const int* other, int n, int least, int& value) {
+  for (int a = 0; a < n; ++a) {
+    int alike = 0, lengths = 0;
+    for (int b = 0; b < n; ++b) {
+      if (at[b] != at[a]) continue;
+      ++alike;
+      bool seen = false;
+      for (int c = 0; c < b && !seen; ++c) seen = at[c] == at[a] && other[c] == other[b];
+      lengths += seen ? 0 : 1;
+    }
+    if (lengths >= least && 2 * alike > n) return value = at[a], true;
+  }
+  return false;
+}
+
+bool in_step(const Pitches& p, int i) {
+  return !(p.out_of_step() >> i & 1);
+}
+
+}  // namespace
+
+Numbers::Numbers(const DigitLooks& l, const Pitches& p, const ScreenFont& f, const Drawn& d)
+    : looks(l), pitches(p), font(f), drawn(d) {
+  int widest = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    const CellLook* look = looks[static_cast<std::size_t>(i)];
+    if (!look) continue;
+    font.extents(*look, extents[i]);
+    widest = std::max(widest, look->w);
+    padded += look->count > 1 && look->matches[0].digit == 0 ? 1 : 0;
+  }
+  for (int c = 0; c < widest; ++c) {
+    std::uint32_t values[cell_count];
+    int n = 0;
+    for (int i = 0; i < cell_count; ++i) {
+      const CellLook* look = looks[static_cast<std::size_t>(i)];
+      if (look && c < look->w && !covered(*look, extents[i], c))
+        values[n++] = shown(*look, drawn, i, c);
+    }
+    for (int a = 0; a < n && !layout_told[c]; ++a) {
+      if (values[a] == 0) continue;
+      const int alike = static_cast<int>(std::count(values, values + n, values[a]));
+      if (alike >= least_alike && 2 * alike > n) layout_told[c] = true, layout[c] = values[a];
+    }
+  }
+  if (!pitches.told()) return;
+  // Each number's start and end where the font tells them, beside the
+  // telling column at its other end.
+  int starts[cell_count], lasts[cell_count], ends[cell_count], firsts[cell_count];
+  int n_starts = 0, n_ends = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    const CellLook* look = looks[static_cast<std::size_t>(i)];
+    if (!look || !in_step(pitches, i)) continue;
+    const Match &first = look->matches[0], &last = look->matches[look->count - 1];
+    if (font.before_told(first.digit)) {
+      starts[n_starts] = first.column - font.before(first.digit);
+      lasts[n_starts++] = last.column;
+    }
+    if (font.after_told(last.digit)) {
+      ends[n_ends] = last.column + font.after(last.digit);
+      firsts[n_ends++] = first.column;
+    }
+  }
+  starts_alike = stand_alike(starts, lasts, n_starts, least_alike, start);
+  ends_alike = stand_alike(ends, firsts, n_ends, least_alike, end);
+}
+
+Doubt unexplained(const Numbers& s, int i) {
+  const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
+  const Extents& e = s.extents[i];
+  // Anything else drawn counts on or near the number, a few pixels at least.
+  const int from = e[0].from - widest_glyph, to = e[l.count - 1].to + widest_glyph;
+  int marked = 0, rare = 0;
+  for (int c = 0; c < l.w; ++c) {
+    const std::uint32_t v = shown(l, s.drawn, i, c);
+    if (v == 0 || covered(l, e, c)) continue;
+    if (s.layout_told[c] && s.layout[c] == v) continue;
+    if (l.ink[c]) return Doubt::ink;
+    if (c < from || c >= to) continue;
+    marked += static_cast<int>(std::bitset<16>(s.drawn.marks[i][c]).count());
+    rare += static_cast<int>(std::bitset<16>(s.drawn.rare[i][c]).count());
+  }
+  const int least = s.drawn.least_marked;
+  return rare >= least ? Doubt::colour : marked >= least ? Doubt::mark : Doubt::none;
+}
+
+Doubt misdrawn(const Numbers& s, int i) {
+  if (!s.font.shapes_told()) return Doubt::none;
+  const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
+  Doubt why = Doubt::none;
+  for (int k = 0; k < l.count && why != Doubt::glyph; ++k) {
+    const Shape shape = s.font.shape(i, k);
+    if (shape == Shape::differs) why = Doubt::glyph;
+    if (shape == Shape::cut) why = Doubt::cut;
+  }
+  return why;
+}
+
+namespace {
+
+// Where the pitches do not tie two digits, the least their parts allow.
+// (A glyph's spacing may be as wide as it likes.)
+int least_pitch(const Numbers& s, int a, int b) {
+  return s.font.after_least(a) + s.font.before_least(b);
+}
+
+}  // namespace
+
+Doubt out_of_step(const Numbers& s, int i) {
+  if (!s.pitches.told()) return Doubt::none;
+  const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
+  const bool contradicted = !in_step(s.pitches, i);
+  for (int k = 0; k + 1 < l.count; ++k) {
+    const int a = l.matches[k].digit, b = l.matches[k + 1].digit;
+    const int apart = l.matches[k + 1].column - l.matches[k].column;
+    if (apart > widest_pitch) return Doubt::too_far;
+    int pitch;
+    if (s.pitches.pitch(a, b, pitch)) {
+      if (contradicted && apart != pitch) return apart < pitch ? Doubt::too_close : Doubt::too_far;
+      continue;
+    }
+    if (apart < least_pitch(s, a, b)) return Doubt::too_close;
+  }
+  return contradicted ? Doubt::spacing : Doubt::none;
+}
+
+Doubt out_of_line(const Numbers& s, int i) {
+  if (!in_step(s.pitches, i)) return Doubt::none;
+  const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
+  const Match &first = l.matches[0], &last = l.matches[l.count - 1];
+  const ScreenFont& f = s.font;
+  // Where a number's first or last part is told, it starts or ends where
+  // the others do; where only its bounds are, somewhere the others' may,
+  // as far as the told parts may be off.
+  if (s.starts_alike) {
+    const int d = first.digit;
+    if (f.before_told(d) ? first.column - f.before(d) != s.start
+                         : first.column - f.before_least(d) < s.start - f.splits_above() ||
+                               first.column - f.before_most(d) > s.start + f.splits_below())
+      return Doubt::moved;
+  }
+  if (s.ends_alike) {
+    const int d = last.digit;
+    if (f.after_told(d) ? last.column + f.after(d) != s.end
+                        : last.column + f.after_most(d) < s.end - f.splits_above() ||
+                              last.column + f.after_least(d) > s.end + f.splits_below())
+      return Doubt::moved;
+  }
+  return Doubt::none;
+}
+
+Doubt padded_alone(const Numbers& s, int i) {
+  const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
+  const bool padded = l.count > 1 && l.matches[0].digit == 0;
+  return padded && s.padded < least_padded ? Doubt::zero : Doubt::none;
+}
