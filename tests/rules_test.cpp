@@ -229,6 +229,25 @@ const RuleCase rule_cases[] = {
       {13, Doubt::glyph},
       {14, Doubt::glyph},
       {16, Doubt::glyph}}},
+    // A dotted underline after a number: its dots read as 1s, two columns
+    // apart where the screen's own 1s stand seven. 7292 and six dots wrap
+    // past the counter's 2^31.
+    {"ThreeDotsAfterASeven",
+     [] {
+       const Screen s = with({{12, "7"}});
+       Bitmap b = example(s).bmp;
+       for (int k = 0; k < 3; ++k) dot(b, 12, end_of(s, 12) + 2 * k, 0, 0x33);
+       return b;
+     },
+     {{12, Doubt::too_close}}},
+    {"SixDotsAfter7292",
+     [] {
+       const Screen s = with({{12, "7292"}});
+       Bitmap b = example(s).bmp;
+       for (int k = 0; k < 6; ++k) dot(b, 12, end_of(s, 12) + 2 * k, 0, 0x33);
+       return b;
+     },
+     {{12, Doubt::too_close}}},
     // The cell's edge cuts a glyph's strokes: ten 1s fill the gathered
     // wood's cell, moved four columns to the right.
     {"GlyphCutByTheEdge",
