@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "formats.h"
+#include "picture/source.h"
+#include "reading/screen.h"
 
 // Families by name in the tests' output.
 void PrintTo(const Family& f, std::ostream* os) {
@@ -42,5 +47,69 @@ INSTANTIATE_TEST_SUITE_P(Families, CleanFamily,
                            name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
                            return name;
                          });
+
+// Clean and marked screens of the example's font, the project's fonts and
+// every family, a font's screens one after another, a fifth of them as PNG.
+std::vector<std::string> pictures() {
+  std::vector<std::function<DrawnScreen(std::uint32_t)>> kinds{
+      [](std::uint32_t seed) { return draw_screen(random_screen(seed), legible_drawn()); },
+      [](std::uint32_t seed) {
+        return draw_screen(random_screen(seed), random_font(font_styles[1], 4));
+      }};
+  for (int f = 0; f < family_count; ++f)
+    kinds.push_back([f](std::uint32_t seed) { return family_screen(families[f], seed); });
+  std::vector<std::string> files;
+  std::uint32_t seed = 11;
+  for (const auto& kind : kinds) {
+    for (std::uint32_t k = 1; k <= 3; ++k) {
+      DrawnScreen d = kind(k);
+      files.push_back(d.bmp.file());
+      for (const MarkKind& mark : mark_kinds) {
+        DrawnScreen marked = d;
+        mark.paint(marked, seed += 7);
+        files.push_back(seed % 5 == 0 ? png_file(marked.bmp) : marked.bmp.file());
+      }
+    }
+  }
+  return files;
+}
+
+ScreenReading read_with(PictureReader& reader, const std::string& file) {
+  MemorySource source(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  return reader.read(source, "p");
+}
+
+// What a reader keeps from one screen to the next, the font of the screens
+// read among it, never changes what a screen is read as: alone, or after
+// any others, in any order.
+TEST(KeptFont, ReadsEveryScreenAsAlone) {
+  const std::vector<std::string> files = pictures();
+  std::vector<ScreenReading> alone;
+  for (const std::string& f : files) {
+    PictureReader fresh;
+    alone.push_back(read_with(fresh, f));
+  }
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  for (int round = 0; round < 3; ++round) {
+    if (round == 1) std::reverse(order.begin(), order.end());
+    if (round == 2)
+      for (std::size_t k = 0; k < order.size(); ++k)
+        std::swap(order[k], order[(k * 7919 + 13) % order.size()]);
+    PictureReader season;
+    for (const std::size_t k : order) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", picture " + std::to_string(k));
+      const ScreenReading s = read_with(season, files[k]), &a = alone[k];
+      EXPECT_EQ(s.messages, a.messages);
+      EXPECT_EQ(s.read, a.read);
+      EXPECT_EQ(s.verdict, a.verdict);
+      for (int i = 0; i < cell_count; ++i) {
+        EXPECT_EQ(s.readings[i], a.readings[i]) << "cell " << i;
+        EXPECT_EQ(s.doubtful[i], a.doubtful[i]) << "cell " << i;
+        EXPECT_EQ(s.why[i], a.why[i]) << "cell " << i;
+      }
+    }
+  }
+}
 
 }  // namespace

@@ -46,6 +46,7 @@ void reference_look(const CellColours& cell, int w, Colour ink, CellLook& e) {
   }
   if (grounds && ground != no_colour) e.colours.put(ground, grounds);
   e.ground = grounds ? ground : no_colour;
+
   if (inks) e.colours.put(ink, inks);
   e.colours.few = e.colours.few && e.colours.size <= few_colours;
   int column[grid_size + 1];

@@ -28,6 +28,26 @@ struct Census {
   Colour most() const;
 };
 
+// Some of a cell's columns, bit c for column c.
+struct ColumnSet {
+  std::uint64_t low = 0, high = 0;
+  static_assert(grid_size <= 128, "a cell's columns in two words");
+
+  bool has(int c) const { return ((c < 64 ? low >> c : high >> (c - 64)) & 1) != 0; }
+  void set(int c) { (c < 64 ? low : high) |= std::uint64_t{1} << (c & 63); }
+  bool none() const { return (low | high) == 0; }
+  // The columns `by` further on (back where negative), 0 < |by| < 64.
+  ColumnSet shifted(int by) const {
+    if (by > 0) return {low << by, high << by | low >> (64 - by)};
+    return {low >> -by | high << (64 + by), high >> -by};
+  }
+  ColumnSet operator|(const ColumnSet& o) const { return {low | o.low, high | o.high}; }
+  ColumnSet operator&(const ColumnSet& o) const { return {low & o.low, high & o.high}; }
+  ColumnSet operator~() const { return {~low, ~high}; }
+  // Columns [from, to), clamped to [0, 128).
+  static ColumnSet span(int from, int to);
+};
+
 // What a cell shows, for weighing: each column's rows (bit r for row r) of
 // the ink, and of whatever is not the ground (all of them where the ground
 // cannot be told); its colours; and the digits read in the ink, where each
@@ -43,6 +63,12 @@ struct CellLook {
   Match matches[grid_size];
 };
 using CellLooks = std::vector<CellLook>;  // by cell
+
+// A look's columns that hold ink, and those that hold anything else drawn.
+struct LookColumns {
+  ColumnSet inked, beside;
+  explicit LookColumns(const CellLook& l);
+};
 // The looks of the cells whose digits are weighed, by cell; null for the
 // others.
 using DigitLooks = std::array<const CellLook*, cell_count>;

@@ -69,7 +69,7 @@ void draw_cells(Picture& picture, ScreenReading& s, CellLooks& looks) {
 
 }  // namespace
 
-void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
+void read_8bit(Picture& picture, const std::string& path, ScreenReading& s, KeptFont* kept) {
   const std::int32_t height = to_int32(picture.info.height);  // negative when stored top down
   s.width = picture.info.width;
   s.height = std::abs(std::int64_t{height});
@@ -94,14 +94,14 @@ void read_8bit(Picture& picture, const std::string& path, ScreenReading& s) {
   CellLooks looks;
   if (!short_as_stored) {
     draw_cells(picture, s, looks);
-    const Weighing stored = weigh(pixels, true, path, s, &looks);
+    const Weighing stored = weigh(pixels, true, path, s, &looks, kept);
     if (settled(stored, s) || !may_flip) return conclude(stored, path, s);
   }
   if (may_flip) {
     picture.flipped = s.height;
     s.bottom_up = true;
     draw_cells(picture, s, looks);
-    finish(pixels, true, path, s, &looks);
+    finish(pixels, true, path, s, &looks, kept);
     return;
   }
   refuse(s, path, {Why::cut_short, ""});

@@ -13,4 +13,5 @@ Failure fault_failure(const Picture& picture);
 // in palette index 0x33 where the game's ink reads the cells, otherwise in
 // the colour that reads them; a picture stored top down whose storage order
 // shows nothing is read in the order it shows. `path` names it.
-void read_8bit(Picture& picture, const std::string& path, ScreenReading& s);
+class KeptFont;
+void read_8bit(Picture& picture, const std::string& path, ScreenReading& s, KeptFont* kept);

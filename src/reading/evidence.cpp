@@ -5,6 +5,7 @@
 
 #include "reading/font.h"
 #include "reading/ground.h"
+#include "reading/kept_font.h"
 #include "reading/pitches.h"
 #include "reading/rules.h"
 
@@ -14,6 +15,8 @@ struct Judged {
   Doubt why[cell_count] = {};
   int doubted = 0;
   int agreeing = 0;  // occurrences that share their digit's ink
+  bool shapes_told = false;
+  FontGlyph glyphs[10];  // those the font tells
 };
 
 // Each cell's first rule broken, in the order that says the most: what no
@@ -42,26 +45,8 @@ Judged weigh(const DigitLooks& used, const Pitches& pitches, const Drawn& drawn)
     const ScreenFont font(pitches, used, drawn, split);
     Judged j = judge(Numbers(used, pitches, font, drawn));
     j.agreeing = font.agreeing();
-    if (std::getenv("ZAQ_DEBUG")) {
-      std::fprintf(
-          stderr,
-          "split %d: pitches told %d shapes told %d out_of_step %x agreeing %d doubted %d:", split,
-          pitches.told(), font.shapes_told(), pitches.out_of_step(), j.agreeing, j.doubted);
-      for (int i = 0; i < cell_count; ++i)
-        if (j.why[i] != Doubt::none) std::fprintf(stderr, " %d:%d", i, static_cast<int>(j.why[i]));
-      for (int i = 0; i < cell_count; ++i)
-        if (used[i] && std::getenv("ZAQ_DEBUG")[0] == '2') {
-          std::fprintf(stderr, "\n  cell %d:", i);
-          for (int k = 0; k < used[i]->count; ++k)
-            std::fprintf(stderr, " %d@%d%c", used[i]->matches[k].digit, used[i]->matches[k].column,
-                         "?=x/"[static_cast<int>(font.shape(i, k))]);
-        }
-      std::fprintf(stderr, "\n  parts:");
-      for (int d = 0; d < 10; ++d)
-        std::fprintf(stderr, " %d[%s%d,%s%d]", d, font.before_told(d) ? "" : "?", font.before(d),
-                     font.after_told(d) ? "" : "?", font.after(d));
-      std::fprintf(stderr, "\n");
-    }
+    j.shapes_told = font.shapes_told();
+    for (int d = 0; d < 10; ++d) j.glyphs[d] = font.glyph(d);
     if (j.agreeing > best.agreeing || (j.agreeing == best.agreeing && j.doubted < best.doubted))
       best = j;
   }
@@ -77,7 +62,7 @@ bool by_look(Doubt why) {
 }  // namespace
 
 void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
-                    const std::function<const CellPixels&()>& pixels) {
+                    const std::function<const CellPixels&()>& pixels, KeptFont* kept) {
   DigitLooks used{};
   for (int i = 0; i < cell_count; ++i) {
     const CellLook& l = looks[static_cast<std::size_t>(i)];
@@ -86,6 +71,7 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
   }
   Drawn drawn;
   find_drawn(used, ink, pixels, drawn);
+  if (kept && kept->draws_cleanly(used, drawn)) return;
   const Pitches pitches(used);
   Judged best = weigh(used, pitches, drawn);
   // Where the pitches alone cannot tell which of several cells is wrong, or
@@ -110,9 +96,12 @@ void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
         (j.doubted == best.doubted && by_look(j.why[i]) && !by_look(best.why[chosen]));
     if (better) best = j, chosen = i;
   }
+  bool clean = pitches.told() && best.shapes_told;
   for (int i = 0; i < cell_count; ++i) {
+    clean = clean && !s.doubtful[i] && best.why[i] == Doubt::none;
     if (best.why[i] == Doubt::none) continue;
     s.doubtful[i] = true;
     if (s.why[i] == Doubt::none) s.why[i] = best.why[i];
   }
+  if (kept && clean) kept->keep(best.glyphs);
 }

@@ -11,8 +11,12 @@
 #include "picture/pixels.h"
 #include "picture/screen_reading.h"
 
+class KeptFont;
+
 // Doubts the number of each cell whose look deviates from what the other
 // cells show, its digits drawn in `ink`: the looks of the cells that show
-// digits, and their pixels, which `pixels` gives when they are asked for.
+// digits, and their pixels, which `pixels` gives when they are asked for. A
+// screen drawn exactly in the `kept` font is weighed in a glance, and one
+// whose whole weighing finds nothing is kept in it.
 void weigh_evidence(const CellLooks& looks, Colour ink, ScreenReading& s,
-                    const std::function<const CellPixels&()>& pixels);
+                    const std::function<const CellPixels&()>& pixels, KeptFont* kept = nullptr);

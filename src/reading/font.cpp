@@ -84,13 +84,13 @@ ScreenFont::ScreenFont(const Pitches& p, const DigitLooks& looks, const Drawn& d
       after_told_[d] = after_[d] >= advance_of(d);
     }
     // No glyph is wider than the widest: a pitch bent by a mark.
-    if (before_told_[d] && after_told_[d] && before_[d] + after_[d] > widest_glyph + widest_spacing)
+    if (before_told_[d] && after_told_[d] && before_[d] + after_[d] > widest_extent)
       before_told_[d] = after_told_[d] = false;
   }
   for (int d = 0; d < 10; ++d) {
     // The rules' bounds, narrowed by what the part's own group allows.
     before_least_[d] = 0, before_most_[d] = widest_glyph - 1;
-    after_least_[d] = advance_of(d), after_most_[d] = widest_glyph + widest_spacing;
+    after_least_[d] = advance_of(d), after_most_[d] = widest_extent;
     const int b = Pitches::before_node(d), a = Pitches::after_node(d);
     if (before_told_[d]) {
       before_least_[d] = before_most_[d] = before_[d];
@@ -170,6 +170,19 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
         found.push_back(o);
       }
     }
+    if (found.size() == 1 && !found[0].cut) {
+      // Shown once, a digit is weighed by nothing, but a screen that
+      // keeps its font keeps its glyph as drawn.
+      const CellLook& l = *looks[static_cast<std::size_t>(found[0].cell)];
+      FontGlyph& g = glyphs_[d];
+      g.told = true;
+      g.before = before_[d];
+      g.after = after_[d];
+      for (int j = 0; j < width; ++j) {
+        g.ink[j] = l.ink[found[0].from + j];
+        g.marks[j] = drawn.marks_at(found[0].cell, found[0].from + j);
+      }
+    }
     if (found.size() < 2) continue;
     const auto ink_at = [&](const Occurrence& o, int j) -> std::uint32_t {
       const CellLook& l = *looks[static_cast<std::size_t>(o.cell)];
@@ -226,9 +239,8 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
     const bool tied = second >= least_other_way || second == cells_in(shown_in[best]);
     // What else the glyph draws: in each of its pixels, what most of the
     // occurrences with its ink show.
-    int votes[2 * (widest_glyph + widest_spacing)][glyph_rows] = {},
-                                  rare_votes[2 * (widest_glyph + widest_spacing)][glyph_rows] = {};
-    int showing[2 * (widest_glyph + widest_spacing)] = {};  // the occurrences in the cell there
+    int votes[widest_extent][glyph_rows] = {}, rare_votes[widest_extent][glyph_rows] = {};
+    int showing[widest_extent] = {};  // the occurrences in the cell there
     for (std::size_t a = 0; a < n && !tied; ++a) {
       if (group[a] != best) continue;
       const Occurrence& o = found[a];
@@ -237,8 +249,8 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
         if (c < 0 || c >= looks[static_cast<std::size_t>(o.cell)]->w) continue;
         ++showing[j];
         for (int r = 0; r < glyph_rows; ++r) {
-          votes[j][r] += drawn.marks[o.cell][c] >> r & 1;
-          rare_votes[j][r] += drawn.rare[o.cell][c] >> r & 1;
+          votes[j][r] += drawn.marks_at(o.cell, c) >> r & 1;
+          rare_votes[j][r] += drawn.rare_at(o.cell, c) >> r & 1;
         }
       }
     }
@@ -264,8 +276,8 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
             cut_off = cut_off || (showing[j] >= least_showing &&
                                   ((ink != outside && (ink >> r & 1)) || drawn_there(j, r)));
           } else {
-            off += (drawn.marks[o.cell][c] >> r & 1) != drawn_there(j, r) ||
-                           (drawn.rare[o.cell][c] >> r & 1) != rare_there(j, r)
+            off += (drawn.marks_at(o.cell, c) >> r & 1) != drawn_there(j, r) ||
+                           (drawn.rare_at(o.cell, c) >> r & 1) != rare_there(j, r)
                        ? 1
                        : 0;
           }
@@ -282,6 +294,16 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
     if (cells_in(other_way) >= least_other_way) {
       for (const Occurrence& o : found)
         shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)] = Shape::differs;
+    } else if (!tied && !found[best].cut) {
+      FontGlyph& g = glyphs_[d];
+      g.told = true;
+      g.before = before_[d];
+      g.after = after_[d];
+      for (int j = 0; j < width; ++j) {
+        g.ink[j] = static_cast<std::uint16_t>(ink_at(found[best], j));
+        for (int r = 0; r < glyph_rows; ++r)
+          g.marks[j] = static_cast<std::uint16_t>(g.marks[j] | (drawn_there(j, r) ? 1u << r : 0u));
+      }
     }
     // A font tells its shapes where most occurrences of a digit share its
     // ink, however many of them something laid over the screen changes.

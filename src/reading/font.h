@@ -35,6 +35,18 @@ using Extents = Extent[grid_size];
 // How an occurrence of a digit compares with the digit's other occurrences.
 enum class Shape : std::uint8_t { untold, agrees, differs, cut };
 
+// The columns a glyph of a digit may take, spacing included.
+constexpr int widest_extent = widest_glyph + widest_spacing;
+
+// A digit's glyph as the screen draws it, where its occurrences agree: its
+// columns from `before` left of the telling column, the ink and the marks of
+// each (ground.h), as most of them show them.
+struct FontGlyph {
+  bool told = false;
+  int before = 0, after = 0;
+  std::uint16_t ink[widest_extent] = {}, marks[widest_extent] = {};
+};
+
 class ScreenFont {
  public:
   // The font for one split of the pitches' main group.
@@ -70,6 +82,8 @@ class ScreenFont {
   // Whether most occurrences of the digits shown more than once agree: a
   // font that draws each glyph anew tells nothing by its shapes.
   bool shapes_told() const { return shapes_told_; }
+  // The glyph of digit d, told where its parts are and its occurrences agree.
+  const FontGlyph& glyph(int d) const { return glyphs_[d]; }
   // How many occurrences share their digit's ink: the more, the better the
   // parts cut the glyphs.
   int agreeing() const { return agreeing_; }
@@ -83,6 +97,7 @@ class ScreenFont {
   int splits_above_ = 0, splits_below_ = 0;
   bool shapes_told_ = false;
   int agreeing_ = 0;
+  FontGlyph glyphs_[10];
   // Each occurrence's shape, cell after cell, from first_[i] on.
   std::vector<Shape> shapes_;
   int first_[cell_count] = {};

@@ -1,7 +1,6 @@
 #include "reading/ground.h"
 
 #include <algorithm>
-#include <bitset>
 #include <utility>
 #include <vector>
 
@@ -12,19 +11,14 @@ namespace {
 // pixels, a mark takes a few.
 constexpr int rare = 2, least_texture = rare + 1, least_marked_on_texture = 3;
 
-using ColumnSet = std::bitset<grid_size + 1>;
-
 // The columns further than a glyph reaches from every ink column, and from
-// the cell's edges, beyond which a glyph the edge cuts may be told.
-ColumnSet far_from_ink(const CellLook& l) {
-  ColumnSet inked, near;
-  for (int c = 0; c < l.w; ++c) inked[static_cast<std::size_t>(c)] = l.ink[c] != 0;
-  for (int by = 0; by < widest_glyph; ++by)
-    near |= (inked << static_cast<std::size_t>(by)) | (inked >> static_cast<std::size_t>(by));
-  ColumnSet far = ~near;
-  for (int c = 0; c <= grid_size; ++c)
-    if (c < widest_glyph - 1 || c > l.w - widest_glyph) far[static_cast<std::size_t>(c)] = false;
-  return far;
+// the cell's edges, beyond which a glyph the edge cuts may be told: the ink
+// columns spread by widest_glyph - 1 either way, in four steps.
+ColumnSet far_from_ink(const CellLook& l, const ColumnSet& inked) {
+  static_assert(widest_glyph - 1 == 1 + 2 + 4 + 4, "spread in steps of 1, 2, 4 and 4");
+  ColumnSet near = inked;
+  for (const int by : {1, 2, 4, 4}) near = near | near.shifted(by) | near.shifted(-by);
+  return ~near & ColumnSet::span(widest_glyph - 1, l.w - widest_glyph + 1);
 }
 
 // A few colours, and how many cells show each.
@@ -66,9 +60,13 @@ void find_drawn(const DigitLooks& looks, Colour ink,
     const CellLook* l = looks[static_cast<std::size_t>(i)];
     if (!l) continue;
     if (l->colours.few) each_other(*l, ink, [&](Colour c) { ++cells_with[c]; });
-    far[i] = far_from_ink(*l);
-    for (int c = 0; c < l->w && !far_drawn; ++c)
-      far_drawn = far[i][static_cast<std::size_t>(c)] && (l->drawn[c] & ~l->ink[c]);
+    const LookColumns columns(*l);
+    drawn.inked[i] = columns.inked;
+    drawn.marked[i] = columns.beside;
+    // Only a cell that draws beside its ink can draw far from it.
+    if (columns.beside.none()) continue;
+    far[i] = far_from_ink(*l, columns.inked);
+    far_drawn = far_drawn || !(far[i] & columns.beside).none();
   }
   // The colours that stand far from the ink, by the cells they do so in.
   Tally far_off;
@@ -81,8 +79,7 @@ void find_drawn(const DigitLooks& looks, Colour ink,
     for (int r = 0; r < glyph_rows; ++r)
       for (int c = 0; c < l->w; ++c) {
         const Colour p = cell[r][c];
-        if (far[i][static_cast<std::size_t>(c)] && p != ink && p != l->ground && p != no_colour)
-          seen.push_back(p);
+        if (far[i].has(c) && p != ink && p != l->ground && p != no_colour) seen.push_back(p);
       }
     std::sort(seen.begin(), seen.end());
     seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
@@ -95,17 +92,16 @@ void find_drawn(const DigitLooks& looks, Colour ink,
     const CellLook* l = looks[static_cast<std::size_t>(i)];
     if (!l) continue;
     std::uint16_t *marks = drawn.marks[i], *rare_marks = drawn.rare[i];
+    drawn.looks[i] = l;
+    drawn.any_rare[i] = false;
     // Where the look tells every colour, and none is the texture's or a
     // rare one, what it draws beside the ink is weighed as it stands;
     // otherwise pixel by pixel.
     bool plain = l->colours.few && l->ground != no_colour;
     if (plain) each_other(*l, ink, [&](Colour c) { plain = plain && !texture(c) && !is_rare(c); });
-    if (plain) {
-      for (int c = 0; c < l->w; ++c) {
-        marks[c] = static_cast<std::uint16_t>(l->drawn[c] & ~l->ink[c]);
-        rare_marks[c] = 0;
-      }
-    } else {
+    drawn.plain[i] = plain;
+    if (!plain) {
+      drawn.marked[i] = {};
       const CellColours& cell = pixels()[static_cast<std::size_t>(i)].at;
       for (int c = 0; c < l->w; ++c) {
         unsigned rows = 0, rare_rows = 0;
@@ -117,9 +113,9 @@ void find_drawn(const DigitLooks& looks, Colour ink,
         }
         marks[c] = static_cast<std::uint16_t>(rows);
         rare_marks[c] = static_cast<std::uint16_t>(rare_rows);
+        drawn.any_rare[i] = drawn.any_rare[i] || rare_rows;
+        if (rows) drawn.marked[i].set(c);
       }
     }
-    std::fill(marks + l->w, marks + grid_size + 1, std::uint16_t{0});
-    std::fill(rare_marks + l->w, rare_marks + grid_size + 1, std::uint16_t{0});
   }
 }

@@ -22,7 +22,19 @@
 
 struct Drawn {
   // Each cell's columns' rows in the colours weighed beside the ink, and of
-  // those, in a colour that no more than two cells show.
+  // those, in a colour that no more than two cells show, and the columns
+  // that show any.
+  std::uint16_t marks_at(int i, int c) const {
+    return plain[i] ? static_cast<std::uint16_t>(looks[i]->drawn[c] & ~looks[i]->ink[c])
+                    : marks[i][c];
+  }
+  std::uint16_t rare_at(int i, int c) const { return any_rare[i] ? rare[i][c] : 0; }
+  ColumnSet inked[cell_count], marked[cell_count];
+
+  // What a look tells where every colour it draws beside the ink is
+  // weighed; otherwise each pixel, into these.
+  const CellLook* looks[cell_count] = {};
+  bool plain[cell_count] = {}, any_rare[cell_count] = {};
   std::uint16_t marks[cell_count][grid_size + 1], rare[cell_count][grid_size + 1];
   // How many pixels beside the ink make a mark: one on a ground that shows
   // nothing far from the ink, a few where a texture's stray pixels may

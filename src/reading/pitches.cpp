@@ -155,24 +155,86 @@ Pitches::Pitches(const DigitLooks& looks, CellSet left_out) {
            (f.loops >= least_kept && cells_in(culprits) <= one_mark));
   if (told_) left_out |= culprits;
   out_of_step_ = left_out;
-  int weight[nodes] = {};
-  for (int n = 0; n < nodes; ++n) root_[n] = f.groups.root(n, x_[n]);
+  // The main group: the one whose pairs the most cells show, and of as
+  // many, the one that holds the lowest part, whatever order the pairs
+  // were tied in.
+  int weight[nodes] = {}, lowest[nodes];
+  for (int n = 0; n < nodes; ++n) lowest[n] = nodes;
+  for (int n = 0; n < nodes; ++n) {
+    root_[n] = f.groups.root(n, x_[n]);
+    lowest[root_[n]] = std::min(lowest[root_[n]], n);
+  }
   for (const Shown& s : shown_) weight[root_[after_node(s.a)]] += cells_in(s.cells & ~left_out);
   for (int n = 0; n < nodes; ++n)
-    if (weight[n] > 0 && (main_ < 0 || weight[n] > weight[main_])) main_ = n;
+    if (weight[n] > 0 && (main_ < 0 || weight[n] > weight[main_] ||
+                          (weight[n] == weight[main_] && lowest[n] < lowest[main_])))
+      main_ = n;
+}
+
+bool split_range(const int* root, const int* x, int group, int& low, int& high) {
+  low = -(1 << 20), high = 1 << 20;
+  for (int d = 0; d < 10; ++d) {
+    const int b = Pitches::before_node(d), a = Pitches::after_node(d);
+    if (root[b] == group) low = std::max(low, x[b]);
+    if (root[a] == group) high = std::min(high, x[a] - advance_of(d));
+  }
+  return low <= high;
 }
 
 bool Pitches::splits(int group, int& low, int& high) const {
-  low = -(1 << 20), high = 1 << 20;
-  for (int d = 0; d < 10; ++d) {
-    if (root_[before_node(d)] == group) low = std::max(low, x_[before_node(d)]);
-    if (root_[after_node(d)] == group) high = std::min(high, x_[after_node(d)] - advance_of(d));
-  }
-  return low <= high;
+  return split_range(root_, x_, group, low, high);
 }
 
 bool Pitches::pitch(int a, int b, int& columns) const {
   if (root_[after_node(a)] != root_[before_node(b)]) return false;
   columns = x_[after_node(a)] - x_[before_node(b)];
   return true;
+}
+
+KeptParts::KeptParts(const DigitLooks& looks) {
+  // Each pair once, with the cells that show it, as Pitches counts them.
+  struct Pair {
+    int a, b, pitch;
+    CellSet cells;
+  };
+  Pair pairs[10 * 10];
+  int n = 0;
+  for (int i = 0; i < cell_count; ++i) {
+    const CellLook* l = looks[static_cast<std::size_t>(i)];
+    if (!l) continue;
+    for (int k = 0; k + 1 < l->count; ++k) {
+      const int a = l->matches[k].digit, b = l->matches[k + 1].digit;
+      const int pitch = l->matches[k + 1].column - l->matches[k].column;
+      if (pitch > widest_pitch) continue;
+      Pair* p = std::find_if(pairs, pairs + n, [&](const Pair& q) { return q.a == a && q.b == b; });
+      if (p == pairs + n) pairs[n++] = {a, b, pitch, 0};
+      p->cells |= CellSet{1} << i;
+    }
+  }
+  Groups groups;
+  int loops = 0;
+  for (int k = 0; k < n; ++k) {
+    const Pair& p = pairs[k];
+    int xa, xb;
+    const int ra = groups.root(Pitches::after_node(p.a), xa),
+              rb = groups.root(Pitches::before_node(p.b), xb);
+    loops += cells_in(p.cells);
+    if (ra == rb) continue;
+    groups.parent[rb] = ra;
+    groups.offset[rb] = xa - p.pitch - xb;
+    --loops;
+  }
+  told = loops >= least_kept;
+  int weight[Pitches::nodes] = {}, lowest[Pitches::nodes];
+  for (int k = 0; k < Pitches::nodes; ++k) lowest[k] = Pitches::nodes;
+  for (int k = 0; k < Pitches::nodes; ++k) {
+    root[k] = groups.root(k, x[k]);
+    lowest[root[k]] = std::min(lowest[root[k]], k);
+  }
+  for (int k = 0; k < n; ++k)
+    weight[root[Pitches::after_node(pairs[k].a)]] += cells_in(pairs[k].cells);
+  for (int k = 0; k < Pitches::nodes; ++k)
+    if (weight[k] > 0 && (main < 0 || weight[k] > weight[main] ||
+                          (weight[k] == weight[main] && lowest[k] < lowest[main])))
+      main = k;
 }

@@ -81,3 +81,17 @@ class Pitches {
 };
 
 int cells_in(CellSet s);
+
+// The parts of a screen whose pairs all keep, tied as Pitches ties them
+// without the votes a screen of broken loops needs: its groups, whether
+// they tell its font, and the main one, chosen as Pitches chooses it.
+struct KeptParts {
+  explicit KeptParts(const DigitLooks& looks);
+  bool told = false;
+  int main = -1;
+  int root[Pitches::nodes], x[Pitches::nodes];
+};
+
+// The splits of a group's parts, its parts at `x` in groups of `root`:
+// Pitches::splits.
+bool split_range(const int* root, const int* x, int group, int& low, int& high);

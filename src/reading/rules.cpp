@@ -14,7 +14,7 @@ constexpr int least_alike = 3, least_padded = 3;
 
 // What a column of a cell shows: its ink and its marks.
 std::uint32_t shown(const CellLook& l, const Drawn& d, int i, int c) {
-  return std::uint32_t{l.ink[c]} | std::uint32_t{d.marks[i][c]} << 16;
+  return std::uint32_t{l.ink[c]} | std::uint32_t{d.marks_at(i, c)} << 16;
 }
 
 bool covered(const CellLook& l, const Extents& e, int c) {
@@ -23,24 +23,26 @@ bool covered(const CellLook& l, const Extents& e, int c) {
   return false;
 }
 
-// Where most of n numbers stand alike, at least `least` of them and of as
-// many lengths: the others' ends, `other`, tell them apart. Numbers of one
-// length, as the lone zeros of a screen, stand alike at both ends, and tell
-// no more than one number would.
-bool stand_alike(const int* at, const int* other, int n, int least, int& value) {
-  for (int a = 0; a < n; ++a) {
+}  // namespace
+
+// Numbers of one length, as the lone zeros of a screen, stand alike at both
+// ends, and tell no more than one number would: the others' ends tell the
+// lengths apart.
+bool stand_alike(const int* at, const int* other, int n, int& value) {
+  std::pair<int, int> by[cell_count];  // (where, other end), sorted
+  for (int k = 0; k < n; ++k) by[k] = {at[k], other[k]};
+  std::sort(by, by + n);
+  for (int k = 0; k < n;) {
     int alike = 0, lengths = 0;
-    for (int b = 0; b < n; ++b) {
-      if (at[b] != at[a]) continue;
-      ++alike;
-      bool seen = false;
-      for (int c = 0; c < b && !seen; ++c) seen = at[c] == at[a] && other[c] == other[b];
-      lengths += seen ? 0 : 1;
-    }
-    if (lengths >= least && 2 * alike > n) return value = at[a], true;
+    const int here = by[k].first;
+    for (; k < n && by[k].first == here; ++k, ++alike)
+      lengths += alike == 0 || by[k].second != by[k - 1].second ? 1 : 0;
+    if (lengths >= least_alike && 2 * alike > n) return value = here, true;
   }
   return false;
 }
+
+namespace {
 
 bool in_step(const Pitches& p, int i) {
   return !(p.out_of_step() >> i & 1);
@@ -50,13 +52,13 @@ bool in_step(const Pitches& p, int i) {
 
 Numbers::Numbers(const DigitLooks& l, const Pitches& p, const ScreenFont& f, const Drawn& d)
     : looks(l), pitches(p), font(f), drawn(d) {
+  padded = padded_numbers(looks);
   int widest = 0;
   for (int i = 0; i < cell_count; ++i) {
     const CellLook* look = looks[static_cast<std::size_t>(i)];
     if (!look) continue;
     font.extents(*look, extents[i]);
     widest = std::max(widest, look->w);
-    padded += look->count > 1 && look->matches[0].digit == 0 ? 1 : 0;
   }
   for (int c = 0; c < widest; ++c) {
     std::uint32_t values[cell_count];
@@ -90,8 +92,8 @@ Numbers::Numbers(const DigitLooks& l, const Pitches& p, const ScreenFont& f, con
       firsts[n_ends++] = first.column;
     }
   }
-  starts_alike = stand_alike(starts, lasts, n_starts, least_alike, start);
-  ends_alike = stand_alike(ends, firsts, n_ends, least_alike, end);
+  starts_alike = stand_alike(starts, lasts, n_starts, start);
+  ends_alike = stand_alike(ends, firsts, n_ends, end);
 }
 
 Doubt unexplained(const Numbers& s, int i) {
@@ -106,8 +108,8 @@ Doubt unexplained(const Numbers& s, int i) {
     if (s.layout_told[c] && s.layout[c] == v) continue;
     if (l.ink[c]) return Doubt::ink;
     if (c < from || c >= to) continue;
-    marked += static_cast<int>(std::bitset<16>(s.drawn.marks[i][c]).count());
-    rare += static_cast<int>(std::bitset<16>(s.drawn.rare[i][c]).count());
+    marked += static_cast<int>(std::bitset<16>(s.drawn.marks_at(i, c)).count());
+    rare += static_cast<int>(std::bitset<16>(s.drawn.rare_at(i, c)).count());
   }
   const int least = s.drawn.least_marked;
   return rare >= least ? Doubt::colour : marked >= least ? Doubt::mark : Doubt::none;
@@ -178,8 +180,23 @@ Doubt out_of_line(const Numbers& s, int i) {
   return Doubt::none;
 }
 
+namespace {
+
+bool padded(const CellLook& l) {
+  return l.count > 1 && l.matches[0].digit == 0;
+}
+
+}  // namespace
+
+int padded_numbers(const DigitLooks& looks) {
+  return static_cast<int>(
+      std::count_if(looks.begin(), looks.end(), [](const CellLook* l) { return l && padded(*l); }));
+}
+
+bool pads_alone(const CellLook& l, int padded_count) {
+  return padded(l) && padded_count < least_padded;
+}
+
 Doubt padded_alone(const Numbers& s, int i) {
-  const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
-  const bool padded = l.count > 1 && l.matches[0].digit == 0;
-  return padded && s.padded < least_padded ? Doubt::zero : Doubt::none;
+  return pads_alone(*s.looks[static_cast<std::size_t>(i)], s.padded) ? Doubt::zero : Doubt::none;
 }

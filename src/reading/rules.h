@@ -66,3 +66,12 @@ Doubt out_of_line(const Numbers& s, int i);
 // A 0 before a number's other digits, where fewer than three numbers show
 // one.
 Doubt padded_alone(const Numbers& s, int i);
+
+// Where most of n numbers stand alike (at[k], the others' ends being
+// other[k]), at least least_alike of them and of as many lengths; false
+// where they do not.
+bool stand_alike(const int* at, const int* other, int n, int& value);
+// How many numbers show a 0 before their other digits, and whether a
+// cell's is such a number where too few do.
+int padded_numbers(const DigitLooks& looks);
+bool pads_alone(const CellLook& l, int padded);

@@ -14,13 +14,14 @@
 #include "picture/kind.h"
 #include "platform/names.h"
 #include "reading/bmp8_screen.h"
+#include "reading/kept_font.h"
 #include "reading/verdict.h"
 
-ScreenReading read_screen(const Decoded& picture, const std::string& path) {
+ScreenReading read_screen(const Decoded& picture, const std::string& path, KeptFont* kept) {
   ScreenReading s;
   s.width = picture.width;
   s.height = picture.height;
-  finish([&] { return sample_cells(picture); }, false, path, s);
+  finish([&] { return sample_cells(picture); }, false, path, s, nullptr, kept);
   return s;
 }
 
@@ -28,11 +29,17 @@ namespace {
 
 // ---- What reads each kind ----------------------------------------------------
 
+// What the readers keep from one picture to the next.
+struct Kept {
+  DecodeBuffers& buffers;
+  KeptFont& font;
+};
+
 // A decoded picture's screen, or why it cannot be decoded.
 void read_decoded(const Failure& problem, const Decoded& decoded, Picture& picture,
-                  const std::string& path, ScreenReading& s) {
+                  const std::string& path, ScreenReading& s, KeptFont& font) {
   if (!problem.failed()) {
-    s = read_screen(decoded, path);
+    s = read_screen(decoded, path, &font);
     return;
   }
   refuse(s, path, problem);
@@ -40,19 +47,20 @@ void read_decoded(const Failure& problem, const Decoded& decoded, Picture& pictu
   s.verdict = damaged_or_other(s);
 }
 
-void read_png(Picture& picture, const std::string& path, ScreenReading& s, DecodeBuffers& b) {
+void read_png(Picture& picture, const std::string& path, ScreenReading& s, Kept& k) {
   Decoded decoded;
-  read_decoded(decode_png(picture.source(), picture.head, picture.got, decoded, b), decoded,
-               picture, path, s);
+  read_decoded(decode_png(picture.source(), picture.head, picture.got, decoded, k.buffers), decoded,
+               picture, path, s, k.font);
 }
 
-void read_bmp(Picture& picture, const std::string& path, ScreenReading& s, DecodeBuffers& b) {
+void read_bmp(Picture& picture, const std::string& path, ScreenReading& s, Kept& k) {
   Decoded decoded;
-  read_decoded(decode_bmp(picture.source(), picture.head, decoded, b), decoded, picture, path, s);
+  read_decoded(decode_bmp(picture.source(), picture.head, decoded, k.buffers), decoded, picture,
+               path, s, k.font);
 }
 
-void read_bmp8(Picture& picture, const std::string& path, ScreenReading& s, DecodeBuffers&) {
-  read_8bit(picture, path, s);
+void read_bmp8(Picture& picture, const std::string& path, ScreenReading& s, Kept& k) {
+  read_8bit(picture, path, s, &k.font);
 }
 
 bool empty(const unsigned char*, std::size_t got) {
@@ -71,7 +79,7 @@ bool any(const unsigned char*, std::size_t) {
 // in the order the kinds are told apart.
 struct Kind {
   bool (*is)(const unsigned char* head, std::size_t got);
-  void (*read)(Picture&, const std::string&, ScreenReading&, DecodeBuffers&);
+  void (*read)(Picture&, const std::string&, ScreenReading&, Kept&);
   Why refusal;      // where nothing reads it
   Verdict verdict;  // then
 };
@@ -94,7 +102,7 @@ bool named_as_picture(const std::string& name) {
                      [&](const char* extension) { return has_extension(name, extension); });
 }
 
-ScreenReading read_picture(Picture& picture, const std::string& path, DecodeBuffers& buffers) {
+ScreenReading read_picture(Picture& picture, const std::string& path, Kept& kept) {
   ScreenReading s;
   if (picture.fault == Fault::cannot_open || picture.fault == Fault::cannot_read ||
       picture.fault == Fault::not_regular) {
@@ -106,7 +114,7 @@ ScreenReading read_picture(Picture& picture, const std::string& path, DecodeBuff
   for (const Kind& kind : kinds) {
     if (!kind.is(picture.head, picture.got)) continue;
     if (kind.read) {
-      kind.read(picture, path, s, buffers);
+      kind.read(picture, path, s, kept);
     } else {
       refuse(s, path, {kind.refusal, ""});
       s.verdict = kind.verdict;
@@ -119,15 +127,18 @@ ScreenReading read_picture(Picture& picture, const std::string& path, DecodeBuff
 
 }  // namespace
 
-PictureReader::PictureReader() : buffers_(std::make_unique<DecodeBuffers>()) {}
+PictureReader::PictureReader()
+    : buffers_(std::make_unique<DecodeBuffers>()), kept_(std::make_unique<KeptFont>()) {}
 PictureReader::~PictureReader() = default;
 
 ScreenReading PictureReader::read(const std::string& path, const std::string& name) {
   Picture picture(path);
-  return read_picture(picture, name.empty() ? path : name, *buffers_);
+  Kept kept{*buffers_, *kept_};
+  return read_picture(picture, name.empty() ? path : name, kept);
 }
 
 ScreenReading PictureReader::read(Source& source, const std::string& name) {
   Picture picture(source);
-  return read_picture(picture, name, *buffers_);
+  Kept kept{*buffers_, *kept_};
+  return read_picture(picture, name, kept);
 }

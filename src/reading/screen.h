@@ -11,12 +11,15 @@
 struct Decoded;
 struct DecodeBuffers;
 
+class KeptFont;
+
 // The same for a picture decoded already, whose ink is found by its colour.
-ScreenReading read_screen(const Decoded& picture, const std::string& name);
+ScreenReading read_screen(const Decoded& picture, const std::string& name,
+                          KeptFont* kept = nullptr);
 
 // Reads pictures one after another. What it keeps from one to the next is
-// buffers, kept for speed, never what a picture showed: a new reader reads
-// every picture alike.
+// kept for speed, buffers and the font of the screens read, and never makes
+// a picture read otherwise: a new reader reads every picture alike.
 class PictureReader {
  public:
   PictureReader();
@@ -31,4 +34,7 @@ class PictureReader {
 
  private:
   std::unique_ptr<DecodeBuffers> buffers_;
+  // The font of the screens read, which weighs a screen drawn exactly in
+  // it in a glance and as its whole weighing would.
+  std::unique_ptr<KeptFont> kept_;
 };

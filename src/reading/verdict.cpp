@@ -251,7 +251,7 @@ void refuse_unread(const Weighing& w, const std::string& path, int doubted, Scre
 }  // namespace
 
 Weighing weigh(const std::function<CellPixels()>& sample, bool palette, const std::string& path,
-               ScreenReading& s, const CellLooks* looks) {
+               ScreenReading& s, const CellLooks* looks, KeptFont* kept) {
   CellPixels sampled;
   const auto pixels = [&]() -> const CellPixels& {
     if (sampled.empty()) sampled = sample();
@@ -265,7 +265,7 @@ Weighing weigh(const std::function<CellPixels()>& sample, bool palette, const st
   for (int i = 0; i < cell_count; ++i)
     if (s.doubtful[i] && s.why[i] == Doubt::none) s.why[i] = Doubt::ink;
   if (looks && read_in == game_ink) {
-    weigh_evidence(*looks, read_in, s, pixels);
+    weigh_evidence(*looks, read_in, s, pixels, kept);
     return w;
   }
   CellLooks seen(cell_count);
@@ -275,7 +275,7 @@ Weighing weigh(const std::function<CellPixels()>& sample, bool palette, const st
     look_at(pixels()[static_cast<std::size_t>(i)].at, width, read_in,
             seen[static_cast<std::size_t>(i)]);
   }
-  weigh_evidence(seen, read_in, s, pixels);
+  weigh_evidence(seen, read_in, s, pixels, kept);
   return w;
 }
 
@@ -306,6 +306,6 @@ void conclude(const Weighing& w, const std::string& path, ScreenReading& s) {
 }
 
 void finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
-            ScreenReading& s, const CellLooks* looks) {
-  conclude(weigh(pixels, palette, path, s, looks), path, s);
+            ScreenReading& s, const CellLooks* looks, KeptFont* kept) {
+  conclude(weigh(pixels, palette, path, s, looks, kept), path, s);
 }

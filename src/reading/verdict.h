@@ -13,6 +13,8 @@
 #include "picture/reading.h"
 #include "picture/screen_reading.h"
 
+class KeptFont;
+
 // A picture sized as the statistics screen or larger, which shows some of
 // its numbers or cannot be read, is a damaged screen; a smaller one is
 // another picture.
@@ -31,7 +33,7 @@ struct Weighing {
 // for; a palette's when `palette`); `path` names the picture. `looks`, when
 // given, are the cells as read in the game's ink.
 Weighing weigh(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
-               ScreenReading& s, const CellLooks* looks = nullptr);
+               ScreenReading& s, const CellLooks* looks = nullptr, KeptFont* kept = nullptr);
 // Whether the weighing settles what the picture is, or it may still be read
 // another way: it shows colours that disagree, or enough cells are read.
 bool settled(const Weighing& w, const ScreenReading& s);
@@ -40,4 +42,4 @@ void conclude(const Weighing& w, const std::string& path, ScreenReading& s);
 
 // Weighs, and concludes.
 void finish(const std::function<CellPixels()>& pixels, bool palette, const std::string& path,
-            ScreenReading& s, const CellLooks* looks = nullptr);
+            ScreenReading& s, const CellLooks* looks = nullptr, KeptFont* kept = nullptr);

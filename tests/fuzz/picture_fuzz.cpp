@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           again.bottom_up == s.bottom_up);
   for (int i = 0; i < cell_count; ++i)
     require(again.readings[i] == s.readings[i] && again.digits[i] == s.digits[i] &&
-            again.doubtful[i] == s.doubtful[i]);
+            again.doubtful[i] == s.doubtful[i] && again.why[i] == s.why[i]);
   // Each message names the picture, and "zaq: " goes before it only where
   // it is shown.
   for (const std::string& m : s.messages)
