@@ -20,6 +20,7 @@
 #include "valuation/config.h"
 #include "writers/csv.h"
 #include "writers/report.h"
+#include "writers/texts.h"
 #include "writers/xlsx.h"
 
 namespace {
@@ -221,7 +222,7 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
 // statistics screen, or the output could not be written.
 bool write_season(const std::vector<std::string>& names, const Coefficients& k, Writer& writer) {
   Entries entries(names);
-  for (const std::string& m : entries.problems()) warn(m);
+  for (const std::string& m : entries.problems()) warn(shown_message(m));
   writer.begin();
   Season season(k);
   if (entries.any_folder()) season.folder_read();
@@ -236,7 +237,7 @@ bool write_season(const std::vector<std::string>& names, const Coefficients& k, 
     succeeded = game.screen.read && succeeded;
   }
   const bool written = writer.end(season);
-  for (const std::string& m : entries.empty_folders()) warn(m);
+  for (const std::string& m : entries.empty_folders()) warn(shown_message(m));
   return entries.sound() && succeeded && written;
 }
 
@@ -268,7 +269,7 @@ int run(const std::vector<std::string>& args) {
   const bool table = command.csv || command.summary || !command.xlsx.empty();
   if (!table) say("--ZAQ--\nStart of program\nparsing config...\n");
   const Config config = load_config();
-  for (const std::string& w : config.warnings) warn(w);
+  for (const std::string& w : config.warnings) warn(shown_message(w));
 
   bool succeeded = !config.prefix_too_long;
   if (table) {

@@ -16,7 +16,7 @@
 Entries::Entries(const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     if (is_pattern(name)) {
-      problems_.push_back("zaq: no file matches " + printable(name));
+      problems_.push_back("no file matches " + printable(name));
       continue;
     }
     if (path_kind(name) != PathKind::folder) {
@@ -25,7 +25,7 @@ Entries::Entries(const std::vector<std::string>& names) {
     }
     std::vector<std::string> files, others;
     if (!list_files(name, files, &others)) {
-      problems_.push_back("zaq: cannot read " + printable(name) + ": " + std::strerror(errno));
+      problems_.push_back("cannot read " + printable(name) + ": " + std::strerror(errno));
       continue;
     }
     const int folder = static_cast<int>(folders_.size());
@@ -44,7 +44,7 @@ std::vector<std::string> Entries::empty_folders() const {
   for (const Folder& f : folders_) {
     if (f.screens) continue;
     messages.push_back(
-        "zaq: " + printable(f.path) + ": no statistics screen " +
+        printable(f.path) + ": no statistics screen " +
         (f.files ? "among its " + std::to_string(f.files) + (f.files == 1 ? " file" : " files")
                  : "in it, nor any other file"));
   }

@@ -23,7 +23,7 @@ class Entries {
   bool any_folder() const { return !folders_.empty(); }
 
   // Messages about the folders that could not be listed, and the patterns
-  // that matched nothing, to say before the pictures.
+  // that matched nothing, to say before the pictures, each after "zaq: ".
   const std::vector<std::string>& problems() const { return problems_; }
 
   // The entry was read as a statistics screen.

@@ -265,7 +265,7 @@ bool quoted_prefix(Text& in, std::size_t limit, std::string& name) {
 Config parse_fields(Text& in, const std::string& file) {
   Config config;
   const auto fail = [&](const std::string& line) {
-    config.warnings.push_back("zaq: " + line);
+    config.warnings.push_back(line);
     return config;
   };
   // White space counts toward the bound of the field it comes before.
@@ -344,16 +344,16 @@ Config parse(Text& in, const std::string& file) {
   const bool utf16 = !utf32 && ((in.peek() == 0xff && in.peek(1) == 0xfe) ||
                                 (in.peek() == 0xfe && in.peek(1) == 0xff));
   Config config = parse_fields(in, file);
-  if (utf32) config.warnings = {"zaq: " + file + " is saved as UTF-32; save it as UTF-8 or ANSI"};
+  if (utf32) config.warnings = {file + " is saved as UTF-32; save it as UTF-8 or ANSI"};
   if (utf16)
-    config.warnings = {"zaq: " + file +
+    config.warnings = {file +
                        " is saved as UTF-16 (Notepad's \"Unicode\"); save it as UTF-8 or ANSI"};
   return config;
 }
 
 Config cannot_open(const std::string& file, int error) {
   Config config;
-  config.warnings.push_back("zaq: cannot open " + file + ": " + std::strerror(error) + defaults);
+  config.warnings.push_back("cannot open " + file + ": " + std::strerror(error) + defaults);
   return config;
 }
 
@@ -363,7 +363,7 @@ Config read_open(int fd, const std::string& file) {
   close_descriptor(fd);
   if (in.error()) {
     config = Config{};
-    config.warnings.push_back("zaq: cannot read " + file + ": " + std::strerror(in.error()) +
+    config.warnings.push_back("cannot read " + file + ": " + std::strerror(in.error()) +
                               defaults);
   }
   return config;

@@ -18,7 +18,9 @@ struct Config {
   // Each coefficient as it was read: its number as written, "0" where none
   // was taken.
   std::string written[3] = {"0", "0", "0"};
-  Warnings warnings;  // lines for standard error; none when complete and valid
+  // What is said of the file, each shown after "zaq: "; none when it is
+  // complete and valid.
+  Warnings warnings;
   // A prefix longer than longest_name, which no path can start with; it is
   // not read to its end, and nothing else is read.
   bool prefix_too_long = false;

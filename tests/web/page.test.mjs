@@ -47,7 +47,7 @@ function console_run(name, config) {
     lines,
     table,
     messages: messages.filter((m) => !m.startsWith('zaq: config.txt')).join('\n'),
-    config: messages.filter((m) => m.startsWith('zaq: config.txt')).join('\n'),
+    config: messages.filter((m) => m.startsWith('zaq: config.txt')).map((m) => m.slice(5)).join('\n'),
   };
 }
 
