@@ -3,6 +3,21 @@
 // bar a 4), so a number read by its columns is doubted wherever its cell
 // deviates from the screen's own font, pitches, ground and layout: each
 // doubted cell keeps the first rule it breaks (rules.h).
+//
+// Its words, beside the usual ones:
+//   telling column  the key column of a glyph, the one the templates fix
+//   pitch           the advance from one telling column to the next
+//   parts           the columns of a glyph before its telling column, and
+//                   from it on with its spacing: its bearings
+//   ink             the colour the digits are drawn in (palette index 0x33)
+//   ground          the background: the most frequent colour above the
+//                   glyphs where no ink is; its texture, scattered colours
+//   marks, drawn    what is neither ink nor ground: shades, outlines, marks
+//   look            a cell's glyph box, coded column by column (CellLook)
+//   doubtful        a cell whose number is kept but not trusted; a game with
+//                   one is unsure
+//   verdict         what a picture was found to be; failure (Why), why the
+//                   readers could not read it at all
 #pragma once
 
 #include <functional>
