@@ -78,6 +78,12 @@ Screen with(std::initializer_list<std::pair<int, const char*>> numbers) {
   return s;
 }
 
+// The example's screen with no 1 but in 31200 and 1200, its gathered wood
+// 2222222221.
+Screen with_two_other_ones() {
+  return with({{0, "2222222221"}, {3, "2204320"}, {16, "25000"}});
+}
+
 // Scattered pixels of two colours, neither the ink nor a shade of the font,
 // in every cell.
 Bitmap speckled(Bitmap b) {
@@ -169,7 +175,24 @@ const RuleCase rule_cases[] = {
        return b;
      },
      {{14, Doubt::mark}}},
+    {"TwoShadePixelsOnATexture",
+     [] {
+       Bitmap b = speckled(clean());
+       for (int r = 4; r <= 5; ++r) dot(b, 14, end_of(sample_screen, 14) + 3, r, 0x34);
+       return b;
+     },
+     {}},
     {"TextureAlone", [] { return speckled(clean()); }, {}},
+    // A colour that three cells show far from their ink is the ground's
+    // texture, and nothing is weighed in it, beside a number as anywhere.
+    {"ColourFarFromTheInkInThreeCells",
+     [] {
+       Bitmap b = clean();
+       for (const int i : {12, 14, 17}) dot(b, i, left_of(i) + 45, 8, 0x90);
+       for (int r = 4; r <= 6; ++r) dot(b, 14, end_of(sample_screen, 14) + 3, r, 0x90);
+       return b;
+     },
+     {}},
     // A colour two cells show is laid over them; one that three show is
     // the screen's, and a mark where no glyph is.
     {"ColourInTwoCells",
@@ -195,14 +218,14 @@ const RuleCase rule_cases[] = {
      [] {
        Screen s;
        for (int i = 0; i < cell_count; ++i) number_at(s, i) = std::to_string(1234567 + 1111 * i);
-       return ticked(example(s).bmp, all_cells(), 54);
+       return ticked(example(s).bmp, all_cells(), 50);
      },
      {}},
     {"TickNearLongNumbersInTwoCells",
      [] {
        Screen s;
        for (int i = 0; i < cell_count; ++i) number_at(s, i) = std::to_string(1234567 + 1111 * i);
-       return ticked(example(s).bmp, {2, 9}, 54);
+       return ticked(example(s).bmp, {2, 9}, 50);
      },
      {{2, Doubt::mark}, {9, Doubt::mark}}},
     // A digit drawn otherwise than the screen's others: a full stop after
@@ -255,6 +278,52 @@ const RuleCase rule_cases[] = {
        return shifted(example(with({{0, "1111111111"}})).bmp, 4, ground);
      },
      {{0, Doubt::cut}}},
+    // What a glyph draws where the cell's edge cuts an occurrence of it is
+    // told by two other occurrences, and not by one: a 1 that ends ten
+    // digits, moved four columns to the right, on a screen of two other 1s
+    // or one.
+    {"CutGlyphTwoOthersShow",
+     [] { return shifted(example(with_two_other_ones()).bmp, 4, ground); },
+     {{0, Doubt::cut}}},
+    {"CutGlyphOneOtherShows",
+     [] {
+       Screen s = with_two_other_ones();
+       number_at(s, 6) = "2200";
+       return shifted(example(s).bmp, 4, ground);
+     },
+     {}},
+    // Numbers that end alike, right-aligned in their cells: one that ends
+    // elsewhere has lost its last glyph.
+    {"LastGlyphPaintedOutOfRightAlignedNumbers",
+     [] {
+       Screen s = sample_screen;
+       DrawnScreen d = example(Screen{});
+       DrawnFont font = legible_drawn();
+       for (int i = 0; i < cell_count; ++i) {
+         std::string number = number_at(s, i);
+         const std::int64_t at = left_of(i) + 70 - 7 * static_cast<std::int64_t>(number.size());
+         if (i == 3) number.pop_back();  // 1204310 without its 0
+         paint_drawn(d.bmp, foot_of(i), at, number, font);
+       }
+       return d.bmp;
+     },
+     {{3, Doubt::moved}}},
+    // Three numbers of three lengths that start alike tell where numbers
+    // start: five numbers, three from the cells' first column, beside lone
+    // 5s, which tell no start of their own.
+    {"ThreeNumbersStartAlike",
+     [] {
+       Screen fives;
+       for (int i = 0; i < cell_count; ++i) number_at(fives, i) = i < 5 ? "" : "5";
+       DrawnScreen d = example(fives);
+       DrawnFont font = legible_drawn();
+       const std::pair<int, std::pair<int, const char*>> numbers[] = {
+           {0, {0, "11"}}, {1, {0, "111"}}, {2, {0, "1111"}}, {3, {20, "11"}}, {4, {30, "11"}}};
+       for (const auto& [i, at] : numbers)
+         paint_drawn(d.bmp, foot_of(i), left_of(i) + at.first, at.second, font);
+       return d.bmp;
+     },
+     {{3, Doubt::moved}, {4, Doubt::moved}}},
     // Digits closer, or further apart, than the screen sets them.
     {"DigitTooClose",
      [] {
@@ -295,10 +364,8 @@ const RuleCase rule_cases[] = {
      {}},
     // A font drawn anew tells no parts: ink as far as a glyph may reach
     // from the last telling column is its, and no further.
-    {"InkAsFarAsAGlyphReaches", [] { return anew_with_ink_after(widest_glyph - 1); }, {}},
-    {"InkFurtherThanAGlyphReaches",
-     [] { return anew_with_ink_after(widest_glyph); },
-     {{0, Doubt::ink}}},
+    {"InkAsFarAsAGlyphReaches", [] { return anew_with_ink_after(11); }, {}},
+    {"InkFurtherThanAGlyphReaches", [] { return anew_with_ink_after(12); }, {{0, Doubt::ink}}},
     // Marks that draw the screen's own font exactly, which no reader can
     // tell: a 7 of the font pasted after 250 at the font's pitch, and the
     // last glyph of 15000 painted out.

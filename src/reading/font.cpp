@@ -8,10 +8,6 @@ namespace {
 
 // How many splits are worth weighing at most: the likeliest first.
 constexpr int most_splits = widest_glyph;
-// Three quarters of the occurrences of digits shown more than once, and at
-// least this many of them, agreeing with their glyphs tell the font's
-// shapes.
-constexpr int least_repeated = 5;
 // A second drawing of a digit shown by this many cells is no stray mark;
 // what a glyph draws where the cell's edge cuts an occurrence, this many
 // others show.
@@ -310,5 +306,8 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
     agreeing += *std::max_element(size.begin(), size.end());
   }
   agreeing_ = agreeing;
-  shapes_told_ = repeated >= least_repeated && 4 * agreeing >= 3 * repeated;
+  // Three quarters of the occurrences of digits shown more than once
+  // agreeing with their glyphs tell the font's shapes. (Pitches that are
+  // told have shown more of them than any bound would ask.)
+  shapes_told_ = 4 * agreeing >= 3 * repeated;
 }

@@ -127,32 +127,18 @@ Doubt misdrawn(const Numbers& s, int i) {
   return why;
 }
 
-namespace {
-
-// Where the pitches do not tie two digits, the least their parts allow.
-// (A glyph's spacing may be as wide as it likes.)
-int least_pitch(const Numbers& s, int a, int b) {
-  return s.font.after_least(a) + s.font.before_least(b);
-}
-
-}  // namespace
-
 Doubt out_of_step(const Numbers& s, int i) {
   if (!s.pitches.told()) return Doubt::none;
   const CellLook& l = *s.looks[static_cast<std::size_t>(i)];
   const bool contradicted = !in_step(s.pitches, i);
+  if (!contradicted) return Doubt::none;
   for (int k = 0; k + 1 < l.count; ++k) {
-    const int a = l.matches[k].digit, b = l.matches[k + 1].digit;
     const int apart = l.matches[k + 1].column - l.matches[k].column;
-    if (apart > widest_pitch) return Doubt::too_far;
     int pitch;
-    if (s.pitches.pitch(a, b, pitch)) {
-      if (contradicted && apart != pitch) return apart < pitch ? Doubt::too_close : Doubt::too_far;
-      continue;
-    }
-    if (apart < least_pitch(s, a, b)) return Doubt::too_close;
+    if (s.pitches.pitch(l.matches[k].digit, l.matches[k + 1].digit, pitch) && apart != pitch)
+      return apart < pitch ? Doubt::too_close : Doubt::too_far;
   }
-  return contradicted ? Doubt::spacing : Doubt::none;
+  return Doubt::spacing;
 }
 
 Doubt out_of_line(const Numbers& s, int i) {

@@ -9,8 +9,7 @@
 //                                     stand where no glyph reaches: a told part's
 //                                     extent, or as far as a glyph may draw
 //   out_of_step   too_close, too_far, its pairs break the loops that the other cells'
-//                 spacing             pairs close, or stand closer than the least
-//                                     their parts allow
+//                 spacing             pairs close
 //   misdrawn      glyph, cut          an occurrence's ink is not its digit's glyph,
 //                                     the drawing most cells show, or least_marked
 //                                     of its other pixels differ from what most
@@ -23,8 +22,8 @@
 //                                     least_padded numbers show one
 //
 // The bounds of evidence: pitches.h tells when the pitches are told
-// (least_loops, least_kept, one_mark), font.h the shapes (least_repeated),
-// ground.h the texture (least_texture) and what is rare (rare).
+// (least_loops, least_kept, one_mark), font.h the shapes, ground.h the
+// texture (least_texture) and what is rare (rare).
 #pragma once
 
 #include "picture/look.h"
@@ -58,7 +57,7 @@ Doubt unexplained(const Numbers& s, int i);
 // A digit drawn otherwise than the screen's other occurrences of it, or
 // cut by the cell's edge where they draw.
 Doubt misdrawn(const Numbers& s, int i);
-// Two digits further apart, or closer, than the screen's pitches allow.
+// Two digits further apart, or closer, than the other cells' pitches.
 Doubt out_of_step(const Numbers& s, int i);
 // A number that starts, or ends, elsewhere than the screen's numbers do
 // alike.
