@@ -203,11 +203,20 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
     warn("zaq: the typed name is longer than " + std::to_string(longest_name) + " bytes");
     return false;
   }
-  // The path ends at a NUL for the file system too.
-  bool more_words = false;
-  const std::string name = typed_picture(prefix, line.substr(0, line.find('\0')), cut, &more_words);
+  // The path ends at a NUL for the file system too. The game's own name,
+  // the prefix, the first word and ".bmp", is opened as it is; only where
+  // nothing is there by that name are the others looked for.
+  const std::string typed = line.substr(0, line.find('\0'));
+  const std::string own =
+      prefix + typed.substr(0, typed.find_first_of(" \t\n\v\f\r")) + "." + picture_extensions[0];
+  bool more_words = typed.find_first_not_of(" \t\n\v\f\r", typed.find_first_of(" \t\n\v\f\r")) !=
+                    std::string::npos;
   Season season(k);
-  Game game = season.read(name, name, false);
+  Game game = season.read(own, own, false);
+  if (game.screen.missing) {
+    const std::string name = typed_picture(prefix, typed, cut, &more_words);
+    if (name != own) game = Season(k).read(name, name, false);
+  }
   std::vector<std::string>& messages = game.screen.messages;
   if (more_words && !game.screen.opened && !messages.empty())
     messages.back() += "; only the first word of the line is used";

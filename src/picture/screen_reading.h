@@ -58,7 +58,8 @@ struct ScreenReading : CellReadings {
   // none where they could, whatever the weighing then found it to be. Not
   // in a season kept as text, which keeps what was said.
   Why failure = Why::none;
-  bool opened = true;  // false when not even its file could be opened
+  bool opened = true;    // false when not even its file could be opened
+  bool missing = false;  // and true then where nothing is there by its name
   Verdict verdict = Verdict::other_file;
   // The picture's size, and whether its storage row 0 is its bottom line,
   // to show where the cells lie on it.

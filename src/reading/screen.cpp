@@ -5,6 +5,7 @@
 #include "reading/screen.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 #include "bmp8/bmp8.h"
@@ -107,6 +108,7 @@ ScreenReading read_picture(Picture& picture, const std::string& path, Kept& kept
   if (picture.fault == Fault::cannot_open || picture.fault == Fault::cannot_read ||
       picture.fault == Fault::not_regular) {
     s.opened = picture.fault != Fault::cannot_open;
+    s.missing = !s.opened && (picture.error == ENOENT || picture.error == ENOTDIR);
     refuse(s, path, fault_failure(picture));
     s.verdict = named_as_picture(path) ? Verdict::damaged : Verdict::other_file;
     return s;
