@@ -49,6 +49,8 @@ Judged weigh(const DigitLooks& used, const Pitches& pitches, const Drawn& drawn)
     for (int d = 0; d < 10; ++d) j.glyphs[d] = font.glyph(d);
     if (j.agreeing > best.agreeing || (j.agreeing == best.agreeing && j.doubted < best.doubted))
       best = j;
+    // None can do better than every occurrence alike and nothing doubted.
+    if (best.doubted == 0 && best.agreeing == font.repeated()) break;
   }
   return best;
 }

@@ -1,6 +1,7 @@
 #include "reading/font.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <utility>
 
@@ -139,6 +140,41 @@ Shape ScreenFont::shape(int i, int k) const {
   return at < shapes_.size() ? shapes_[at] : Shape::untold;
 }
 
+namespace {
+
+// What most of n masks hold in each row: where one value is most of them,
+// it, as every row of it is most of theirs; otherwise row by row.
+std::uint16_t majority(const std::uint16_t* masks, int n) {
+  std::uint16_t candidate = 0;
+  for (int k = 0, lead = 0; k < n; ++k) {  // a value that most hold, if one does
+    if (lead == 0) candidate = masks[k];
+    lead += masks[k] == candidate ? 1 : -1;
+  }
+  if (2 * static_cast<int>(std::count(masks, masks + n, candidate)) > n) return candidate;
+  unsigned rows = 0;
+  for (int r = 0; r < glyph_rows; ++r) {
+    int set = 0;
+    for (int k = 0; k < n; ++k) set += masks[k] >> r & 1;
+    if (2 * set > n) rows |= 1u << r;
+  }
+  return static_cast<std::uint16_t>(rows);
+}
+
+int bits_in(unsigned v) {
+  return static_cast<int>(std::bitset<16>(v).count());
+}
+
+}  // namespace
+
+// The occurrences of one digit, their groups by ink, and what they draw.
+struct ScreenFont::Digit {
+  std::vector<Occurrence> found;
+  std::vector<std::size_t> group;
+  std::vector<CellSet> shown_in;
+  std::vector<int> size;
+  std::vector<std::uint16_t> column;  // one column of the best group's, occurrence by occurrence
+};
+
 void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
   int total = 0;
   for (int i = 0; i < cell_count; ++i) {
@@ -146,168 +182,159 @@ void ScreenFont::learn_glyphs(const DigitLooks& looks, const Drawn& drawn) {
     if (looks[static_cast<std::size_t>(i)]) total += looks[static_cast<std::size_t>(i)]->count;
   }
   shapes_.assign(static_cast<std::size_t>(total), Shape::untold);
-  int repeated = 0, agreeing = 0;
-  std::vector<Occurrence> found;
-  for (int d = 0; d < 10; ++d) {
-    if (!before_told_[d] || !after_told_[d]) continue;
-    const int width = before_[d] + after_[d];
-    found.clear();
-    for (int i = 0; i < cell_count; ++i) {
-      const CellLook* l = looks[static_cast<std::size_t>(i)];
-      if (!l) continue;
-      for (int k = 0; k < l->count; ++k) {
-        if (l->matches[k].digit != d) continue;
-        Occurrence o{i, k, l->matches[k].column - before_[d], 0xcbf29ce484222325u, false};
-        for (int c = o.from; c < o.from + width; ++c) {
-          const std::uint32_t v = c < 0 || c >= l->w ? outside : l->ink[c];
-          o.cut = o.cut || v == outside;
-          o.key = (o.key ^ v) * 0x100000001b3u;  // FNV-1a of the ink's columns
-        }
-        found.push_back(o);
-      }
-    }
-    if (found.size() == 1 && !found[0].cut) {
-      // Shown once, a digit is weighed by nothing, but a screen that
-      // keeps its font keeps its glyph as drawn.
-      const CellLook& l = *looks[static_cast<std::size_t>(found[0].cell)];
-      FontGlyph& g = glyphs_[d];
-      g.told = true;
-      g.before = before_[d];
-      g.after = after_[d];
-      for (int j = 0; j < width; ++j) {
-        g.ink[j] = l.ink[found[0].from + j];
-        g.marks[j] = drawn.marks_at(found[0].cell, found[0].from + j);
-      }
-    }
-    if (found.size() < 2) continue;
-    const auto ink_at = [&](const Occurrence& o, int j) -> std::uint32_t {
-      const CellLook& l = *looks[static_cast<std::size_t>(o.cell)];
-      const int c = o.from + j;
-      return c < 0 || c >= l.w ? outside : l.ink[c];
-    };
-    const auto same_ink = [&](const Occurrence& x, const Occurrence& y, bool visible) {
-      for (int j = 0; j < width; ++j) {
-        const std::uint32_t a = ink_at(x, j), b = ink_at(y, j);
-        if (a != b && !(visible && (a == outside || b == outside))) return false;
-      }
-      return true;
-    };
-    // Groups of the occurrences whose ink is the same, each known by its
-    // first; those the cell's edge cuts join the group they agree with
-    // where both show a column.
-    std::stable_sort(found.begin(), found.end(), [](const Occurrence& x, const Occurrence& y) {
-      return x.cut != y.cut ? !x.cut : x.key < y.key;
-    });
-    const std::size_t n = found.size();
-    std::vector<std::size_t> group(n);
-    std::vector<CellSet> shown_in(n, 0);
-    std::vector<int> size(n, 0);
-    for (std::size_t a = 0; a < n; ++a) {
-      group[a] = a;
-      if (!found[a].cut) {
-        if (a > 0 && !found[a - 1].cut && found[a - 1].key == found[a].key &&
-            same_ink(found[a], found[group[a - 1]], false))
-          group[a] = group[a - 1];
-      } else {
-        for (std::size_t g = 0; g < a; ++g)
-          if (group[g] == g && same_ink(found[a], found[g], true) &&
-              (group[a] == a || size[g] > size[group[a]]))
-            group[a] = g;
-      }
-      shown_in[group[a]] |= CellSet{1} << found[a].cell;
-      ++size[group[a]];
-    }
-    // The glyph's ink: the group the most cells show. Where another is
-    // shown by as many cells, or by two, the digit is drawn two ways, and
-    // nothing tells which of them is laid over the screen.
-    std::size_t best = n;
-    int second = 0;
-    for (std::size_t g = 0; g < n; ++g) {
-      if (group[g] != g) continue;
-      const int in = cells_in(shown_in[g]);
-      if (best == n || in > cells_in(shown_in[best])) {
-        if (best != n) second = std::max(second, cells_in(shown_in[best]));
-        best = g;
-      } else {
-        second = std::max(second, in);
-      }
-    }
-    const bool tied = second >= least_other_way || second == cells_in(shown_in[best]);
-    // What else the glyph draws: in each of its pixels, what most of the
-    // occurrences with its ink show.
-    int votes[widest_extent][glyph_rows] = {}, rare_votes[widest_extent][glyph_rows] = {};
-    int showing[widest_extent] = {};  // the occurrences in the cell there
-    for (std::size_t a = 0; a < n && !tied; ++a) {
-      if (group[a] != best) continue;
-      const Occurrence& o = found[a];
-      for (int j = 0; j < width; ++j) {
-        const int c = o.from + j;
-        if (c < 0 || c >= looks[static_cast<std::size_t>(o.cell)]->w) continue;
-        ++showing[j];
-        for (int r = 0; r < glyph_rows; ++r) {
-          votes[j][r] += drawn.marks_at(o.cell, c) >> r & 1;
-          rare_votes[j][r] += drawn.rare_at(o.cell, c) >> r & 1;
-        }
-      }
-    }
-    const auto drawn_there = [&](int j, int r) { return 2 * votes[j][r] > showing[j]; };
-    const auto rare_there = [&](int j, int r) { return 2 * rare_votes[j][r] > showing[j]; };
-    repeated += static_cast<int>(n);
-    CellSet other_way = 0;  // the cells of the occurrences that differ beside the ink
-    for (std::size_t a = 0; a < n; ++a) {
-      const Occurrence& o = found[a];
-      const CellLook& l = *looks[static_cast<std::size_t>(o.cell)];
-      Shape& s = shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)];
-      s = tied || group[a] != best ? Shape::differs : Shape::agrees;
-      if (s != Shape::agrees) continue;
-      int off = 0;
-      bool cut_off = false;
-      for (int j = 0; j < width; ++j) {
-        const int c = o.from + j;
-        for (int r = 0; r < glyph_rows; ++r) {
-          if (c < 0 || c >= l.w) {
-            // What the glyph draws where the cell's edge cuts this one, as
-            // two occurrences at least show it there.
-            const std::uint32_t ink = ink_at(found[best], j);
-            cut_off = cut_off || (showing[j] >= least_showing &&
-                                  ((ink != outside && (ink >> r & 1)) || drawn_there(j, r)));
-          } else {
-            off += (drawn.marks_at(o.cell, c) >> r & 1) != drawn_there(j, r) ||
-                           (drawn.rare_at(o.cell, c) >> r & 1) != rare_there(j, r)
-                       ? 1
-                       : 0;
-          }
-        }
-      }
-      if (off >= drawn.least_marked) {
-        s = Shape::differs;
-        other_way |= CellSet{1} << o.cell;
-      } else if (cut_off) {
-        s = Shape::cut;
-      }
-    }
-    // Beside the ink as in it, a digit drawn two ways.
-    if (cells_in(other_way) >= least_other_way) {
-      for (const Occurrence& o : found)
-        shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)] = Shape::differs;
-    } else if (!tied && !found[best].cut) {
-      FontGlyph& g = glyphs_[d];
-      g.told = true;
-      g.before = before_[d];
-      g.after = after_[d];
-      for (int j = 0; j < width; ++j) {
-        g.ink[j] = static_cast<std::uint16_t>(ink_at(found[best], j));
-        for (int r = 0; r < glyph_rows; ++r)
-          g.marks[j] = static_cast<std::uint16_t>(g.marks[j] | (drawn_there(j, r) ? 1u << r : 0u));
-      }
-    }
-    // A font tells its shapes where most occurrences of a digit share its
-    // ink, however many of them something laid over the screen changes.
-    agreeing += *std::max_element(size.begin(), size.end());
-  }
-  agreeing_ = agreeing;
+  repeated_ = agreeing_ = 0;
+  Digit digit;
+  for (int d = 0; d < 10; ++d)
+    if (before_told_[d] && after_told_[d]) learn_glyph(d, looks, drawn, digit);
   // Three quarters of the occurrences of digits shown more than once
   // agreeing with their glyphs tell the font's shapes. (Pitches that are
   // told have shown more of them than any bound would ask.)
-  shapes_told_ = 4 * agreeing >= 3 * repeated;
+  shapes_told_ = 4 * agreeing_ >= 3 * repeated_;
+}
+
+void ScreenFont::learn_glyph(int d, const DigitLooks& looks, const Drawn& drawn, Digit& g) {
+  const int width = before_[d] + after_[d];
+  std::vector<Occurrence>& found = g.found;
+  found.clear();
+  for (int i = 0; i < cell_count; ++i) {
+    const CellLook* l = looks[static_cast<std::size_t>(i)];
+    if (!l) continue;
+    for (int k = 0; k < l->count; ++k) {
+      if (l->matches[k].digit != d) continue;
+      Occurrence o{i, k, l->matches[k].column - before_[d], 0xcbf29ce484222325u, false};
+      for (int c = o.from; c < o.from + width; ++c) {
+        const std::uint32_t v = c < 0 || c >= l->w ? outside : l->ink[c];
+        o.cut = o.cut || v == outside;
+        o.key = (o.key ^ v) * 0x100000001b3u;  // FNV-1a of the ink's columns
+      }
+      found.push_back(o);
+    }
+  }
+  const auto inside = [&](const Occurrence& o, int j) {
+    const int c = o.from + j;
+    return c >= 0 && c < looks[static_cast<std::size_t>(o.cell)]->w;
+  };
+  const auto ink_at = [&](const Occurrence& o, int j) -> std::uint32_t {
+    return inside(o, j) ? looks[static_cast<std::size_t>(o.cell)]->ink[o.from + j] : outside;
+  };
+  FontGlyph& glyph = glyphs_[d];
+  if (found.size() == 1 && !found[0].cut) {
+    // Shown once, a digit is weighed by nothing, but a screen that keeps its
+    // font keeps its glyph as drawn.
+    glyph = {true, before_[d], after_[d], {}, {}};
+    for (int j = 0; j < width; ++j) {
+      glyph.ink[j] = static_cast<std::uint16_t>(ink_at(found[0], j));
+      glyph.marks[j] = drawn.marks_at(found[0].cell, found[0].from + j);
+    }
+  }
+  if (found.size() < 2) return;
+  const auto same_ink = [&](const Occurrence& x, const Occurrence& y, bool visible) {
+    for (int j = 0; j < width; ++j) {
+      const std::uint32_t a = ink_at(x, j), b = ink_at(y, j);
+      if (a != b && !(visible && (a == outside || b == outside))) return false;
+    }
+    return true;
+  };
+  // Groups of the occurrences whose ink is the same, each known by its
+  // first; those the cell's edge cuts join the group they agree with where
+  // both show a column.
+  std::stable_sort(found.begin(), found.end(), [](const Occurrence& x, const Occurrence& y) {
+    return x.cut != y.cut ? !x.cut : x.key < y.key;
+  });
+  const std::size_t n = found.size();
+  g.group.resize(n);
+  g.shown_in.assign(n, 0);
+  g.size.assign(n, 0);
+  for (std::size_t a = 0; a < n; ++a) {
+    std::size_t& in = g.group[a];
+    in = a;
+    if (!found[a].cut) {
+      if (a > 0 && !found[a - 1].cut && found[a - 1].key == found[a].key &&
+          same_ink(found[a], found[g.group[a - 1]], false))
+        in = g.group[a - 1];
+    } else {
+      for (std::size_t k = 0; k < a; ++k)
+        if (g.group[k] == k && same_ink(found[a], found[k], true) &&
+            (in == a || g.size[k] > g.size[in]))
+          in = k;
+    }
+    g.shown_in[in] |= CellSet{1} << found[a].cell;
+    ++g.size[in];
+  }
+  // The glyph's ink: the group the most cells show. Where another is shown
+  // by as many cells, or by two, the digit is drawn two ways, and nothing
+  // tells which of them is laid over the screen.
+  std::size_t best = n;
+  int second = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (g.group[k] != k) continue;
+    const int in = cells_in(g.shown_in[k]);
+    if (best == n || in > cells_in(g.shown_in[best])) {
+      if (best != n) second = std::max(second, cells_in(g.shown_in[best]));
+      best = k;
+    } else {
+      second = std::max(second, in);
+    }
+  }
+  const bool tied = second >= least_other_way || second == cells_in(g.shown_in[best]);
+  // What else the glyph draws: in each of its columns, what most of the
+  // occurrences with its ink show there.
+  std::uint16_t marks[widest_extent] = {}, rare[widest_extent] = {};
+  int showing[widest_extent] = {};  // the occurrences in their cells there
+  g.column.resize(n);
+  for (int j = 0; j < width && !tied; ++j) {
+    int k = 0;
+    for (std::size_t a = 0; a < n; ++a)
+      if (g.group[a] == best && inside(found[a], j))
+        g.column[static_cast<std::size_t>(k++)] = drawn.marks_at(found[a].cell, found[a].from + j);
+    marks[j] = majority(g.column.data(), k);
+    showing[j] = k;
+    k = 0;
+    for (std::size_t a = 0; a < n; ++a)
+      if (g.group[a] == best && inside(found[a], j))
+        g.column[static_cast<std::size_t>(k++)] = drawn.rare_at(found[a].cell, found[a].from + j);
+    rare[j] = majority(g.column.data(), k);
+  }
+  repeated_ += static_cast<int>(n);
+  CellSet other_way = 0;  // the cells of the occurrences that differ beside the ink
+  for (std::size_t a = 0; a < n; ++a) {
+    const Occurrence& o = found[a];
+    Shape& s = shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)];
+    s = tied || g.group[a] != best ? Shape::differs : Shape::agrees;
+    if (s != Shape::agrees) continue;
+    int off = 0;
+    bool cut_off = false;
+    for (int j = 0; j < width; ++j) {
+      if (inside(o, j)) {
+        const int c = o.from + j;
+        off += bits_in(static_cast<unsigned>(drawn.marks_at(o.cell, c) ^ marks[j]) |
+                       static_cast<unsigned>(drawn.rare_at(o.cell, c) ^ rare[j]));
+      } else if (showing[j] >= least_showing) {
+        // What the glyph draws where the cell's edge cuts this one, as two
+        // occurrences at least show it there.
+        const std::uint32_t ink = ink_at(found[best], j);
+        cut_off = cut_off || (ink != outside && ink != 0) || marks[j] != 0;
+      }
+    }
+    if (off >= drawn.least_marked) {
+      s = Shape::differs;
+      other_way |= CellSet{1} << o.cell;
+    } else if (cut_off) {
+      s = Shape::cut;
+    }
+  }
+  // Beside the ink as in it, a digit drawn two ways.
+  if (cells_in(other_way) >= least_other_way) {
+    for (const Occurrence& o : found)
+      shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)] = Shape::differs;
+  } else if (!tied && !found[best].cut) {
+    glyph = {true, before_[d], after_[d], {}, {}};
+    for (int j = 0; j < width; ++j) {
+      glyph.ink[j] = static_cast<std::uint16_t>(ink_at(found[best], j));
+      glyph.marks[j] = marks[j];
+    }
+  }
+  // A font tells its shapes where most occurrences of a digit share its ink,
+  // however many of them something laid over the screen changes.
+  agreeing_ += *std::max_element(g.size.begin(), g.size.end());
 }

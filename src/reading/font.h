@@ -84,19 +84,22 @@ class ScreenFont {
   bool shapes_told() const { return shapes_told_; }
   // The glyph of digit d, told where its parts are and its occurrences agree.
   const FontGlyph& glyph(int d) const { return glyphs_[d]; }
-  // How many occurrences share their digit's ink: the more, the better the
-  // parts cut the glyphs.
+  // How many occurrences share their digit's ink, of how many of digits
+  // shown more than once: the more, the better the parts cut the glyphs.
   int agreeing() const { return agreeing_; }
+  int repeated() const { return repeated_; }
 
  private:
+  struct Digit;
   void learn_glyphs(const DigitLooks& looks, const Drawn& drawn);
+  void learn_glyph(int d, const DigitLooks& looks, const Drawn& drawn, Digit& digit);
 
   bool before_told_[10] = {}, after_told_[10] = {};
   int before_[10] = {}, after_[10] = {};
   int before_least_[10], before_most_[10], after_least_[10], after_most_[10];
   int splits_above_ = 0, splits_below_ = 0;
   bool shapes_told_ = false;
-  int agreeing_ = 0;
+  int agreeing_ = 0, repeated_ = 0;
   FontGlyph glyphs_[10];
   // Each occurrence's shape, cell after cell, from first_[i] on.
   std::vector<Shape> shapes_;
