@@ -17,10 +17,11 @@ std::uint32_t shown(const CellLook& l, const Drawn& d, int i, int c) {
   return std::uint32_t{l.ink[c]} | std::uint32_t{d.marks_at(i, c)} << 16;
 }
 
-bool covered(const CellLook& l, const Extents& e, int c) {
-  for (int k = 0; k < l.count; ++k)
-    if (c >= e[k].from && c < e[k].to) return true;
-  return false;
+// Calls f with each column of a set, in order.
+template <typename F>
+void each_column(const ColumnSet& set, F f) {
+  for (std::uint64_t w = set.low; w; w &= w - 1) f(__builtin_ctzll(w));
+  for (std::uint64_t w = set.high; w; w &= w - 1) f(64 + __builtin_ctzll(w));
 }
 
 }  // namespace
@@ -53,27 +54,34 @@ bool in_step(const Pitches& p, int i) {
 Numbers::Numbers(const DigitLooks& l, const Pitches& p, const ScreenFont& f, const Drawn& d)
     : looks(l), pitches(p), font(f), drawn(d) {
   padded = padded_numbers(looks);
-  int widest = 0;
+  // Only a column where some cell shows something beside its glyphs can
+  // tell the layout; in each, every cell with no glyph there has a say.
+  ColumnSet showing;
   for (int i = 0; i < cell_count; ++i) {
     const CellLook* look = looks[static_cast<std::size_t>(i)];
     if (!look) continue;
     font.extents(*look, extents[i]);
-    widest = std::max(widest, look->w);
+    ColumnSet glyphs;
+    for (int k = 0; k < look->count; ++k)
+      glyphs = glyphs | ColumnSet::span(extents[i][k].from, extents[i][k].to);
+    open[i] = ColumnSet::span(0, look->w) & ~glyphs;
+    showing = showing | (open[i] & (drawn.inked[i] | drawn.marked[i]));
   }
-  for (int c = 0; c < widest; ++c) {
+  each_column(showing, [&](int c) {
     std::uint32_t values[cell_count];
     int n = 0;
-    for (int i = 0; i < cell_count; ++i) {
-      const CellLook* look = looks[static_cast<std::size_t>(i)];
-      if (look && c < look->w && !covered(*look, extents[i], c))
-        values[n++] = shown(*look, drawn, i, c);
-    }
-    for (int a = 0; a < n && !layout_told[c]; ++a) {
+    for (int i = 0; i < cell_count; ++i)
+      if (looks[static_cast<std::size_t>(i)] && open[i].has(c))
+        values[n++] = shown(*looks[static_cast<std::size_t>(i)], drawn, i, c);
+    for (int a = 0; a < n; ++a) {
       if (values[a] == 0) continue;
       const int alike = static_cast<int>(std::count(values, values + n, values[a]));
-      if (alike >= least_alike && 2 * alike > n) layout_told[c] = true, layout[c] = values[a];
+      if (alike >= least_alike && 2 * alike > n) {
+        layout_told.set(c), layout[c] = values[a];
+        break;
+      }
     }
-  }
+  });
   if (!pitches.told()) return;
   // Each number's start and end where the font tells them, beside the
   // telling column at its other end.
@@ -102,15 +110,15 @@ Doubt unexplained(const Numbers& s, int i) {
   // Anything else drawn counts on or near the number, a few pixels at least.
   const int from = e[0].from - widest_glyph, to = e[l.count - 1].to + widest_glyph;
   int marked = 0, rare = 0;
-  for (int c = 0; c < l.w; ++c) {
-    const std::uint32_t v = shown(l, s.drawn, i, c);
-    if (v == 0 || covered(l, e, c)) continue;
-    if (s.layout_told[c] && s.layout[c] == v) continue;
-    if (l.ink[c]) return Doubt::ink;
-    if (c < from || c >= to) continue;
+  bool ink = false;
+  each_column(s.open[i] & (s.drawn.inked[i] | s.drawn.marked[i]), [&](int c) {
+    if (s.layout_told.has(c) && s.layout[c] == shown(l, s.drawn, i, c)) return;
+    ink = ink || l.ink[c];
+    if (c < from || c >= to) return;
     marked += static_cast<int>(std::bitset<16>(s.drawn.marks_at(i, c)).count());
     rare += static_cast<int>(std::bitset<16>(s.drawn.rare_at(i, c)).count());
-  }
+  });
+  if (ink) return Doubt::ink;
   const int least = s.drawn.least_marked;
   return rare >= least ? Doubt::colour : marked >= least ? Doubt::mark : Doubt::none;
 }

@@ -39,9 +39,12 @@ struct Numbers {
   const ScreenFont& font;
   const Drawn& drawn;
   Extents extents[cell_count];
-  // What the screen draws beside its numbers in each column of its cells.
-  bool layout_told[grid_size] = {};
-  std::uint32_t layout[grid_size] = {};
+  // Each cell's columns that no glyph covers.
+  ColumnSet open[cell_count];
+  // What the screen draws beside its numbers in each column of its cells,
+  // in the columns that tell it.
+  ColumnSet layout_told;
+  std::uint32_t layout[grid_size];
   // Where the numbers start and end alike, where they do.
   bool starts_alike = false, ends_alike = false;
   int start = 0, end = 0;
