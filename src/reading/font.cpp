@@ -281,8 +281,25 @@ void ScreenFont::learn_glyph(int d, const DigitLooks& looks, const Drawn& drawn,
   // occurrences with its ink show there.
   std::uint16_t marks[widest_extent] = {}, rare[widest_extent] = {};
   int showing[widest_extent] = {};  // the occurrences in their cells there
+  // Mostly every occurrence with the glyph's ink draws the same beside it,
+  // whole in its cell, and that is what the glyph draws.
+  const auto beside = [&](const Occurrence& o, int j) {
+    const int c = o.from + j;
+    return std::uint32_t{drawn.marks_at(o.cell, c)} | std::uint32_t{drawn.rare_at(o.cell, c)} << 16;
+  };
+  bool alike = !tied;
+  for (std::size_t a = 0; a < n && alike; ++a) {
+    if (g.group[a] != best) continue;
+    alike = !found[a].cut;
+    for (int j = 0; j < width && alike && a != best; ++j)
+      alike = beside(found[a], j) == beside(found[best], j);
+  }
+  for (int j = 0; j < width && alike; ++j) {
+    marks[j] = drawn.marks_at(found[best].cell, found[best].from + j);
+    rare[j] = drawn.rare_at(found[best].cell, found[best].from + j);
+  }
   g.column.resize(n);
-  for (int j = 0; j < width && !tied; ++j) {
+  for (int j = 0; j < width && !tied && !alike; ++j) {
     int k = 0;
     for (std::size_t a = 0; a < n; ++a)
       if (g.group[a] == best && inside(found[a], j))
@@ -301,7 +318,7 @@ void ScreenFont::learn_glyph(int d, const DigitLooks& looks, const Drawn& drawn,
     const Occurrence& o = found[a];
     Shape& s = shapes_[static_cast<std::size_t>(first_[o.cell] + o.k)];
     s = tied || g.group[a] != best ? Shape::differs : Shape::agrees;
-    if (s != Shape::agrees) continue;
+    if (s != Shape::agrees || alike) continue;
     int off = 0;
     bool cut_off = false;
     for (int j = 0; j < width; ++j) {
