@@ -46,6 +46,30 @@ struct Pitches::Fit {
 // many votes, the cells of both are in doubt.
 Pitches::Fit Pitches::fit(CellSet left_out) const {
   Fit f;
+  // Where every pair agrees there is nothing to vote on: each join puts the
+  // higher root under the lower, so in any order each group's root is its
+  // lowest part and its parts stand where the pairs put them, as the votes
+  // would join them.
+  bool agree = true;
+  for (const Shown& s : shown_) {
+    const CellSet in = s.cells & ~left_out;
+    if (!in) continue;
+    int xa, xb;
+    int ra = f.groups.root(after_node(s.a), xa), rb = f.groups.root(before_node(s.b), xb);
+    f.loops += cells_in(in);
+    if (ra == rb) {
+      if (xa - xb == s.pitch) continue;
+      agree = false;
+      break;
+    }
+    int distance = xa - s.pitch - xb;
+    if (ra > rb) std::swap(ra, rb), distance = -distance;
+    f.groups.parent[rb] = ra;
+    f.groups.offset[rb] = distance;
+    f.loops -= 1;
+  }
+  if (agree) return f;
+  f = Fit{};
   struct Vote {
     int ra, rb, distance, cells;
   };
