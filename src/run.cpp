@@ -238,7 +238,7 @@ bool write_season(const std::vector<std::string>& names, const Coefficients& k, 
   for (const std::string& name : entries.not_files()) season.pass_over(name);
   bool succeeded = true;
   for (const Entry& e : entries.list()) {
-    const Game game = season.read(e.path, e.name, e.folder >= 0);
+    const Game game = season.read(entries.path(e), e.name, e.folder >= 0);
     if (!game.shown) continue;
     if (game.screen.read) entries.screen_read(e);
     writer.game(game);

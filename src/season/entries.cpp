@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/names.h"
@@ -20,7 +21,7 @@ Entries::Entries(const std::vector<std::string>& names) {
       continue;
     }
     if (path_kind(name) != PathKind::folder) {
-      entries_.push_back({name, name, -1});
+      entries_.push_back({name, -1});
       continue;
     }
     std::vector<std::string> files, others;
@@ -30,9 +31,17 @@ Entries::Entries(const std::vector<std::string>& names) {
     }
     const int folder = static_cast<int>(folders_.size());
     folders_.push_back({name, static_cast<int>(files.size()), 0});
-    for (const std::string& file : files) entries_.push_back({path_in(name, file), file, folder});
+    // A folder may hold a hundred thousand screens: each entry keeps its
+    // name alone, and the list grows once for the folder.
+    entries_.reserve(entries_.size() + files.size());
+    for (std::string& file : files) entries_.push_back({std::move(file), folder});
     not_files_.insert(not_files_.end(), others.begin(), others.end());
   }
+}
+
+std::string Entries::path(const Entry& entry) const {
+  if (entry.folder < 0) return entry.name;
+  return path_in(folders_[static_cast<std::size_t>(entry.folder)].path, entry.name);
 }
 
 void Entries::screen_read(const Entry& entry) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct Entry {
-  std::string path, name;  // the name in its folder, or the path as given
-  int folder;              // in the folders listed, or -1 when named
+  std::string name;  // the name in its folder, or the path as given
+  int folder;        // in the folders listed, or -1 when named
 };
 
 class Entries {
@@ -17,6 +17,8 @@ class Entries {
   explicit Entries(const std::vector<std::string>& names);
 
   const std::vector<Entry>& list() const { return entries_; }
+  // Where the entry is: its folder's path and its name, or the name given.
+  std::string path(const Entry& entry) const;
   // The folders' entries that are neither files nor folders, by their names
   // in their folders: FIFOs, devices, links that lead nowhere.
   const std::vector<std::string>& not_files() const { return not_files_; }
