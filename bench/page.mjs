@@ -43,6 +43,19 @@ async function season(browser, kind, count) {
     await page.waitForSelector('body[data-ready=true]');
     const floor = kind === 'bmp' ? await readOnly(page, names.map((n) => path.join(folder, n))) : NaN;
     const cdp = await page.context().newCDPSession(page);
+    // In the page: when the files are chosen, and when the first card shows
+    // its results, on the frame after its text is set.
+    await page.evaluate(() => {
+      window.benchTimes = {};
+      document.querySelector('#files').addEventListener('change', () => {
+        window.benchTimes.chosen = performance.now();
+      }, {capture: true, once: true});
+      new MutationObserver((changes, observer) => {
+        if (!document.querySelector('article pre.results:not(:empty)')) return;
+        observer.disconnect();
+        requestAnimationFrame(() => { window.benchTimes.first = performance.now(); });
+      }).observe(document.body, {subtree: true, childList: true, characterData: true});
+    });
     const start = performance.now();
     await page.setInputFiles('#files', names.map((n) => path.join(folder, n)));
     const taken = performance.now() - start;
@@ -50,10 +63,12 @@ async function season(browser, kind, count) {
                                       document.querySelector('#reading').hidden, count,
                                {polling: 50, timeout: 180000});
     const took = performance.now() - start;
+    const times = await page.evaluate(() => window.benchTimes);
+    const first = times.first - times.chosen;
     await cdp.send('HeapProfiler.collectGarbage');
     const heap = (await cdp.send('Runtime.getHeapUsage')).usedSize;
     await page.context().close();
-    return {took, taken, heap, floor, native: Math.min(...native)};
+    return {took, taken, first, heap, floor, native: Math.min(...native)};
   } finally {
     fs.rmSync(folder, {recursive: true, force: true});
   }
@@ -105,11 +120,14 @@ try {
   // difference.
   const fewer = Math.max(1, Math.round(count / 5));
   const few = await season(browser, 'bmp', fewer);
+  console.log(`the first card of ${fewer} BMPs, after choosing them: ${few.first.toFixed(0)} ms ` +
+              '(target: at most 150 ms)');
   console.log(`${count} screenshots of 1024x768 through the page's file input:`);
   console.log(`${''.padEnd(28)} ${'BMP'.padStart(9)} ${'PNG'.padStart(9)}`);
   const row = (label, f) => console.log(`${label.padEnd(28)} ${f(results.bmp).padStart(9)} ${f(results.png).padStart(9)}`);
   row('season read after', (r) => `${(r.took / 1000).toFixed(2)} s`);
   row('of which the input took', (r) => `${(r.taken / 1000).toFixed(2)} s`);
+  row('first card after choosing', (r) => `${r.first.toFixed(0)} ms`);
   row('JavaScript heap after it', (r) => `${(r.heap / 1048576).toFixed(1)} MiB`);
   row('native zaq --csv, same files', (r) => `${r.native.toFixed(0)} ms`);
   console.log(`JavaScript heap after ${fewer} BMPs: ${(few.heap / 1048576).toFixed(1)} MiB, ` +

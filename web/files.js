@@ -24,7 +24,7 @@ function zaqFiles(bridge) {
         return;
       }
       // Plain reads: Debian's emscripten drops a destructuring here.
-      const take = m.take, files = m.files, headSize = m.headSize;
+      const take = m.take, files = m.files, headSize = m.headSize, from = m.first;
       let i = 0;
       const one = async () => {
         for (let k = i++; k < files.length; k = i++) {
@@ -41,9 +41,9 @@ function zaqFiles(bridge) {
               bytes: to <= first.length ? first.slice(from, to)
                   : new Uint8Array(await file.slice(from, to).arrayBuffer()),
             })));
-            postMessage({take, i: k, key, pieces}, pieces.map((p) => p.bytes.buffer));
+            postMessage({take, i: from + k, key, pieces}, pieces.map((p) => p.bytes.buffer));
           } catch (e) {
-            postMessage({take, i: k, error: String(e.message)});
+            postMessage({take, i: from + k, error: String(e.message)});
           }
         }
       };
@@ -97,6 +97,8 @@ function zaqFiles(bridge) {
     };
   });
 
+  const first_batch = 32, batch = 128;  // files handed to a worker at a time
+
   // A promise for each file's pieces, or its problem.
   function fetchAll(files) {
     const take = ++takes;
@@ -106,12 +108,24 @@ function zaqFiles(bridge) {
         : {problem: `cannot read ${files[i].file.name}: ${got.error}`});
     const asked = files.map((_, i) => i);
     if (workers.length) {
-      // The files in turn to each worker, so that both work on the first ones.
+      // The files in turn to each worker, so that both work on the first
+      // ones, a few dozen at a time: handing a worker a file takes the page
+      // a sixth of a millisecond, and a thousand at once would hold back
+      // the first card.
       const shares = workers.map((_, k) => asked.filter((_, j) => j % workers.length === k));
-      arrived.set(take, (k, i, got) => settle(shares[k][i], got));
-      workers.forEach((worker, k) => {
-        worker.postMessage({take, files: shares[k].map((i) => files[i].file), headSize: head});
+      const handed = workers.map(() => 0);
+      const hand = (k) => {
+        const from = handed[k], to = Math.min(from + (from ? batch : first_batch), shares[k].length);
+        if (from === to) return;
+        handed[k] = to;
+        workers[k].postMessage({take, files: shares[k].slice(from, to).map((i) => files[i].file),
+                                headSize: head, first: from});
+      };
+      arrived.set(take, (k, i, got) => {
+        if (i >= handed[k] - first_batch / 2) hand(k);  // more before the worker runs out
+        settle(shares[k][i], got);
       });
+      workers.forEach((_, k) => hand(k));
     } else {
       for (const i of asked) {
         const {file} = files[i];

@@ -944,6 +944,24 @@ describe('the page', () => {
     fs.rmSync(dir, {recursive: true});
   });
 
+  // The workers are handed a few dozen files at a time: every file of a
+  // long choice is read once, in the names' order, as the console reads them.
+  test('reads three hundred files chosen at once as the console does', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-many-'));
+    const names = Array.from({length: 300}, (_, i) => `game${i + 1}.bmp`);
+    names.forEach((n, i) => fs.linkSync(file(`season/game${i % 28 + 1}.bmp`), path.join(dir, n)));
+    const page = await open_page();
+    await page.setInputFiles('#files', [...names].reverse().map((n) => path.join(dir, n)));
+    await page.waitForFunction(() => document.querySelector('#reading').hidden &&
+                                     document.querySelectorAll('article').length === 300);
+    assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
+                     names);
+    const got = await download(page, '#download-csv');
+    assert.ok(got.bytes.equals(console_season(names, dir).csv), got.bytes.toString());
+    await close_page(page);
+    fs.rmSync(dir, {recursive: true});
+  });
+
   test('clears every card, the summary and the chart', async () => {
     const page = await open_page();
     await choose(page, ['sample.bmp', 'no-market.bmp', 'notes.txt']);
