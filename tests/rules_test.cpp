@@ -193,6 +193,15 @@ const RuleCase rule_cases[] = {
        return b;
      },
      {}},
+    // Far from the ink in two cells, a colour is laid over them, as near it.
+    {"ColourFarFromTheInkInTwoCells",
+     [] {
+       Bitmap b = clean();
+       for (const int i : {12, 14}) dot(b, i, left_of(i) + 45, 8, 0x90);
+       for (int r = 4; r <= 6; ++r) dot(b, 14, end_of(sample_screen, 14) + 3, r, 0x90);
+       return b;
+     },
+     {{14, Doubt::colour}}},
     // A colour two cells show is laid over them; one that three show is
     // the screen's, and a mark where no glyph is.
     {"ColourInTwoCells",

@@ -125,6 +125,16 @@ const ToldCase told_cases[] = {
     {"ThreeLoopsKeptBesideAQuarter",
      repeated(twelve, 4) + apart + std::vector<Drawing>{twelve_at(6), twelve_at(8), twelve_at(9)},
      {}},
+    // Three cells that break them are more than a quarter of the ten or
+    // eleven that show pairs, and their broken loops more than a quarter of
+    // all: seven loops beside them, or four and three pairs apart.
+    {"SevenLoopsBesideThreeThatBreak",
+     repeated(twelve, 7) + std::vector<Drawing>{twelve_at(6), twelve_at(8), twelve_at(9)},
+     {}},
+    {"FourLoopsKeptBesideMoreThanAQuarter",
+     repeated(twelve, 5) + std::vector<Drawing>(apart.begin(), apart.begin() + 3) +
+         std::vector<Drawing>{twelve_at(6), twelve_at(8), twelve_at(9)},
+     {}},
     // A font tells its shapes where three quarters of the occurrences agree:
     // eight 0s, drawn alike but for ink in the columns their advance passes
     // over, in one of them or in three.
