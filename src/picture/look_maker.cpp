@@ -140,6 +140,33 @@ void LookMaker<Pixel>::find_ground(const int* column) {
   } above, spacing;
   const int top = std::min<int>(lines_.real[glyph_rows - 1], w_);
   const Pixel* line = lines_.at[glyph_rows - 1];
+  if constexpr (sizeof(Pixel) == 1) {
+    // A palette's index counts in a table of its own, a byte each: a
+    // textured ground shows more colours than a search among them would
+    // spare.
+    struct Table {
+      unsigned char count[256] = {};
+      Pixel order[few_colours];  // in the order they first show
+      int size = 0;
+      void add(Pixel c) {
+        if (count[c]++ == 0 && size++ < few_colours) order[size - 1] = c;
+      }
+      bool tells(Pixel& ground) const {
+        if (size == 0 || size > few_colours) return false;
+        ground = order[0];
+        for (int i = 1; i < size; ++i)
+          if (count[order[i]] > count[ground]) ground = order[i];
+        return true;
+      }
+    } above_all, between;
+    for (int c = 0; c < top; ++c) {
+      if (line[c] == ink_) continue;
+      above_all.add(line[c]);
+      if (!column[c]) between.add(line[c]);
+    }
+    grounded_ = (between.size ? between : above_all).tells(ground_);
+    return;
+  }
   for (int c = 0; c < top && (above.few || spacing.few); ++c) {
     if (line[c] == ink_) continue;
     above.add(line[c]);
