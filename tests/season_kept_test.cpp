@@ -72,6 +72,56 @@ TEST(KeptSeason, ComesBackFromItsText) {
   EXPECT_EQ(again.games().back().screen.messages, std::vector<std::string>{"big.bmp is\n257 MiB"});
 }
 
+// Each line's fields, apart by tabs.
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0;;) {
+    const std::size_t tab = line.find('\t', at);
+    fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+    if (tab == std::string::npos) return fields;
+    at = tab + 1;
+  }
+}
+
+std::string joined(const std::vector<std::string>& fields) {
+  std::string line;
+  for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
+  return line;
+}
+
+// Why a cell was doubted is kept after its doubts; a season kept before
+// that, of the first form, still comes back, with no why.
+TEST(KeptSeason, KeepsWhyACellWasDoubtedAndReadsTheFirstForm) {
+  Season s(k, true);
+  read_every_kind(s);
+  const std::string text = s.saved();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines[0], "zaq season 2\t1");
+  std::vector<std::string> first = fields_of(lines[1]);
+  first[8] = "6" + first[8].substr(1);  // the first cell's doubt: a digit too close
+  std::string why = lines[0] + "\n" + joined(first) + "\n";
+  Season again(k, true);
+  ASSERT_TRUE(again.restore(why));
+  EXPECT_EQ(again.games()[0].screen.why[0], Doubt::too_close);
+  EXPECT_EQ(again.saved(), why);
+  // The first form: no why, the messages straight after the doubts.
+  std::string old = "zaq season 1\t1\n";
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::vector<std::string> f = fields_of(lines[i]);
+    f.erase(f.begin() + 8);
+    old += joined(f) + "\n";
+  }
+  Season before(k, true);
+  ASSERT_TRUE(before.restore(old));
+  EXPECT_EQ(card_names(before), card_names(s));
+  EXPECT_EQ(before.saved(), text);
+}
+
 TEST(KeptSeason, OtherTextIsRefusedWhole) {
   Season every(k, true);
   read_every_kind(every);
@@ -81,7 +131,7 @@ TEST(KeptSeason, OtherTextIsRefusedWhole) {
   const std::string others[] = {
       "",
       "entries: []",
-      "zaq season 2\t0\n",
+      "zaq season 3\t0\n",
       text.substr(0, text.find('\n') + 1) + "a\tb\n",       // too few fields
       text.substr(0, text.find('\n') + 1) + "a\\q" + line,  // an escape it never writes
       text.substr(0, text.find('\n') + 1) + line.substr(0, 40) + "\n",

@@ -56,6 +56,21 @@ std::string folder_messages(const std::string& sep) {
   return cut_short(sep) + "zaq: game2.bmp: the same game as Game1.bmp, counted once\n";
 }
 
+// The sample with the mouse pointer's tip beside the sold stone's 250: the
+// same numbers, one of them doubted.
+File unsure_sample_at(const std::string& path) {
+  return made(path, [] {
+    Bitmap b = sample_screenshot();
+    b.put(sold_row + 3, first_column + 2 * column_step + 40, legible_font.ink);
+    b.put(sold_row + 4, first_column + 2 * column_step + 40, legible_font.ink);
+    return b.file();
+  });
+}
+
+const std::string unsure_note =
+    "zaq: pointer.bmp: doubtful number in 1 of the 18 cells (sold stone: 250?, ink beside the "
+    "digits); check that number against the picture\n";
+
 RunCase through_cmd(RunCase c) {
   c.through_cmd = true;
   return c;
@@ -206,6 +221,56 @@ const RunCase season_cases[] = {
                                    1},
                                   {"--csv", "shots\\*.png"}),
                         csv_heading + "shots\\a.png," + sample_csv + "shots\\b.png," + food_csv),
+    // Of two pictures of one game the one read surely counts, whichever
+    // comes first, and the unsure one is no game left out: the player's
+    // screenshot saved again replaces it.
+    with_args(
+        {"UnsureBeforeItsCleanResave",
+         config,
+         {unsure_sample_at("pointer.bmp"), sample_at("clean.bmp")},
+         "",
+         "picture        gathered total          ZAQ   market balance\n"
+         "clean.bmp             1913460   53.219884%            26115\n"
+         "season                1913460   53.219884%            26115   1 game\n\n",
+         unsure_note + "zaq: clean.bmp: counted instead of the unsure pointer.bmp, the same game\n",
+         0},
+        {"--summary", "pointer.bmp", "clean.bmp"}),
+    with_args({"UnsureAfterItsCleanResave",
+               config,
+               {unsure_sample_at("pointer.bmp"), sample_at("clean.bmp")},
+               "",
+               "picture        gathered total          ZAQ   market balance\n"
+               "clean.bmp             1913460   53.219884%            26115\n"
+               "season                1913460   53.219884%            26115   1 game\n\n",
+               unsure_note + "zaq: pointer.bmp: the same game as clean.bmp, counted once\n",
+               0},
+              {"--summary", "clean.bmp", "pointer.bmp"}),
+    // The CSV holds the row of the picture counted, where it stands.
+    with_args(
+        {"CsvOfAnUnsureScreenAndItsResave",
+         config,
+         {unsure_sample_at("pointer.bmp"),
+          sample_at("clean.bmp"),
+          {"other.bmp", screenshot(food_game)}},
+         "",
+         csv_heading + "clean.bmp," + sample_csv.substr(0, sample_csv.size() - 1) +
+             "\"counted instead of the unsure pointer.bmp, the same game\"\nother.bmp," + food_csv,
+         unsure_note + "zaq: clean.bmp: counted instead of the unsure pointer.bmp, the same game\n",
+         0},
+        {"--csv", "pointer.bmp", "clean.bmp", "other.bmp"}),
+    // A copy's name sorts before its original's, as Windows names it: the
+    // original counts.
+    with_args({"CopyNamedBeforeItsOriginal",
+               config,
+               {sample_at("shots/game51 - Copy.bmp"), sample_at("shots/game51.bmp")},
+               "",
+               "picture         gathered total          ZAQ   market balance\n"
+               "game51.bmp             1913460   53.219884%            26115\n"
+               "season                 1913460   53.219884%            26115   1 game\n\n"
+               "2 statistics screens read, 0 other files passed over\n\n",
+               "zaq: game51.bmp: counted instead of its copy game51 - Copy.bmp\n",
+               0},
+              {"--summary", "shots"}),
     // The summary alone, for a season of many games: no block for each, no
     // dialogue and no key to press; a copy counted once, and said so.
     with_args({"SummaryAlone",

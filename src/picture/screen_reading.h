@@ -38,6 +38,10 @@ enum class Doubt : std::uint8_t {
   zero,       // a 0 before a number, where the screen pads no others
 };
 
+// What the player is told of a doubted cell: what about it the rest of the
+// screen does not show ("a digit too close to the one before").
+const char* doubt_words(Doubt why);
+
 // What the eighteen cells' digits say, wherever they were read.
 struct CellReadings {
   Reading readings[cell_count] = {};

@@ -117,35 +117,6 @@ std::string doubted_numbers(const std::string& path, int doubted) {
          "the screenshot again";
 }
 
-// What the player is told of a doubted cell: what about it the rest of the
-// screen does not show.
-const char* doubt_words(Doubt why) {
-  switch (why) {
-    case Doubt::none:
-    case Doubt::ink:
-      break;
-    case Doubt::colour:
-      return "another colour over it";
-    case Doubt::mark:
-      return "a mark beside the digits";
-    case Doubt::glyph:
-      return "a digit drawn unlike the screen's others";
-    case Doubt::cut:
-      return "a digit cut by the cell's edge";
-    case Doubt::too_close:
-      return "a digit too close to the one before";
-    case Doubt::too_far:
-      return "a gap where a digit may be missing";
-    case Doubt::spacing:
-      return "digits spaced unlike the screen's others";
-    case Doubt::moved:
-      return "a number out of line with the others";
-    case Doubt::zero:
-      return "a 0 before the number";
-  }
-  return "ink beside the digits";
-}
-
 // The doubted cells, each with its reading and why. Its reading may still
 // be right.
 std::string doubtful_warning(const ScreenReading& s, const std::string& path) {

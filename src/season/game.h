@@ -20,9 +20,17 @@ struct Game {
   // Whether it is shown: a folder's file that is no statistics screen is
   // passed over, and counted.
   bool shown = true;
-  // The name of an earlier game of the same numbers, which the season
-  // counts once; empty for most.
+  // Its place among the season's pictures, from 0, in the order taken.
+  int seq = -1;
+  // The name of the game of the same numbers that the season counts in its
+  // place; empty for most.
   std::string repeats;
+  // Where it is counted in the place of an earlier picture of the same
+  // numbers, that picture's name and place, and whether it was unsure (or
+  // else named as a copy, where this one is not).
+  std::string replaces;
+  int replaced_seq = -1;
+  bool replaced_unsure = false;
 };
 
 // Values the game's readings, or clears its results when it was not read.

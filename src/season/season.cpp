@@ -12,6 +12,7 @@
 
 #include "platform/utf.h"
 #include "reading/screen.h"
+#include "season/copies.h"
 
 Season::Season(const Coefficients& k, bool keep_games)
     : reader_(std::make_unique<PictureReader>()), k_(k), keep_(keep_games) {}
@@ -76,41 +77,94 @@ std::uint64_t readings_key(const ScreenReading& s) {
 
 }  // namespace
 
+namespace {
+
+// How good a picture of a game is to count: read surely first, then under
+// a name that marks no copy. Of two as good, the first taken counts: in a
+// folder, the first by name.
+int rank_of(const Game& game) {
+  return (unsure(game.screen) ? 0 : 2) + (names_a_copy(game.name) ? 0 : 1);
+}
+
+}  // namespace
+
 Game Season::take(Game game) {
   value_game(game, k_);
-  // Two pictures of the same numbers are one game, read twice: the same
-  // file named again, a copy under another name, a screenshot pasted twice.
-  // The second is summed once, as the first.
-  const std::uint64_t key = game.screen.read ? readings_key(game.screen) : 0;
-  if (game.screen.read) {
-    const auto earlier = first_with_.find(key);
-    if (earlier != first_with_.end()) game.repeats = earlier->second;
-  }
+  game.seq = taken_++;
   // The count is of files, each read once: a copy is a statistics screen
   // read, and its game is summed once.
   game.shown = tally_game(tally_, game);
-  if (game.shown && game.repeats.empty()) {
+  if (!game.shown) {
+    if (keep_) games_.push_back(game);
+    return game;
+  }
+  if (!game.screen.read) {
     sum_.add(game);
-    if (game.screen.read) first_with_.emplace(key, game.name);
+    if (keep_) games_.push_back(game);
+    return game;
+  }
+  // Two pictures of the same numbers are one game, read twice: the same
+  // file named again, a copy under another name, a screenshot saved again.
+  const std::uint64_t key = readings_key(game.screen);
+  const int rank = rank_of(game);
+  const auto found = counted_.find(key);
+  if (found == counted_.end()) {
+    counted_.emplace(key, Counted{static_cast<std::uint32_t>(names_.size()),
+                                  static_cast<std::uint32_t>(game.name.size()), game.seq, rank});
+    names_ += game.name;
+    sum_.add(game);
+  } else {
+    Counted& c = found->second;
+    const std::string earlier = counted_name(c);
+    if (rank > c.rank) {
+      game.replaces = earlier;
+      game.replaced_seq = c.seq;
+      game.replaced_unsure = c.rank < 2 && rank >= 2;
+      // The same numbers, valued alike: only an unsure game's share, left
+      // out, gives way to this one's.
+      if (c.rank < 2) {
+        --sum_.left_out;
+        sum_.add(game);
+      } else {
+        sum_.counted_as(c.seq, game.seq, game.name);
+      }
+      if (keep_) games_[static_cast<std::size_t>(c.seq)].repeats = game.name;
+      c = Counted{static_cast<std::uint32_t>(names_.size()),
+                  static_cast<std::uint32_t>(game.name.size()), game.seq, rank};
+      names_ += game.name;
+    } else {
+      game.repeats = earlier;
+    }
   }
   if (keep_) games_.push_back(game);
   return game;
 }
 
 void Season::value_again(const Coefficients& k) {
+  // Taken again in their order, they are summed as they were.
   k_ = k;
-  sum_ = SeasonSum{};
-  for (Game& game : games_) {
-    value_game(game, k_);
-    if (game.shown && game.repeats.empty()) sum_.add(game);
+  std::vector<Game> games = std::move(games_);
+  const Tally tally = tally_;
+  const int folders = folders_;
+  clear();
+  for (Game& g : games) {
+    g.repeats.clear();
+    g.replaces.clear();
+    g.replaced_seq = -1;
+    take(std::move(g));
   }
+  tally_.folders = tally.folders;
+  tally_.not_files = tally.not_files;
+  folders_ = folders;
 }
 
 void Season::clear() {
   tally_ = Tally{};
   sum_ = SeasonSum{};
   games_.clear();
-  first_with_.clear();
+  counted_.clear();
+  names_.clear();
+  taken_ = 0;
   folders_ = 0;
 }
 
@@ -121,7 +175,10 @@ void Season::clear() {
 
 namespace {
 
-const char* const heading = "zaq season 1";
+// The second form keeps why each doubted cell was doubted, after which
+// cells; the first, which a page may still hold, does not.
+const char* const heading = "zaq season 2";
+const char* const first_heading = "zaq season 1";
 
 std::string escaped(const std::string& text) {
   std::string out;
@@ -150,6 +207,14 @@ std::string numbers(const T (&values)[cell_count]) {
   std::string out;
   for (int i = 0; i < cell_count; ++i)
     out += (i ? " " : "") + std::to_string(static_cast<long long>(values[i]));
+  return out;
+}
+
+// Why each cell was doubted, as numbers.
+std::string why_numbers(const ScreenReading& s) {
+  std::string out;
+  for (int i = 0; i < cell_count; ++i)
+    out += (i ? " " : "") + std::to_string(static_cast<int>(s.why[i]));
   return out;
 }
 
@@ -183,7 +248,7 @@ std::string Season::saved() const {
            (s.read ? "r" : "-") + (s.opened ? "o" : "-") + (s.bottom_up ? "u" : "-") + "\t" +
            std::to_string(static_cast<int>(s.verdict)) + "\t" + std::to_string(s.width) + " " +
            std::to_string(s.height) + "\t" + numbers(s.readings) + "\t" + numbers(s.digits) + "\t" +
-           numbers(s.doubtful);
+           numbers(s.doubtful) + "\t" + why_numbers(s);
     // Each message as standard error shows it, as seasons were kept before.
     for (const std::string& m : s.messages) out += "\t" + escaped("zaq: " + m);
     out += "\n";
@@ -204,10 +269,12 @@ std::vector<std::string> pieces(const std::string& text, char mark) {
   }
 }
 
-// A game from its line; false when the line is not one saved() wrote.
-bool game_from(const std::string& line, Game& g) {
+// A game from its line, of the first form or the second; false when the
+// line is not one saved() wrote.
+bool game_from(const std::string& line, bool second, Game& g) {
   const std::vector<std::string> fields = pieces(line, '\t');
-  if (fields.size() < 8 || fields[2].size() != 4) return false;
+  const std::size_t messages = second ? 9 : 8;
+  if (fields.size() < messages || fields[2].size() != 4) return false;
   ScreenReading& s = g.screen;
   const int verdict = std::atoi(fields[3].c_str());
   std::int64_t size[2] = {};
@@ -216,6 +283,14 @@ bool game_from(const std::string& line, Game& g) {
       !read_numbers(fields[5], s.readings) || !read_numbers(fields[6], s.digits) ||
       !read_numbers(fields[7], s.doubtful))
     return false;
+  if (second) {
+    int why[cell_count];
+    if (!read_numbers(fields[8], why)) return false;
+    for (int i = 0; i < cell_count; ++i) {
+      if (why[i] < 0 || why[i] > static_cast<int>(Doubt::zero)) return false;
+      s.why[i] = static_cast<Doubt>(why[i]);
+    }
+  }
   s.width = size[0];
   s.height = size[1];
   const std::string flags = fields[2];
@@ -224,7 +299,7 @@ bool game_from(const std::string& line, Game& g) {
   s.opened = flags[2] == 'o';
   s.bottom_up = flags[3] == 'u';
   s.verdict = static_cast<Verdict>(verdict);
-  for (std::size_t i = 8; i < fields.size(); ++i) {
+  for (std::size_t i = messages; i < fields.size(); ++i) {
     std::string message;
     if (!unescaped(fields[i], message)) return false;
     const std::string shown = "zaq: ";
@@ -241,13 +316,15 @@ bool Season::restore(const std::string& text) {
   // Its lines, each ended by a line feed but perhaps the last.
   std::vector<std::string> lines = pieces(text, '\n');
   if (lines.back().empty()) lines.pop_back();
-  const std::string start = std::string(heading) + "\t";
-  if (lines.empty() || lines[0].compare(0, start.size(), start) != 0) return false;
+  if (lines.empty()) return false;
+  const std::string start = std::string(heading) + "\t", first = std::string(first_heading) + "\t";
+  const bool second = lines[0].compare(0, start.size(), start) == 0;
+  if (!second && lines[0].compare(0, first.size(), first) != 0) return false;
   const int folders = std::atoi(lines[0].c_str() + start.size());
   std::vector<Game> games;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     games.emplace_back();
-    if (!game_from(lines[i], games.back())) return false;
+    if (!game_from(lines[i], second, games.back())) return false;
   }
   for (Game& g : games) take(std::move(g));
   if (folders > 0) {

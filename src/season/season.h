@@ -1,8 +1,9 @@
 // A season: pictures read one after the other, each valued, counted and
-// summed as it comes, a picture of the same numbers as one before it
-// counted once. The console's run hands each game on and keeps none; the
-// page's keeps them all, to value them again with other coefficients, show
-// them again after a reload, and write them out whenever asked.
+// summed as it comes. Of the pictures of one game, the season counts the
+// one read surely, then the one whose name marks no copy, then the first:
+// a later picture may be counted in an earlier one's place. The console's run hands each game on
+// and keeps none; the page's keeps them all, to value them again with other coefficients, show them
+// again after a reload, and write them out whenever asked.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +64,16 @@ class Season {
   Tally tally_;
   SeasonSum sum_;
   std::vector<Game> games_;
-  // The name of the first game of each set of readings.
-  std::unordered_map<std::uint64_t, std::string> first_with_;
+  // The game counted for each set of readings: its name, in names_, its
+  // place, and how sure it is.
+  struct Counted {
+    std::uint32_t name_at, name_size;
+    int seq;
+    int rank;
+  };
+  std::string counted_name(const Counted& c) const { return names_.substr(c.name_at, c.name_size); }
+  std::unordered_map<std::uint64_t, Counted> counted_;
+  std::string names_;
+  int taken_ = 0;  // pictures taken
   int folders_ = 0;
 };

@@ -3,10 +3,28 @@
 
 void SeasonSum::add(const Game& game) {
   if (!game.screen.read) return;
-  if (unsure(game.screen))
+  if (unsure(game.screen)) {
     ++left_out;
-  else
-    add(game.results);
+    return;
+  }
+  add(game.results);
+  for (int i = 0; i < cell_count; ++i) readings[i] += game.screen.readings[i];
+  if (!game.results.market) return;
+  const Extended ZAQ = game.results.ZAQ;
+  ratios = ratios + ZAQ;
+  if (best.seq < 0 || ZAQ > best.ZAQ) best = {ZAQ, game.seq, game.name};
+  if (worst.seq < 0 || ZAQ < worst.ZAQ) worst = {ZAQ, game.seq, game.name};
+}
+
+bool SeasonSum::mean(Extended& ZAQ) const {
+  if (with_market == 0) return false;
+  ZAQ = ratios / Extended(with_market);
+  return true;
+}
+
+void SeasonSum::counted_as(int seq, int now, const std::string& name) {
+  for (Ratio* r : {&best, &worst})
+    if (r->seq == seq) r->seq = now, r->name = name;
 }
 
 void SeasonSum::add(const Results& game) {

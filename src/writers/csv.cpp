@@ -1,6 +1,9 @@
 // Comma-separated values.
 #include "writers/csv.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/utf.h"
 #include "writers/texts.h"
 
@@ -19,7 +22,7 @@ std::string csv_line(const Game& game) {
   const bool market = s.read && r.market;
   line += "," + (market ? percent_text(r.ZAQ) : "");
   line += "," + (market ? std::to_string(r.Raznica) : "");
-  return line + "," + csv_text(message_field(s)) + "\n";
+  return line + "," + csv_text(message_field(game)) + "\n";
 }
 
 std::string csv_field(const std::string& text) {
@@ -49,12 +52,33 @@ class CsvWriter : public Writer {
       messages_.write(copy_note(game));
       return;
     }
-    lines_.write(csv_line(game));
+    if (!game.replaces.empty()) {
+      messages_.write(replace_note(game));
+      held_.erase(std::remove_if(held_.begin(), held_.end(),
+                                 [&](const Held& h) { return h.seq == game.replaced_seq; }),
+                  held_.end());
+    }
+    // A row that may yet give way to a later picture of its game waits for
+    // the season's end, and the rows after it, which stand after it.
+    if (held_.empty() && !may_give_way(game)) {
+      lines_.write(csv_line(game));
+    } else {
+      held_.push_back({game.seq, csv_line(game)});
+    }
   }
-  bool end(const Season&) override { return true; }
+  bool end(const Season&) override {
+    for (const Held& h : held_) lines_.write(h.line);
+    held_.clear();
+    return true;
+  }
 
  private:
+  struct Held {
+    int seq;
+    std::string line;
+  };
   Output &lines_, &messages_;
+  std::vector<Held> held_;
 };
 
 }  // namespace

@@ -47,12 +47,23 @@ class ConsoleWriter : public Writer {
     if (blocks_ != Blocks::none) say("parsing " + printable(game.path) + "...\n\n");
     for (const std::string& m : game.screen.messages) warn(shown_message(m));
     if (!game.screen.read) return;
-    // A copy has its block, and one line a game in the summary.
+    // A copy has its block, and one line a game in the summary: a game
+    // counted in an earlier picture's place takes its line.
     if (!game.repeats.empty()) warn(copy_note(game));
+    if (!game.replaces.empty()) warn(replace_note(game));
     if (blocks_ != Blocks::none) say(result_lines(game.results));
     if (blocks_ == Blocks::with_readings) say(readings_table(game.screen) + "\n");
     ++read_;
-    if (game.repeats.empty()) games_.push_back(game_line(game));
+    if (!game.repeats.empty()) return;
+    if (!game.replaces.empty()) {
+      const auto earlier = std::find(seqs_.begin(), seqs_.end(), game.replaced_seq);
+      if (earlier != seqs_.end()) {
+        games_.erase(games_.begin() + (earlier - seqs_.begin()));
+        seqs_.erase(earlier);
+      }
+    }
+    games_.push_back(game_line(game));
+    seqs_.push_back(game.seq);
   }
 
   bool end(const Season& season) override {
@@ -61,10 +72,7 @@ class ConsoleWriter : public Writer {
       const int known = terminal_columns();
       const std::size_t columns = known > 0 ? static_cast<std::size_t>(known) : 0;
       say(summary_table(games_, season_line(season.sum()), columns) +
-          (no_coefficients(season.coefficients())
-               ? "ks, ki and kg were 0, so only food was valued: set them in config.txt\n"
-               : "") +
-          "\n");
+          (no_coefficients(season.coefficients()) ? only_food_valued() + "\n" : "") + "\n");
     }
     const Tally& tally = season.tally();
     if (!tally.folders) return true;
@@ -81,6 +89,7 @@ class ConsoleWriter : public Writer {
   Blocks blocks_;
   int read_ = 0;  // pictures read, copies among them
   std::vector<GameLine> games_;
+  std::vector<int> seqs_;  // each line's game's place in the season
 };
 
 }  // namespace

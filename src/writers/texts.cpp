@@ -5,6 +5,7 @@
 
 #include "picture/cells.h"
 #include "platform/utf.h"
+#include "season/copies.h"
 
 // ---- Numbers -----------------------------------------------------------------
 
@@ -71,8 +72,29 @@ std::string shown_message(const std::string& message) {
 }
 
 std::string copy_note(const Game& game) {
-  return shown_message(printable(game.name) + ": the same game as " + printable(game.repeats) +
-                       ", counted once");
+  return shown_message(printable(game.name) + ": " + copy_field(game));
+}
+
+std::string copy_field(const Game& game) {
+  return "the same game as " + printable(game.repeats) + ", counted once";
+}
+
+std::string replace_note(const Game& game) {
+  return shown_message(printable(game.name) + ": " + replace_field(game));
+}
+
+std::string replace_field(const Game& game) {
+  return "counted instead of " + (game.replaced_unsure
+                                      ? "the unsure " + printable(game.replaces) + ", the same game"
+                                      : "its copy " + printable(game.replaces));
+}
+
+std::string only_food_valued() {
+  return "ks, ki and kg were 0, so only food was valued: set them in config.txt";
+}
+
+bool may_give_way(const Game& game) {
+  return unsure(game.screen) || names_a_copy(game.name);
 }
 
 GameLine season_line(const SeasonSum& t) {
@@ -157,6 +179,12 @@ std::vector<std::string> table_columns() {
   for (const char* name : {"gathered total", "ZAQ", "market balance", "message"})
     names.push_back(name);
   return names;
+}
+
+std::string message_field(const Game& game) {
+  std::string message = message_field(game.screen);
+  if (!game.replaces.empty()) message += (message.empty() ? "" : "; ") + replace_field(game);
+  return message;
 }
 
 std::string message_field(const ScreenReading& screen) {

@@ -53,6 +53,22 @@ std::string shown_message(const std::string& message);
 // a row a game: "zaq: game5 copy.bmp: the same game as game5.bmp, counted once".
 std::string copy_note(const Game& game);
 
+// A game counted in the place of an earlier picture of it: "zaq: clean.bmp:
+// counted instead of the unsure pointer.bmp, the same game"; and the same
+// without the name before it.
+std::string replace_note(const Game& game);
+std::string replace_field(const Game& game);
+
+// Where ks, ki and kg are all 0.
+std::string only_food_valued();
+// What a copy's row says where a table has a row a game, as
+// copy_note without the name before it.
+std::string copy_field(const Game& game);
+
+// Whether a counted game may yet give its place to a later picture of it:
+// it is unsure, or its name marks a copy.
+bool may_give_way(const Game& game);
+
 // The season's line: "season", the totals of the games it counts, and how
 // many it counts and how many unsure ones it leaves out.
 GameLine season_line(const SeasonSum& sum);
@@ -72,5 +88,7 @@ std::string passed_line(const Tally& tally);
 std::vector<std::string> table_columns();
 
 // The picture's warnings or error without "zaq: ", joined by "; ", after
-// "unsure" for a game with a cell not read or doubtful.
+// "unsure" for a game with a cell not read or doubtful; and a game's, where
+// it says too that it is counted in an earlier picture's place.
 std::string message_field(const ScreenReading& screen);
+std::string message_field(const Game& game);
