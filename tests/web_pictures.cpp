@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     stray.put(sold_row + 3, first_column + 2 * column_step + 40, legible_font.ink);
     stray.put(sold_row + 4, first_column + 2 * column_step + 40, legible_font.ink);
     write_file(folder + "stray.bmp", stray.file());
+    // The same game saved again with the pointer away.
+    write_file(folder + "resaved.bmp", statistics_screen(other, 1024, 768, legible_font).file());
     write_file(folder + "cut.bmp", sample.file().substr(0, 500000));
     std::string inside = sample.file();  // its pixels said to start in its palette
     put_le32(inside, offset_at, 1046);

@@ -71,6 +71,34 @@ TEST(Zip, HeadGivenAtTheEndIsAsIfGivenFirst) {
   }
 }
 
+// A region written again is the archive of its new bytes in its room,
+// whether the writer still holds it or has handed it on; a longer text is
+// cut to the room, a shorter one padded.
+TEST(Zip, RegionWrittenAgainIsAsIfWrittenSo) {
+  const std::string before(65530, 'a'), after(100000, 'z');
+  for (const std::string& again :
+       {std::string("0123456789"), std::string("01234"), std::string("0123456789abc")}) {
+    for (const std::size_t lead : {std::size_t{10}, before.size(), std::size_t{70000}}) {
+      StringSink sink;
+      ZipWriter zip(sink);
+      zip.begin("sheet", 3);
+      zip.add(before.substr(0, std::min(lead, before.size())));
+      const std::size_t region = zip.add_region("----------");
+      zip.add(after);
+      zip.rewrite(region, again);
+      zip.end("abc");
+      ASSERT_TRUE(zip.finish());
+      std::string room = again.substr(0, 10);
+      room.resize(10, ' ');
+      std::string whole;
+      ASSERT_TRUE(zip_stored(
+          {{"sheet", "abc" + before.substr(0, std::min(lead, before.size())) + room + after}},
+          whole));
+      EXPECT_TRUE(sink.bytes == whole) << again << " after " << lead;
+    }
+  }
+}
+
 // A sink that fails from its nth write on.
 class FailingSink : public StringSink {
  public:

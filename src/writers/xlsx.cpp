@@ -72,8 +72,9 @@ std::string cell_name(int column, int row) {
 // the names at a size that reads.
 constexpr int widest = 255, widest_text = 40;
 
-// The sheet's start: the header row and the names frozen, and each column
-// as wide as its widest cell, with room for the spreadsheet's margins.
+// The sheet's start: the header row, the season's and the names frozen,
+// and each column as wide as its widest cell, with room for the
+// spreadsheet's margins.
 std::string sheet_head(const std::vector<int>& widths) {
   std::string cols;
   for (std::size_t c = 0; c < widths.size(); ++c) {
@@ -82,24 +83,38 @@ std::string sheet_head(const std::vector<int>& widths) {
             std::to_string(std::min(widths[c] + 2, widest)) + "\" customWidth=\"1\"/>";
   }
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
          "<sheetViews><sheetView workbookViewId=\"0\">"
-         "<pane xSplit=\"1\" ySplit=\"1\" topLeftCell=\"B2\" activePane=\"bottomRight\" "
+         "<pane xSplit=\"1\" ySplit=\"2\" topLeftCell=\"B3\" activePane=\"bottomRight\" "
          "state=\"frozen\"/>"
          "</sheetView></sheetViews><cols>" +
          cols + "</cols>";
 }
 
-// After the rows: the filter over the games' rows, and the page. It prints
-// at its own size, pages across for the readings, each page with the
-// header row and the names, and the grid that tells the rows apart.
-std::string sheet_tail(const std::string& filtered) {
+// Text for a header or footer, whose & starts a code.
+std::string header_text(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '&' ? std::string("&&") : std::string(1, c);
+  return xml_text(out);
+}
+
+// After the rows: the filter over the games' rows, under the season's row,
+// and the page. It prints at its own size, pages across for the readings,
+// each page with the header row and the names, the grid that tells the rows
+// apart, the season's title and the date above, and the page's number
+// below; the comments are drawn where Excel looks for them.
+std::string sheet_tail(const std::string& filtered, const std::string& title) {
   return "</sheetData><autoFilter ref=\"" + filtered +
          "\"/>"
          "<printOptions gridLines=\"1\"/>"
          "<pageMargins left=\"0.5\" right=\"0.5\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
          "footer=\"0.3\"/>"
-         "<pageSetup orientation=\"landscape\"/></worksheet>";
+         "<pageSetup orientation=\"landscape\"/>"
+         "<headerFooter><oddHeader>&amp;L" +
+         header_text(title) +
+         "&amp;R&amp;D</oddHeader><oddFooter>&amp;CPage &amp;P of &amp;N</oddFooter>"
+         "</headerFooter><legacyDrawing r:id=\"rId2\"/></worksheet>";
 }
 
 const char* const content_types =
@@ -114,6 +129,10 @@ const char* const content_types =
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
     "<Override PartName=\"/xl/styles.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+    "<Default Extension=\"vml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.vmlDrawing\"/>"
+    "<Override PartName=\"/xl/comments1.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml\"/>"
     "</Types>";
 
 const char* const package_relationships =
@@ -123,13 +142,30 @@ const char* const package_relationships =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"xl/workbook.xml\"/></Relationships>";
 
-const char* const workbook =
+// The workbook: its sheet, the rows and the column printed on every page,
+// and the games' filter by the name that LibreOffice needs to show it.
+std::string workbook(const std::string& filtered) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+         "<sheets><sheet name=\"zaq\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+         "<definedNames><definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"0\" "
+         "hidden=\"1\">" +
+         filtered +
+         "</definedName><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
+         "zaq!$A:$A,zaq!$1:$1</definedName></definedNames></workbook>";
+}
+
+// The sheet's comments and their drawing.
+const char* const sheet_relationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-    "<sheets><sheet name=\"zaq\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-    "<definedNames><definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
-    "zaq!$A:$A,zaq!$1:$1</definedName></definedNames></workbook>";
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments\" "
+    "Target=\"../comments1.xml\"/>"
+    "<Relationship Id=\"rId2\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/vmlDrawing\" "
+    "Target=\"../drawings/vmlDrawing1.vml\"/></Relationships>";
 
 const char* const workbook_relationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -152,26 +188,33 @@ enum Style {
   season_ratio,
   no_market,
   season_no_market,
-  heading  // bold, its words wrapping
+  heading,      // bold, its words wrapping
+  doubted,      // a reading doubted, filled in amber
+  no_digit,     // a cell where no digit was found, filled in grey
+  season_text,  // bold, wrapping as a game's message does
 };
 
 // Each style top-aligned, where a wrapped name makes its row taller. A
 // ratio is a percentage with at least one decimal and up to the six that
 // the ratio line writes; a count has its thousands grouped as the
 // reader's language groups them; the header and the season's line are
-// bold.
+// bold; a doubted reading is filled amber, a cell of no digit grey.
 const char* const styles =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
     "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.0#####%\"/></numFmts>"
     "<fonts count=\"2\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
     "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
-    "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
-    "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+    "<fills count=\"4\"><fill><patternFill patternType=\"none\"/></fill>"
+    "<fill><patternFill patternType=\"gray125\"/></fill>"
+    "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFFFD966\"/>"
+    "<bgColor indexed=\"64\"/></patternFill></fill>"
+    "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFD9D9D9\"/>"
+    "<bgColor indexed=\"64\"/></patternFill></fill></fills>"
     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
     "</cellStyleXfs>"
-    "<cellXfs count=\"10\">"
+    "<cellXfs count=\"13\">"
     "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
     "<alignment vertical=\"top\"/></xf>"
     "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
@@ -193,6 +236,14 @@ const char* const styles =
     "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
     "applyAlignment=\"1\"><alignment horizontal=\"right\" vertical=\"top\"/></xf>"
     "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
+    "applyAlignment=\"1\"><alignment vertical=\"top\" wrapText=\"1\"/></xf>"
+    "<xf numFmtId=\"3\" fontId=\"0\" fillId=\"2\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\" applyFill=\"1\" applyAlignment=\"1\"><alignment vertical=\"top\"/>"
+    "</xf>"
+    "<xf numFmtId=\"3\" fontId=\"0\" fillId=\"3\" borderId=\"0\" xfId=\"0\" "
+    "applyNumberFormat=\"1\" applyFill=\"1\" applyAlignment=\"1\"><alignment vertical=\"top\"/>"
+    "</xf>"
+    "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" "
     "applyAlignment=\"1\"><alignment vertical=\"top\" wrapText=\"1\"/></xf></cellXfs>"
     "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "</styleSheet>";
@@ -200,9 +251,12 @@ const char* const styles =
 // The parts before the sheet, in the order they are packaged.
 const ZipEntry parts[] = {{"[Content_Types].xml", content_types},
                           {"_rels/.rels", package_relationships},
-                          {"xl/workbook.xml", workbook},
                           {"xl/_rels/workbook.xml.rels", workbook_relationships},
-                          {"xl/styles.xml", styles}};
+                          {"xl/styles.xml", styles},
+                          {"xl/worksheets/_rels/sheet1.xml.rels", sheet_relationships}};
+// And after them, as the season ends, the parts that it fills.
+const char* const filled_parts[] = {"xl/worksheets/sheet1.xml", "xl/comments1.xml",
+                                    "xl/drawings/vmlDrawing1.vml", "xl/workbook.xml"};
 
 }  // namespace
 
@@ -239,28 +293,36 @@ FixedPart fixed_part(const ZipEntry& part) {
   return {part.name.c_str(), part.bytes.size(), crc32(0, bytes, part.bytes.size())};
 }
 
-// The fixed parts of the workbooks that ZAQ 1.1 wrote, one sheet of the
-// CSV's columns, so that a season's workbook of before is still replaced.
-constexpr FixedPart earlier[] = {{"[Content_Types].xml", 680, 0xcc79080a},
+// The fixed parts of the workbooks that earlier ZAQs wrote, each followed
+// by its sheet: ZAQ 1.1's, one sheet of the CSV's columns, and the next,
+// with the season's line below the games; so that a season's workbook of
+// before is still replaced.
+constexpr FixedPart zaq_1_1[] = {{"[Content_Types].xml", 680, 0xcc79080a},
                                  {"_rels/.rels", 296, 0x82c75906},
                                  {"xl/workbook.xml", 281, 0x0941348d},
                                  {"xl/_rels/workbook.xml.rels", 424, 0x8a9642e0},
                                  {"xl/styles.xml", 856, 0x0c993a86}};
+constexpr FixedPart season_below[] = {{"[Content_Types].xml", 680, 0xcc79080a},
+                                      {"_rels/.rels", 296, 0x82c75906},
+                                      {"xl/workbook.xml", 399, 0xdad5d738},
+                                      {"xl/_rels/workbook.xml.rels", 424, 0x8a9642e0},
+                                      {"xl/styles.xml", 2107, 0x7e5d2c9d}};
+const char* const earlier_filled[] = {"xl/worksheets/sheet1.xml"};
 
-constexpr std::size_t fixed = sizeof parts / sizeof parts[0];
-static_assert(sizeof earlier / sizeof earlier[0] == fixed, "the same parts");
-
-// Whether the files are those of a workbook of this form: its parts
-// stored, in its order, those that are always the same the same.
-template <typename Part>
-bool of_form(const std::vector<ZipListing>& files, const Part& part) {
-  if (files.size() != fixed + 1) return false;
+// Whether the files are those of a workbook of this form: its fixed parts
+// stored, in its order, each the same, and then the parts it fills, stored.
+template <std::size_t fixed, std::size_t filled>
+bool of_form(const std::vector<ZipListing>& files, const FixedPart (&part)[fixed],
+             const char* const (&filled_names)[filled]) {
+  if (files.size() != fixed + filled) return false;
   for (std::size_t i = 0; i < fixed; ++i) {
     const ZipListing& f = files[i];
-    const FixedPart p = part(i);
-    if (f.method != 0 || f.name != p.name || f.size != p.size || f.crc != p.crc) return false;
+    if (f.method != 0 || f.name != part[i].name || f.size != part[i].size || f.crc != part[i].crc)
+      return false;
   }
-  return files[fixed].method == 0 && files[fixed].name == "xl/worksheets/sheet1.xml";
+  for (std::size_t i = 0; i < filled; ++i)
+    if (files[fixed + i].method != 0 || files[fixed + i].name != filled_names[i]) return false;
+  return true;
 }
 
 // A workbook of ZAQ's own, as this or an earlier ZAQ writes them, that
@@ -268,8 +330,10 @@ bool of_form(const std::vector<ZipListing>& files, const Part& part) {
 bool written_by_zaq(const std::string& path) {
   std::vector<ZipListing> files;
   if (!zip_directory(path, files)) return false;
-  return of_form(files, [](std::size_t i) { return fixed_part(parts[i]); }) ||
-         of_form(files, [](std::size_t i) { return earlier[i]; });
+  FixedPart now[sizeof parts / sizeof parts[0]];
+  for (std::size_t i = 0; i < sizeof parts / sizeof parts[0]; ++i) now[i] = fixed_part(parts[i]);
+  return of_form(files, now, filled_parts) || of_form(files, season_below, earlier_filled) ||
+         of_form(files, zaq_1_1, earlier_filled);
 }
 
 const std::string name_another = ", so ZAQ leaves it as it is: name another file after --xlsx";
@@ -322,7 +386,66 @@ std::vector<std::string> sheet_columns() {
 constexpr int gathered_column = 1, ratio_column = 2, balance_column = 3, message_column = 4,
               first_reading = 5;
 
+// A comment on a cell, and its note's drawing where Excel looks for it.
+struct Comment {
+  int column, row;
+  std::string text;
+};
+
+std::string comments_part(const std::vector<Comment>& comments) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<comments xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+      "<authors><author>ZAQ</author></authors><commentList>";
+  for (const Comment& c : comments)
+    out += "<comment ref=\"" + cell_name(c.column, c.row) +
+           "\" authorId=\"0\"><text><t xml:space=\"preserve\">" + xml_text(c.text) +
+           "</t></text></comment>";
+  return out + "</commentList></comments>";
+}
+
+std::string drawing_part(const std::vector<Comment>& comments) {
+  std::string out =
+      "<xml xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+      "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">"
+      "<o:shapelayout v:ext=\"edit\"><o:idmap v:ext=\"edit\" data=\"1\"/></o:shapelayout>"
+      "<v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\" "
+      "path=\"m,l,21600r21600,l21600,xe\"><v:stroke joinstyle=\"miter\"/>"
+      "<v:path gradientshapeok=\"t\" o:connecttype=\"rect\"/></v:shapetype>";
+  int id = 1025;
+  for (const Comment& c : comments) {
+    const std::string row = std::to_string(c.row - 1), column = std::to_string(c.column);
+    out += "<v:shape id=\"_x0000_s" + std::to_string(id++) +
+           "\" type=\"#_x0000_t202\" style=\"position:absolute;margin-left:59.25pt;"
+           "margin-top:1.5pt;width:180pt;height:60pt;z-index:1;visibility:hidden\" "
+           "fillcolor=\"#ffffe1\" o:insetmode=\"auto\"><v:fill color2=\"#ffffe1\"/>"
+           "<v:shadow on=\"t\" color=\"black\" obscured=\"t\"/><v:path o:connecttype=\"none\"/>"
+           "<v:textbox style=\"mso-direction-alt:auto\"><div style=\"text-align:left\"></div>"
+           "</v:textbox><x:ClientData ObjectType=\"Note\"><x:MoveWithCells/><x:SizeWithCells/>"
+           "<x:Anchor>" +
+           std::to_string(c.column + 1) + ", 15, " + row + ", 2, " + std::to_string(c.column + 4) +
+           ", 15, " + std::to_string(c.row + 3) +
+           ", 16</x:Anchor><x:AutoFill>False</x:AutoFill><x:Row>" + row + "</x:Row><x:Column>" +
+           column + "</x:Column></x:ClientData></v:shape>";
+  }
+  return out + "</xml>";
+}
+
+// What the fills of the readings say, on the header's first reading.
+const char* const legend =
+    "Readings filled amber are doubted: the screenshot may show them wrong, and each cell's "
+    "comment says why. Grey ones show no digit. Save the screenshot again with the mouse "
+    "pointer and other windows off the numbers.";
+
+// Room kept under the header for the season's row, which is written last:
+// its numbers, and the names of its best and worst games.
+constexpr std::size_t season_room = 16384;
+
 // The rows of the sheet as they come, and the widest cell of each column.
+// Under the header, room for the season's row; the row of a game that may
+// yet give way to a later picture of it is written in room of its own, to
+// become a copy's row if it does.
 class SheetRows {
  public:
   explicit SheetRows(ZipWriter& zip) : zip_(zip), widths_(sheet_columns().size(), 0) {}
@@ -330,48 +453,57 @@ class SheetRows {
   void start() {
     row_ = 0;
     std::fill(widths_.begin(), widths_.end(), 0);
+    comments_.clear();
+    giving_way_.clear();
     zip_.begin("xl/worksheets/sheet1.xml",
                sheet_head(std::vector<int>(widths_.size(), widest)).size());
     zip_.add("<sheetData>");
     start_row();
     const std::vector<std::string> columns = sheet_columns();
     for (std::size_t c = 0; c < columns.size(); ++c) text(static_cast<int>(c), columns[c], heading);
-    end_row();
+    comments_.push_back({first_reading, row_, legend});
+    zip_.add(end_row());
+    ++row_;  // the season's
+    season_region_ = zip_.add_region(std::string(season_room, ' '));
   }
 
-  // A game's row; a copy's names the game it copies, and has no numbers,
-  // which the game's row holds.
+  // A game's row; a copy's names the game it copies, on one line, and has
+  // no numbers, which the game's row holds.
   void game(const Game& game) {
-    const ScreenReading& s = game.screen;
+    if (!game.replaces.empty()) become_copy(game);
     start_row();
-    text(0, game.path, text_wraps);
     if (!game.repeats.empty()) {
-      text(message_column, "the same game as " + game.repeats + ", counted once", text_wraps);
-    } else {
-      if (s.read)
-        results(game.results.g, game.results.market, game.results.ZAQ, game.results.Raznica, false);
-      const std::string message = message_field(s);
-      if (!message.empty()) text(message_column, message, text_wraps);
-      if (s.read)
-        for (int i = 0; i < cell_count; ++i) count(first_reading + i, s.readings[i], grouped);
+      text(0, game.path, plain, widest_text);
+      text(message_column, copy_field(game), plain, widest_text);
+      zip_.add(end_row());
+      last_game_row_ = row_;
+      return;
     }
-    end_row();
+    const ScreenReading& s = game.screen;
+    text(0, game.path, text_wraps);
+    if (s.read)
+      results(game.results.g, game.results.market, game.results.ZAQ, game.results.Raznica, false);
+    const std::string message = message_field(game);
+    if (!message.empty()) text(message_column, message, text_wraps);
+    if (s.read) readings(s);
+    std::string row = end_row();
+    if (s.read && may_give_way(game)) {
+      // Room for the copy's row it may become, with a long name in it.
+      row += std::string(512, ' ');
+      giving_way_.push_back({game.seq, row_, game.path, zip_.add_region(row)});
+    } else {
+      zip_.add(row);
+    }
     last_game_row_ = row_;
   }
 
-  // After a blank row, the season's line; after another, the coefficients.
+  // After a blank row, the coefficients; then the season's row in its room,
+  // the comments, and the workbook that names the filter over the games.
   void finish(const Season& season) {
-    ++row_;
-    start_row();
-    const SeasonSum& sum = season.sum();
-    const GameLine line = season_line(sum);
-    text(0, line.picture, bold);
-    Extended ZAQ;
-    const bool market = sum.market(ZAQ);
-    if (sum.games) results(sum.g, market, ZAQ, sum.Raznica, true);
-    text(message_column, line.mark, bold);
-    end_row();
-    ++row_;
+    const std::string filtered =
+        "A2:" + cell_name(static_cast<int>(widths_.size()) - 1, std::max(last_game_row_, 2));
+    const int after = row_;
+    row_ = after + 1;
     const Coefficients& k = season.coefficients();
     const std::pair<const char*, Extended> coefficients[] = {
         {"ks", k.ks}, {"ki", k.ki}, {"kg", k.kg}};
@@ -379,16 +511,121 @@ class SheetRows {
       start_row();
       text(0, name);
       number(1, shortest_decimal(value));
-      end_row();
+      zip_.add(end_row());
     }
-    zip_.add(sheet_tail(
-        "A1:" + cell_name(static_cast<int>(widths_.size()) - 1, std::max(last_game_row_, 1))));
+    if (k.ks == Extended(0) && k.ki == Extended(0) && k.kg == Extended(0)) {
+      start_row();
+      text(0, only_food_valued());
+      zip_.add(end_row());
+    }
+    season_row(season.sum());
+    zip_.add(sheet_tail(filtered, title(season.sum())));
     const std::string head = sheet_head(widths_);
     const std::size_t room = sheet_head(std::vector<int>(widths_.size(), widest)).size();
     zip_.end(head + std::string(room - head.size(), ' '));
+    for (const auto& [name, bytes] :
+         {std::pair<const char*, std::string>{"xl/comments1.xml", comments_part(comments_)},
+          {"xl/drawings/vmlDrawing1.vml", drawing_part(comments_)},
+          {"xl/workbook.xml", workbook("zaq!" + absolute(filtered))}}) {
+      zip_.begin(name);
+      zip_.add(bytes);
+      zip_.end();
+    }
   }
 
  private:
+  struct GivingWay {
+    int seq, row;
+    std::string path;
+    std::size_t region;
+  };
+
+  static std::string absolute(const std::string& range) {
+    std::string out = "$";
+    for (const char c : range) {
+      const bool digit = c >= '0' && c <= '9';
+      if (digit && !out.empty() && !(out.back() >= '0' && out.back() <= '9')) out += '$';
+      out += c;
+      if (c == ':') out += '$';
+    }
+    return out;
+  }
+
+  static std::string title(const SeasonSum& sum) {
+    return "ZAQ: a season of " + std::to_string(sum.games) + (sum.games == 1 ? " game" : " games");
+  }
+
+  // The row of the earlier picture of the game, now counted as this one,
+  // written again as the copy it is.
+  void become_copy(const Game& game) {
+    const auto earlier =
+        std::find_if(giving_way_.begin(), giving_way_.end(),
+                     [&](const GivingWay& g) { return g.seq == game.replaced_seq; });
+    if (earlier == giving_way_.end()) return;
+    const int row = row_;
+    const std::string cells = cells_;
+    const int lines = lines_;
+    row_ = earlier->row - 1;
+    start_row();
+    Game copy;
+    copy.repeats = game.name;
+    text(0, earlier->path, plain, widest_text);
+    text(message_column, copy_field(copy), plain, widest_text);
+    zip_.rewrite(earlier->region, end_row());
+    giving_way_.erase(earlier);
+    row_ = row;
+    cells_ = cells;
+    lines_ = lines;
+  }
+
+  // The eighteen readings; a doubted one filled, with why in its comment,
+  // and one of no digit.
+  void readings(const ScreenReading& s) {
+    for (int i = 0; i < cell_count; ++i) {
+      const int column = first_reading + i;
+      if (s.digits[i] == 0) {
+        count(column, s.readings[i], no_digit);
+        comments_.push_back({column, row_, "No digit was found in this cell."});
+      } else if (s.doubtful[i]) {
+        count(column, s.readings[i], doubted);
+        comments_.push_back({column, row_, std::string("Doubted: ") + doubt_words(s.why[i]) + "."});
+      } else {
+        count(column, s.readings[i], grouped);
+      }
+    }
+  }
+
+  // The season's row, in its room under the header: its results, what it
+  // counts, its games' mean, best and worst ratios, and its readings' totals.
+  void season_row(const SeasonSum& sum) {
+    for (const bool named : {true, false}) {
+      row_ = 1;
+      start_row();
+      const GameLine line = season_line(sum);
+      text(0, line.picture, bold);
+      Extended ZAQ;
+      const bool market = sum.market(ZAQ);
+      if (sum.games) results(sum.g, market, ZAQ, sum.Raznica, true);
+      std::string mark = line.mark;
+      Extended mean;
+      if (sum.mean(mean)) {
+        const auto of = [&](const SeasonSum::Ratio& r) {
+          return percent_text(r.ZAQ) + "%" + (named ? " (" + printable(r.name) + ")" : "");
+        };
+        mark += "; a game's ZAQ: mean " + percent_text(mean) + "%, best " + of(sum.best) +
+                ", worst " + of(sum.worst);
+      }
+      text(message_column, mark, season_text);
+      for (int i = 0; i < cell_count && sum.games; ++i)
+        count(first_reading + i, sum.readings[i], season_count);
+      const std::string row = end_row();
+      if (row.size() <= season_room || !named) {
+        zip_.rewrite(season_region_, row);
+        return;
+      }
+    }
+  }
+
   // A row's cells are kept until its end, when its height is known: a
   // line for each line of its tallest wrapped text.
   void start_row() {
@@ -396,11 +633,11 @@ class SheetRows {
     cells_.clear();
     lines_ = 1;
   }
-  void end_row() {
+  std::string end_row() const {
     // Calibri 11's line, as the spreadsheets space it.
     const std::string height =
         lines_ > 1 ? " ht=\"" + std::to_string(15 * lines_) + "\" customHeight=\"1\"" : "";
-    zip_.add("<row r=\"" + std::to_string(row_) + "\"" + height + ">" + cells_ + "</row>");
+    return "<row r=\"" + std::to_string(row_) + "\"" + height + ">" + cells_ + "</row>";
   }
 
   // The lines a text wraps to in a column of `width` characters, breaking
@@ -431,10 +668,11 @@ class SheetRows {
     return style == plain ? "" : " s=\"" + std::to_string(static_cast<int>(style)) + "\"";
   }
 
-  void text(int column, const std::string& t, Style style = plain) {
+  // A text; `most` the widest it makes its column where it does not wrap.
+  void text(int column, const std::string& t, Style style = plain, int most = widest) {
     cells_ += "<c r=\"" + cell_name(column, row_) + "\"" + style_of(style) +
               " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_text(t) + "</t></is></c>";
-    if (style == text_wraps) {
+    if (style == text_wraps || style == season_text) {
       fit(column, text_width(t), widest_text);
       lines_ = std::max(lines_, wrapped_lines(t, widest_text));
     } else if (style == heading) {
@@ -446,7 +684,7 @@ class SheetRows {
       fit(column, word);
       lines_ = 2;
     } else {
-      fit(column, text_width(t));
+      fit(column, text_width(t), most);
     }
   }
 
@@ -483,6 +721,9 @@ class SheetRows {
   int row_ = 0, last_game_row_ = 0;
   std::string cells_;  // of the row being written
   int lines_ = 1;      // the most a text of the row wraps to
+  std::vector<Comment> comments_;
+  std::vector<GivingWay> giving_way_;
+  std::size_t season_region_ = 0;
 };
 
 // A sink over the new file that takes the workbook's place.
@@ -530,6 +771,10 @@ class XlsxWriter : public Writer {
     if (!game.repeats.empty()) {
       if (!out_) warn(copy_note(game));
       return;
+    }
+    if (!game.replaces.empty()) {
+      if (!out_) warn(replace_note(game));
+      --games_;  // the earlier picture's row is a copy's now
     }
     (game.screen.read ? games_ : left_out_) += 1;
   }

@@ -85,12 +85,39 @@ void ZipWriter::begin(const std::string& name, std::size_t head) {
   header += common(name, 0, 0) + name + std::string(head, ' ');
   put(header);
   head_ = head;
-  body_crc_ = 0;
+  pieces_.clear();
 }
 
 void ZipWriter::add(const std::string& bytes) {
-  body_crc_ = crc32(body_crc_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  if (pieces_.empty() || pieces_.back().region) pieces_.emplace_back();
+  Piece& p = pieces_.back();
+  p.crc = crc32(p.crc, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  p.size += bytes.size();
   put(bytes);
+}
+
+std::size_t ZipWriter::add_region(const std::string& bytes) {
+  Piece p;
+  p.region = true;
+  p.at = written_ + buffer_.size();
+  p.size = bytes.size();
+  p.crc = crc32(0, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  pieces_.push_back(p);
+  put(bytes);
+  return pieces_.size() - 1;
+}
+
+void ZipWriter::rewrite(std::size_t region, const std::string& bytes) {
+  Piece& p = pieces_[region];
+  std::string room = bytes.substr(0, static_cast<std::size_t>(p.size));
+  room.resize(static_cast<std::size_t>(p.size), ' ');
+  p.crc = crc32(0, reinterpret_cast<const unsigned char*>(room.data()), room.size());
+  if (too_large_ || failed_) return;
+  // The buffer goes to the sink whole: a region is in one or the other.
+  if (p.at >= written_)
+    buffer_.replace(static_cast<std::size_t>(p.at - written_), room.size(), room);
+  else
+    failed_ = !sink_.write_at(p.at, room.data(), room.size());
 }
 
 void ZipWriter::end(const std::string& head) {
@@ -98,8 +125,9 @@ void ZipWriter::end(const std::string& head) {
   const std::uint64_t start = e.offset + 30 + e.name.size();
   const std::uint64_t body = written_ + buffer_.size() - start - head_;
   e.size = head_ + body;
-  e.crc = crc32_combine(crc32(0, reinterpret_cast<const unsigned char*>(head.data()), head.size()),
-                        body_crc_, body);
+  std::uint32_t crc = crc32(0, reinterpret_cast<const unsigned char*>(head.data()), head.size());
+  for (const Piece& p : pieces_) crc = crc32_combine(crc, p.crc, p.size);
+  e.crc = crc;
   if (too_large_) return;
   flush();
   const std::string header = common(e.name, e.crc, e.size);

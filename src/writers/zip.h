@@ -35,6 +35,11 @@ class ZipWriter {
   // A file of the archive; its first `head` bytes are given at its end.
   void begin(const std::string& name, std::size_t head = 0);
   void add(const std::string& bytes);
+  // Bytes of the open file that may be written again until its end, in
+  // their room: the region's number.
+  std::size_t add_region(const std::string& bytes);
+  // The region's bytes again, as many as fit, the rest of its room spaces.
+  void rewrite(std::size_t region, const std::string& bytes);
   void end(const std::string& head = {});
   // The directory; false when the archive would pass the limit, or the sink
   // failed.
@@ -50,12 +55,20 @@ class ZipWriter {
   void put(const std::string& bytes);
   void flush();
 
+  // The open file's bytes after its head, in pieces: those written once,
+  // and each region, whose sums are put together at its end.
+  struct Piece {
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0, at = 0;  // where a region stands in the archive
+    bool region = false;
+  };
+
   Sink& sink_;
   std::uint64_t limit_, written_ = 0;
   bool too_large_ = false, failed_ = false;
   std::vector<Entry> entries_;
   std::size_t head_ = 0;
-  std::uint32_t body_crc_ = 0;  // of the open file's bytes after its head
+  std::vector<Piece> pieces_;
   std::string buffer_;
 };
 
