@@ -84,7 +84,8 @@ try:
     header, season_row = every[0], every[1]
     cells = [r for r in every[2:games_end] if r not in copy_rows]
     results = ["picture", "gathered total", "ZAQ", "market balance", "message"]
-    order = results + [n for n in rows[0] if n not in results]
+    ratios_of_games = ["mean ZAQ of a game", "best ZAQ of a game", "worst ZAQ of a game"]
+    order = results + [n for n in rows[0] if n not in results] + ratios_of_games
     assert [c.value for c in header] == order, [c.value for c in header]
     assert all(c.font.b for c in header)
     column_of = {n: order.index(n) for n in order}
@@ -154,13 +155,13 @@ try:
     best = max(ratios, key=lambda r: r[0])
     worst = min(ratios, key=lambda r: r[0])
     mark = by_column[message_column]
-    words = re.fullmatch(r"(.*); a game's ZAQ: mean (-?[\d.]+)%, best (-?[\d.]+)% \((.*)\), "
-                         r"worst (-?[\d.]+)% \((.*)\)", mark)
-    assert words and words.group(1) == season[4], (mark, season)
-    assert abs(float(words.group(2)) - mean) <= 1e-6, (words.group(2), mean)
-    assert (float(words.group(3)), clean(words.group(4))) == (best[0], clean(best[1])), mark
-    assert (float(words.group(5)), clean(words.group(6))) == (worst[0], clean(worst[1])), mark
-    totals = {order[c]: v for c, v in by_column.items() if c >= first_reading}
+    assert mark == "%s; best ZAQ: %s, worst: %s" % (season[4], best[1], worst[1]), (mark, season)
+    at_mean = order.index(ratios_of_games[0])
+    shown_ratios = [by_column[at_mean + i] * 100 for i in range(3)]
+    for got, want in zip(shown_ratios, [mean, best[0], worst[0]]):
+        assert abs(got - want) <= 1e-6, (shown_ratios, mean, best, worst)
+    assert all("%" in c.number_format and c.font.b for c in season_row[at_mean:])
+    totals = {order[c]: v for c, v in by_column.items() if first_reading <= c < at_mean}
     want = {n: sum(int(f[rows[0].index(n)]) for f in counted) for n in rows[0][1:19]}
     assert totals == want, (totals, want)
     assert by_column[0] == "season" and by_column[1] == int(season[1]), by_column
@@ -195,11 +196,11 @@ try:
         height = sheet.row_dimensions[row[0].row].height
         assert (height is not None and height >= 30) == tall, (row[0].value, height)
     assert sheet.freeze_panes == "B3", sheet.freeze_panes
-    assert sheet.auto_filter.ref == "A2:W%d" % games_end, sheet.auto_filter.ref
+    assert sheet.auto_filter.ref == "A2:Z%d" % games_end, sheet.auto_filter.ref
     with zipfile.ZipFile(book) as z:
         defined = z.read("xl/workbook.xml").decode()
     assert ('<definedName name="_xlnm._FilterDatabase" localSheetId="0" hidden="1">'
-            "zaq!$A$2:$W$%d</definedName>" % games_end) in defined, defined
+            "zaq!$A$2:$Z$%d</definedName>" % games_end) in defined, defined
     assert sheet.print_title_rows == "$1:$1" and sheet.print_title_cols == "$A:$A", (
         sheet.print_title_rows, sheet.print_title_cols)
     assert sheet.oddHeader.left.text == "ZAQ: a season of %d games" % int(season[4].split()[0])

@@ -377,14 +377,17 @@ WorkbookFile find_workbook(const std::string& name) {
 namespace {
 
 // The sheet's columns: the picture, its results and what was said of it,
-// and then the eighteen readings in the cell table's order.
+// the eighteen readings in the cell table's order, and what the season's
+// row alone holds: the mean, best and worst of its games' own ratios.
 std::vector<std::string> sheet_columns() {
   std::vector<std::string> names{"picture", "gathered total", "ZAQ", "market balance", "message"};
   for (const Cell& c : cells) names.push_back(c.what);
+  for (const char* n : {"mean ZAQ of a game", "best ZAQ of a game", "worst ZAQ of a game"})
+    names.push_back(n);
   return names;
 }
 constexpr int gathered_column = 1, ratio_column = 2, balance_column = 3, message_column = 4,
-              first_reading = 5;
+              first_reading = 5, mean_column = first_reading + cell_count;
 
 // A comment on a cell, and its note's drawing where Excel looks for it.
 struct Comment {
@@ -608,16 +611,17 @@ class SheetRows {
       if (sum.games) results(sum.g, market, ZAQ, sum.Raznica, true);
       std::string mark = line.mark;
       Extended mean;
-      if (sum.mean(mean)) {
-        const auto of = [&](const SeasonSum::Ratio& r) {
-          return percent_text(r.ZAQ) + "%" + (named ? " (" + printable(r.name) + ")" : "");
-        };
-        mark += "; a game's ZAQ: mean " + percent_text(mean) + "%, best " + of(sum.best) +
-                ", worst " + of(sum.worst);
-      }
+      const bool ratios = sum.mean(mean);
+      if (ratios && named)
+        mark += "; best ZAQ: " + printable(sum.best.name) + ", worst: " + printable(sum.worst.name);
       text(message_column, mark, season_text);
       for (int i = 0; i < cell_count && sum.games; ++i)
         count(first_reading + i, sum.readings[i], season_count);
+      if (ratios) {
+        ratio(mean_column, mean, season_ratio);
+        ratio(mean_column + 1, sum.best.ZAQ, season_ratio);
+        ratio(mean_column + 2, sum.worst.ZAQ, season_ratio);
+      }
       const std::string row = end_row();
       if (row.size() <= season_room || !named) {
         zip_.rewrite(season_region_, row);
@@ -710,10 +714,15 @@ class SheetRows {
       text(ratio_column, "no market", season ? season_no_market : no_market);
       return;
     }
-    const std::string percent = percent_text(ZAQ);
-    number(ratio_column, percent_as_fraction(percent), season ? season_ratio : ratio);
-    fit(ratio_column, percent.size() + (percent.find('.') == std::string::npos ? 3 : 1));
+    ratio(ratio_column, ZAQ, season ? season_ratio : Style::ratio);
     count(balance_column, Raznica, season ? season_count : grouped);
+  }
+
+  // A ratio, as the percentage it is with at least one decimal.
+  void ratio(int column, Extended ZAQ, Style style) {
+    const std::string percent = percent_text(ZAQ);
+    number(column, percent_as_fraction(percent), style);
+    fit(column, percent.size() + (percent.find('.') == std::string::npos ? 3 : 1));
   }
 
   ZipWriter& zip_;
