@@ -28,7 +28,7 @@ stub id '[ "$1" = -u ] && $cat "$state/uid"'
 stub sudo 'echo "sudo" >>"$state/log"; exec "$@"'
 
 program="cmake g++ make libstb-dev"
-tests="libgtest-dev zlib1g-dev python3-openpyxl"
+tests="libgtest-dev zlib1g-dev python3-openpyxl libreoffice-calc-nogui poppler-utils"
 ci_extra="libbenchmark-dev g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu qemu-user clang
 libclang-rt-14-dev emscripten chromium"
 have() { for p in "$@"; do echo "$p"; done >>"$work/installed"; }

@@ -86,9 +86,13 @@ function zaqCards(byId, element, layout, drawing, lookup) {
     const [message, unsure, repeat, results, meaningText, fix, table, picture] =
         ['.message', '.unsure', '.repeat', 'pre.results', '.meaning', '.fix', 'table.readings',
          '.drawing'].map((s) => card.querySelector(s));
+    card.dataset.seq = String(game.seq);
     repeat.textContent = game.repeats
-        ? `The same game as ${game.repeats}, read before: the season counts it once.` : '';
-    repeat.hidden = !game.repeats;
+        ? `The same game as ${game.repeats}: the season counts it once, as that picture.`
+        : game.replaces
+            ? `Counted instead of ${game.replacedUnsure ? 'the unsure ' : 'its copy '}`
+              + `${game.replaces}, the same game.` : '';
+    repeat.hidden = !repeat.textContent;
     message.textContent = game.messages.join('\n');
     message.hidden = !game.messages.length;
     unsure.textContent = game.read && game.unsure

@@ -112,6 +112,15 @@
     const shown = cards.make(card.name, index);
     if (card.read && !card.repeats) season.add(gameOf(card, index));
     cards.show(shown, card, valid, file);
+    // Counted in an earlier picture's place: that card is a copy's now.
+    if (card.replacedSeq >= 0) {
+      const earlier = byId('cards').querySelector(`article[data-seq="${card.replacedSeq}"]`);
+      if (earlier) {
+        const at = Number(earlier.dataset.index);
+        season.remove(at);
+        cards.show(earlier, bridge.card(at), valid, pictures[at]);
+      }
+    }
   }
 
   // ---- The season -------------------------------------------------------

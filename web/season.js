@@ -416,6 +416,12 @@ function zaqSeason(byId, element, before, grouped, source) {
       fill(row, game);
       coming.append(row);
     },
+    // A game now counted as a later picture of it: its row goes.
+    remove(index) {
+      const row = coming.querySelector(`tr[data-index="${index}"]`) ||
+          table.tBodies[0].querySelector(`tr[data-index="${index}"]`);
+      if (row) row.remove();
+    },
     // The summary, its season line and the chart again, the rows refilled
     // when their values changed; while a season is being read, nothing
     // until its end.

@@ -80,8 +80,16 @@ std::string game_json(const Game& game) {
   const ScreenReading& s = game.screen;
   std::string out = "{\"name\":";
   put_json(out, game.name);
+  out += ",\"seq\":";
+  put_number(out, game.seq);
   out += ",\"repeats\":";
   put_json(out, game.repeats);
+  // Counted in an earlier picture's place, which is a copy's card now.
+  out += ",\"replaces\":";
+  put_json(out, game.replaces);
+  out += ",\"replacedSeq\":";
+  put_number(out, game.replaced_seq);
+  out += game.replaced_unsure ? ",\"replacedUnsure\":true" : ",\"replacedUnsure\":false";
   out += ",\"messages\":";
   // As standard error shows them.
   std::vector<std::string> shown;

@@ -471,16 +471,17 @@ class SheetRows {
   }
 
   // A game's row; a copy's names the game it copies, on one line, and has
-  // no numbers, which the game's row holds.
-  void game(const Game& game) {
-    if (!game.replaces.empty()) become_copy(game);
+  // no numbers, which the game's row holds. True where an earlier game's
+  // row became a copy's for it.
+  bool game(const Game& game) {
+    const bool replaced = !game.replaces.empty() && become_copy(game);
     start_row();
     if (!game.repeats.empty()) {
       text(0, game.path, plain, widest_text);
       text(message_column, copy_field(game), plain, widest_text);
       zip_.add(end_row());
       last_game_row_ = row_;
-      return;
+      return replaced;
     }
     const ScreenReading& s = game.screen;
     text(0, game.path, text_wraps);
@@ -498,6 +499,7 @@ class SheetRows {
       zip_.add(row);
     }
     last_game_row_ = row_;
+    return replaced;
   }
 
   // After a blank row, the coefficients; then the season's row in its room,
@@ -560,11 +562,11 @@ class SheetRows {
 
   // The row of the earlier picture of the game, now counted as this one,
   // written again as the copy it is.
-  void become_copy(const Game& game) {
+  bool become_copy(const Game& game) {
     const auto earlier =
         std::find_if(giving_way_.begin(), giving_way_.end(),
                      [&](const GivingWay& g) { return g.seq == game.replaced_seq; });
-    if (earlier == giving_way_.end()) return;
+    if (earlier == giving_way_.end()) return false;
     const int row = row_;
     const std::string cells = cells_;
     const int lines = lines_;
@@ -579,6 +581,7 @@ class SheetRows {
     row_ = row;
     cells_ = cells;
     lines_ = lines;
+    return true;
   }
 
   // The eighteen readings; a doubted one filled, with why in its comment,
@@ -776,15 +779,13 @@ class XlsxWriter : public Writer {
   void game(const Game& game) override {
     if (!out_)
       for (const std::string& m : game.screen.messages) warn(shown_message(m));
-    rows_->game(game);
+    const bool replaced = rows_->game(game);
     if (!game.repeats.empty()) {
       if (!out_) warn(copy_note(game));
       return;
     }
-    if (!game.replaces.empty()) {
-      if (!out_) warn(replace_note(game));
-      --games_;  // the earlier picture's row is a copy's now
-    }
+    if (!game.replaces.empty() && !out_) warn(replace_note(game));
+    if (replaced) --games_;  // the earlier picture's row is a copy's now
     (game.screen.read ? games_ : left_out_) += 1;
   }
 

@@ -944,6 +944,27 @@ describe('the page', () => {
     fs.rmSync(dir, {recursive: true});
   });
 
+  // Of an unsure screenshot and the same game saved again, the one read
+  // surely counts, whichever is chosen first: its card says so, the other's
+  // names it, and the summary and zaq.csv are the console's.
+  for (const order of [['stray.bmp', 'resaved.bmp'], ['resaved.bmp', 'stray.bmp']]) {
+    test(`counts the sure picture of a game, chosen ${order.join(' then ')}`, async () => {
+      const page = await open_page();
+      for (const name of order) await choose(page, [name]);
+      const said = (name) => page.locator(`article[data-picture="${name}"] .repeat`).textContent();
+      assert.equal(await said('stray.bmp'),
+                   'The same game as resaved.bmp: the season counts it once, as that picture.');
+      assert.equal(await said('resaved.bmp'), order[0] === 'stray.bmp'
+          ? 'Counted instead of the unsure stray.bmp, the same game.' : '');
+      await choose(page, ['sample.bmp']);  // a second game, for the summary
+      const want = console_season([...order, 'sample.bmp']);
+      assert.deepEqual(await summary_of(page), want.summary.slice(1).map((l) => l.split(/  +/)));
+      const got = await download(page, '#download-csv');
+      assert.ok(got.bytes.equals(want.csv), got.bytes.toString());
+      await close_page(page);
+    });
+  }
+
   // The workers are handed a few dozen files at a time: every file of a
   // long choice is read once, in the names' order, as the console reads them.
   test('reads three hundred files chosen at once as the console does', async () => {
