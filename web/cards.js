@@ -15,11 +15,21 @@ function zaqCards(byId, element, layout, drawing, lookup) {
   function meaning(v) {
     const gathered = `You gathered ${grouped(v.g)} food's worth.`;
     if (!v.market) {
-      // With a coefficient of 0, what was sold may be worth nothing.
-      const sold = v.readings.slice(2 * layout.columns.length).some((n) => n !== 0);
-      return gathered + (sold
-          ? ' What you sold at the market is worth 0 food with these coefficients.'
-          : ' You sold nothing at the market.');
+      // What was bought and sold, unit by unit: with nothing sold, or what
+      // was sold worth nothing with a coefficient of 0, there is no ratio.
+      const row = (r) => layout.columns.map((c, i) => [v.readings[r * layout.columns.length + i], c])
+          .filter(([n]) => n !== 0).map(([n, c]) => `${grouped(n)} ${c}`);
+      const and = (items) => (items.length < 2 ? items.join('')
+          : `${items.slice(0, -1).join(', ')} and ${items.at(-1)}`);
+      const bought = row(1), sold = row(2);
+      if (!bought.length && !sold.length) return `${gathered} You neither bought nor sold at the market.`;
+      if (!sold.length) {
+        return `${gathered} At the market you bought ${and(bought)} and sold nothing, so there is ` +
+               'no exchange ratio.';
+      }
+      return `${gathered} At the market you sold ${and(sold)}, worth 0 food with these ` +
+             `coefficients${bought.length ? `, and bought ${and(bought)}` : ''}, so there is no ` +
+             'exchange ratio.';
     }
     const balance = v.balance > 0 ? `you sold ${grouped(v.balance)} food's worth more than you bought`
         : v.balance < 0 ? `you bought ${grouped(-v.balance)} food's worth more than you sold`

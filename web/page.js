@@ -13,7 +13,9 @@
   'use strict';
 
   const names = ['ks', 'ki', 'kg'];
-  const defaults = {ks: '1.3', ki: '2.5', kg: '4'};  // the example's config.txt
+  // As on the console without a config.txt: nothing but food is valued
+  // until the player gives the coefficients.
+  const defaults = {ks: '', ki: '', kg: ''};
   const stored = 'zaq.coefficients';
 
   const byId = (id) => document.getElementById(id);
@@ -71,17 +73,26 @@
     let valid = true;
     for (const n of names) {
       const field = byId(n);
-      const problem = bridge.coefficientProblem(field.value.trim());
+      const typed = field.value.trim();
+      const problem = typed === '' ? '' : bridge.coefficientProblem(typed);
       field.setAttribute('aria-invalid', problem ? 'true' : 'false');
       byId(n + '-problem').textContent = problem;
       valid = valid && !problem;
     }
+    showOnlyFood();
     return valid;
   }
 
   // The config.txt the fields stand for. The prefix means nothing here.
   function configText() {
-    return './ ' + names.map((n) => byId(n).value.trim()).join(' ');
+    return './ ' + names.map((n) => byId(n).value.trim() || '0').join(' ');
+  }
+
+  // Whether every coefficient is 0, given or not: then only food is valued,
+  // which the page says as the console does.
+  const onlyFood = () => names.every((n) => Number(byId(n).value.trim() || '0') === 0);
+  function showOnlyFood() {
+    byId('only-food').hidden = !onlyFood();
   }
 
   // A dropped config.txt: the fields show the coefficients as ZAQ reads them.
@@ -91,6 +102,7 @@
     saveCoefficients();
     byId('config-message').textContent = config.warnings.length ? config.warnings.join('\n')
         : 'coefficients from config.txt: ' + names.map((n) => n + ' ' + config[n]).join(', ');
+    byId('config-message').dataset.from = 'config.txt';
   }
 
   // ---- Reading and valuing ----------------------------------------------
@@ -139,6 +151,15 @@
     const lines = latest ? latest.count : {count: '', passed: ''};
     byId('count').textContent = lines.count;
     byId('passed').textContent = lines.passed;
+    byId('valued-with').textContent = valid ? valuedWith() : '';
+  }
+
+  // The coefficients the season is valued with, named as config.txt's are.
+  function valuedWith() {
+    if (onlyFood()) return 'ks, ki and kg are 0, so only food was valued: type them above.';
+    const values = names.map((n) => `${n} ${byId(n).value.trim() || '0'}`);
+    return `Valued with ${values.join(', ')}` +
+           (byId('config-message').dataset.from ? ', from config.txt.' : ', as typed above.');
   }
 
   // The season's answer in words, beside the actions: what was gathered,
@@ -150,12 +171,17 @@
     if (answer.hidden) return;
     const grouped = cards.grouped;
     const balance = Number(l.balance);
+    // The ratio and the balance are of the games with a market alone.
+    const n = line.withMarket;
+    const they = n === 1 ? 'the 1 game with a market' : `the ${n} games with a market`;
     const market = l.ratio === 'no market' ? 'no market'
-        : `ZAQ ${l.ratio}, ` + (balance > 0 ? `sold ${grouped(balance)} more than bought`
-            : balance < 0 ? `bought ${grouped(-balance)} more than sold`
-            : 'sold as much as bought');
+        : `ZAQ ${l.ratio} over ${they}, which ` +
+          (balance > 0 ? `sold ${grouped(balance)} more than ${n === 1 ? 'it' : 'they'} bought`
+              : balance < 0 ? `bought ${grouped(-balance)} more than ${n === 1 ? 'it' : 'they'} sold`
+              : 'sold as much as bought');
+    const food = onlyFood() ? ' Only food was valued: ks, ki and kg are 0.' : '';
     answer.replaceChildren(element('strong', '', `Season of ${l.mark}:`),
-                           document.createTextNode(` gathered ${grouped(l.gathered)}; ${market}.`));
+                           document.createTextNode(` gathered ${grouped(l.gathered)}; ${market}.${food}`));
   }
 
   function showAll() {
@@ -386,6 +412,7 @@
     byId('coefficients').addEventListener('input', () => {
       saveCoefficients();
       byId('config-message').textContent = '';
+      delete byId('config-message').dataset.from;
       if (running) showAll();
     });
     byId('coefficients').addEventListener('submit', (e) => e.preventDefault());

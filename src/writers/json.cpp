@@ -131,6 +131,8 @@ class JsonWriter : public Writer {
     out += ",\"zaq\":";
     Extended ZAQ;
     put_json(out, season.sum().market(ZAQ) ? percent_text(ZAQ) : "");
+    out += ",\"withMarket\":";
+    put_number(out, season.sum().with_market);
     const Tally& tally = season.tally();
     out += "},\"count\":{\"count\":";
     put_json(out, tally.folders ? count_line(tally) : "");

@@ -82,11 +82,22 @@ async function card_of(page, name) {
 let browser;
 const requests = [];
 
-// The page, with `before` run ahead of its own script, if given.
-async function open_page(before, options = {}) {
+// The example's coefficients, as a page that a player typed them on keeps
+// them, unless it keeps others.
+async function typed_before(page) {
+  await page.addInitScript((k) => {
+    if (!localStorage.getItem('zaq.coefficients')) localStorage.setItem('zaq.coefficients', k);
+  }, JSON.stringify(example));
+}
+
+// The page, with `before` run ahead of its own script, if given; with the
+// example's coefficients typed before, as a player's page keeps them,
+// unless it is a `fresh` one.
+async function open_page(before, options = {}, {fresh = false} = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
   page.on('request', (request) => requests.push(request.url()));
+  if (!fresh) await typed_before(page);
   if (before) await page.addInitScript(before);
   // What the page's policy refused it: it must never try.
   await page.addInitScript(() => {
@@ -229,7 +240,7 @@ describe('the page', () => {
     await choose(page, ['sample.bmp']);
     const card = page.locator('article[data-picture="sample.bmp"]');
     for (const [typed, problem] of [['1,3', 'write a number with a point, like 1.3'],
-                                    ['', 'write a number with a point, like 1.3'],
+                                    ['1.3.4', 'write a number with a point, like 1.3'],
                                     ['1e400', 'write a number between 2.2e-308 and 1.8e308']]) {
       await page.fill('#ks', typed);
       assert.equal(await page.getAttribute('#ks', 'aria-invalid'), 'true', typed);
@@ -271,16 +282,17 @@ describe('the page', () => {
     const gathered = console_run('no-market.bmp', example).lines.match(/= ([0-9.]+) of eat/)[1];
     const grouped = gathered.replace('.', '').replace(/\B(?=(\d{3})+(?!\d))/g, ' ');
     assert.equal(await meaning('no-market.bmp'),
-                 `You gathered ${grouped} food's worth. You sold nothing at the market.`);
+                 `You gathered ${grouped} food's worth. At the market you bought 1 200 wood, ` +
+                 '500 stone, 20 000 food and 3 000 coal and sold nothing, so there is no exchange ' +
+                 'ratio.');
     const said = (await page.locator('article p.meaning').allTextContents()).map(plain);
     assert.doesNotMatch(said.join('\n'), /gain|cost/);
     // Wood sold, and worth nothing with ks 0: no market, and no word that
     // nothing was sold.
     await choose(page, ['precision.png']);
     await page.fill('#ks', '0');
-    assert.equal(await meaning('precision.png'),
-                 "You gathered 0 food's worth. What you sold at the market is worth 0 food with " +
-                 'these coefficients.');
+    assert.match(await meaning('precision.png'),
+                 /^You gathered 0 food's worth\. At the market you sold [0-9 ]+ wood, worth 0 food with these coefficients(, and bought .*)?, so there is no exchange ratio\.$/);
     await close_page(page);
   });
 
@@ -626,8 +638,12 @@ describe('the page', () => {
   // of the page. Each button is at least 44 px tall where a finger taps.
   test('keeps the actions and the season\'s answer in view, with targets a finger hits', async () => {
     const names = Array.from({length: 28}, (_, i) => `season/game${i + 1}.bmp`);
-    const line = console_season(names.map((n) => path.basename(n)), path.join(pictures, 'season'))
-        .summary.at(-1).split(/  +/);
+    const summary = console_season(names.map((n) => path.basename(n)), path.join(pictures, 'season'))
+        .summary;
+    const line = summary.at(-1).split(/  +/);
+    // The ratio and the balance are the games' with a market, which it names.
+    const withMarket = summary.slice(1, -1).map((l) => l.split(/  +/))
+        .filter((r) => r[2] !== 'no market' && !(r[4] || '').includes('unsure')).length;
     for (const [width, height, touch] of [[1280, 800, false], [390, 844, true]]) {
       const page = await open_page(null, {viewport: {width, height}, hasTouch: touch});
       assert.equal(await page.locator('#answer').isVisible(), false, 'no answer before a game');
@@ -637,7 +653,8 @@ describe('the page', () => {
       assert.ok(balance < 0, 'a season that bought more than it sold');
       assert.equal(plain(await page.locator('#answer').textContent()),
                    `Season of ${line[4]}: gathered ${group(line[1])}; ` +
-                   `ZAQ ${line[2]}, bought ${group(-balance)} more than sold.`);
+                   `ZAQ ${line[2]} over the ${withMarket} games with a market, which bought ` +
+                   `${group(-balance)} more than they sold.`);
       for (const at of [0.5, 1]) {
         await page.evaluate((at) => window.scrollTo(0, at * document.body.scrollHeight), at);
         const seen = await page.evaluate(() => ['#answer', '#add-files', '#add-folder',
@@ -824,6 +841,7 @@ describe('the page', () => {
       const context = await browser.newContext({locale});
       await context.grantPermissions(['clipboard-read', 'clipboard-write']);
       const page = await context.newPage();
+      await typed_before(page);
       await page.goto(url);
       await page.waitForSelector('body[data-ready=true]');
       await choose(page, names);
@@ -848,15 +866,53 @@ describe('the page', () => {
 
   test('marks no field wrong on a fresh load', async () => {
     for (let load = 0; load < 3; ++load) {
-      const page = await open_page();
+      const page = await open_page(null, {}, {fresh: load > 0});
       for (const n of ['ks', 'ki', 'kg']) {
         assert.equal(await page.getAttribute(`#${n}`, 'aria-invalid'), 'false', n);
         assert.equal(await page.locator(`#${n}-problem`).textContent(), '', n);
       }
       assert.deepEqual([await page.inputValue('#ks'), await page.inputValue('#ki'),
-                        await page.inputValue('#kg')], ['1.3', '2.5', '4']);
+                        await page.inputValue('#kg')], load > 0 ? ['', '', ''] : ['1.3', '2.5', '4']);
+      assert.equal(await page.locator('#only-food').isVisible(), load > 0);
       await close_page(page);
     }
+  });
+
+  // With no coefficients given the page values what the console values
+  // without a config.txt, food alone, and says so as the console does.
+  test('values only food until the coefficients are given, as the console does', async () => {
+    const page = await open_page(null, {}, {fresh: true});
+    const names = ['sample.bmp', 'no-market.bmp'];
+    await choose(page, names);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-bare-'));
+    for (const n of names) fs.copyFileSync(file(n), path.join(dir, n));
+    const run = spawnSync(program, names, {cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+    fs.rmSync(dir, {recursive: true});
+    assert.match(run.stdout, /ks, ki and kg were 0, so only food was valued/);
+    for (const n of names) {
+      const block = run.stdout.split(`parsing ${n}...\n\n`)[1];
+      const lines = block.slice(0, block.indexOf('             wood'));
+      assert.equal(await page.locator(`article[data-picture="${n}"] pre.results`).textContent(), lines, n);
+    }
+    assert.match(plain(await page.locator('#answer').textContent()),
+                 /Only food was valued: ks, ki and kg are 0\.$/);
+    assert.equal(await page.locator('#only-food').isVisible(), true);
+    assert.equal(await page.locator('#valued-with').textContent(),
+                 'ks, ki and kg are 0, so only food was valued: type them above.');
+    await page.fill('#ks', '1.3');
+    assert.equal(await page.locator('#only-food').isVisible(), false);
+    assert.doesNotMatch(await page.locator('#answer').textContent(), /Only food/);
+    assert.equal(await page.locator('#valued-with').textContent(),
+                 'Valued with ks 1.3, ki 0, kg 0, as typed above.');
+    // Those of a config.txt are named as its.
+    const dir2 = fs.mkdtempSync(path.join(os.tmpdir(), 'zaq-config-'));
+    fs.writeFileSync(path.join(dir2, 'config.txt'), './ 1.3 2.5 4\n');
+    await page.setInputFiles('#files', [path.join(dir2, 'config.txt')]);
+    await page.waitForFunction(() => document.querySelector('#valued-with').textContent.includes('config'));
+    assert.equal(await page.locator('#valued-with').textContent(),
+                 'Valued with ks 1.3, ki 2.5, kg 4, from config.txt.');
+    fs.rmSync(dir2, {recursive: true});
+    await close_page(page);
   });
 
   // Only statistics screens become games: speckle gets its message alone,
