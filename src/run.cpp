@@ -171,8 +171,9 @@ std::string file_named(const std::string& prefix, const std::string& name) {
 
 // The picture the typed line names. Its first word is read as it always
 // was; where that names no file, the line may name one as a player types
-// it: in quotes as Explorer copies a path, dragged into the window as a
-// full path, or with spaces, as the game and Windows name files.
+// it: in quotes as Explorer copies a path, as a Linux terminal pastes a
+// file dropped on it, dragged into the window as a full path, or with
+// spaces, as the game and Windows name files.
 std::string typed_picture(const std::string& prefix, const std::string& line, bool cut,
                           bool* more_words) {
   const std::string word = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
@@ -184,6 +185,8 @@ std::string typed_picture(const std::string& prefix, const std::string& line, bo
   std::vector<std::string> names;
   if (whole.size() >= 2 && whole.front() == '"' && whole.back() == '"')
     names.push_back(whole.substr(1, whole.size() - 2));
+  std::string pasted;
+  if (!cut && shell_word(whole, pasted)) names.push_back(pasted);
   if (*more_words && !cut) names.push_back(whole);
   names.push_back(word);
   for (const std::string& name : names) {

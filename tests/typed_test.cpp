@@ -56,6 +56,15 @@ const RunCase typed_cases[] = {
      dialogue("./", "@FULL:My Games/game 5.bmp@", game_results),
      "",
      0},
+    // As a Linux terminal pastes a file dropped on it, and PowerShell a
+    // path: in single quotes.
+    {"PastedPathInSingleQuotes",
+     config,
+     {{"My Games/game 5.bmp", screenshot()}},
+     "'@FULL:My Games/game 5.bmp@' \n",
+     dialogue("./", "@FULL:My Games/game 5.bmp@", game_results),
+     "",
+     0},
     {"FirstWordThatNamesAFileKeepsItsReading",
      config,
      {{"stats.bmp", screenshot()},
@@ -75,5 +84,41 @@ const RunCase typed_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Typed, Run, testing::ValuesIn(typed_cases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Elsewhere than Windows a terminal pastes a name's spaces escaped, and a
+// quote in it ended, escaped and begun again; on Windows a backslash ends a
+// folder's name, as the player types it.
+TEST(Typed, AsALinuxTerminalPastesThem) {
+  if (windows_run()) {
+    check_run({"BackslashEndsAFolder",
+               config,
+               {{"shots/game 5.bmp", screenshot()}},
+               "shots\\game 5\n",
+               dialogue("./", "./shots\\game 5.bmp", game_results),
+               "",
+               0});
+    return;
+  }
+  const RunCase cases[] = {
+      {"EscapedSpaces",
+       config,
+       {{"My Games/no market 1.bmp", screenshot()}},
+       "@FULL:My\\ Games/no\\ market\\ 1.bmp@\n",
+       dialogue("./", "@FULL:My Games/no market 1.bmp@", game_results),
+       "",
+       0},
+      {"QuoteInSingleQuotes",
+       config,
+       {{"it's 5.bmp", screenshot()}},
+       "'@FULL:it'\\''s 5.bmp@'\n",
+       dialogue("./", "@FULL:it's 5.bmp@", game_results),
+       "",
+       0},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    check_run(c);
+  }
+}
 
 }  // namespace

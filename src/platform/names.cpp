@@ -78,3 +78,32 @@ bool is_full_path(const std::string& path) {
   return false;
 #endif
 }
+
+bool shell_word(const std::string& text, std::string& word) {
+#ifdef _WIN32
+  constexpr bool escapes = false;
+#else
+  constexpr bool escapes = true;
+#endif
+  word.clear();
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\'') {
+      const std::size_t end = text.find('\'', i + 1);
+      if (end == std::string::npos) return false;
+      word += text.substr(i + 1, end - i - 1);
+      i = end;
+      quoted = true;
+    } else if (c == '\\' && escapes) {
+      if (++i == text.size()) return false;
+      word += text[i];
+      quoted = true;
+    } else if (c == ' ' || c == '\t' || c == '"') {
+      return false;  // two words, or a quote of another kind
+    } else {
+      word += c;
+    }
+  }
+  return quoted;  // plain text is a name as it stands already
+}

@@ -23,3 +23,10 @@ std::string path_in(const std::string& folder, const std::string& name);
 // ("/..."), and on Windows from a drive ("C:\...", "C:/...") or a server
 // ("\\server\...") as well.
 bool is_full_path(const std::string& path);
+
+// A name as a Unix shell reads one word, as a Linux terminal pastes a file
+// dropped on it: parts in single quotes taken as they stand ('game 7.bmp',
+// 'it'\''s.bmp'), and elsewhere than Windows, where a backslash separates
+// folders, a backslash taking the character after it as it is
+// (no\ market.bmp). False where the text is no such single word.
+bool shell_word(const std::string& text, std::string& word);
