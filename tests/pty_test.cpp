@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fixture.h"
 #include "tempdir.h"
@@ -156,47 +157,44 @@ TEST(KeyWait, SignalDuringTheWaitRestoresTheTerminal) {
 }
 
 // On a terminal the summary fits it: the names whole where they fit, then
-// the header's words on two lines and a long name shortened in its middle,
-// and below 60 columns each game on two lines; no line is wider than the
-// terminal, and the ratios line up at their points.
+// the header's words on two lines and a long name shortened in its middle
+// to 30 columns at least, or else each game on two lines; no line is wider
+// than the terminal, and the ratios line up at their points.
 struct Width {
   unsigned short columns;
   const char* summary;
 };
 
-class Summary : public testing::TestWithParam<Width> {};
-
-TEST_P(Summary, FitsTheTerminal) {
-  TempDir dir;
-  write_file(dir / "config.txt", "./ 1.5 2 4\n");
-  const std::string long_name = "the last game of the winter season, won at dawn.bmp";
-  write_file(dir / long_name, sample_screenshot().file());
-  write_file(dir / "b.bmp", statistics_screen({{"10", "0", "0", "0", "0", "0"},
-                                               {"3", "0", "0", "0", "0", "0"},
-                                               {"4", "0", "0", "0", "0", "0"}})
-                                .file());
+// What a terminal of `columns` shows of zaq run with `args` in `dir`, up to
+// `until` and after; no line of it is wider.
+std::string on_terminal(const std::string& dir, unsigned short columns,
+                        const std::vector<std::string>& args, const std::string& until) {
   winsize size{};
   size.ws_row = 24;
-  size.ws_col = GetParam().columns;
+  size.ws_col = columns;
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-  ASSERT_GE(pid, 0);
+  EXPECT_GE(pid, 0);
+  if (pid < 0) return "";
   if (pid == 0) {
     // ZAQ_COMMAND runs another build, as "wine build-win/zaq.exe", whose
     // console is the terminal.
     const char* command = std::getenv("ZAQ_COMMAND");
-    const std::string line =
-        std::string(command ? command : "") + " --summary '" + long_name + "' b.bmp";
-    if (chdir(dir.path().c_str()) == 0) {
+    std::string line = command ? command : "";
+    for (const std::string& a : args) line += " '" + a + "'";
+    std::vector<char*> argv{const_cast<char*>(ZAQ_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (chdir(dir.c_str()) == 0) {
       if (command)
         execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
       else
-        execl(ZAQ_PROGRAM, ZAQ_PROGRAM, "--summary", long_name.c_str(), "b.bmp", nullptr);
+        execv(ZAQ_PROGRAM, argv.data());
     }
     _exit(127);
   }
   std::string seen;
-  read_until(master, "2 games", seen);
+  read_until(master, until, seen);
   seen += read_rest(master);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -216,13 +214,80 @@ TEST_P(Summary, FitsTheTerminal) {
     // Wine's console ends its lines with "\r\n", which the terminal's own
     // line end follows.
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t columns = 0;  // "…" is three bytes and one column
-    for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    EXPECT_LE(columns, GetParam().columns) << line;
+    std::size_t shown = 0;  // "…" is three bytes and one column
+    for (const char c : line) shown += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+    EXPECT_LE(shown, columns) << line;
     text += line + "\n";
     at = end + 2;
   }
-  EXPECT_EQ(text, GetParam().summary);
+  return text;
+}
+
+class Summary : public testing::TestWithParam<Width> {};
+
+TEST_P(Summary, FitsTheTerminal) {
+  TempDir dir;
+  write_file(dir / "config.txt", "./ 1.5 2 4\n");
+  const std::string long_name = "the last game of the winter season, won at dawn.bmp";
+  write_file(dir / long_name, sample_screenshot().file());
+  write_file(dir / "b.bmp", statistics_screen({{"10", "0", "0", "0", "0", "0"},
+                                               {"3", "0", "0", "0", "0", "0"},
+                                               {"4", "0", "0", "0", "0", "0"}})
+                                .file());
+  EXPECT_EQ(
+      on_terminal(dir.path(), GetParam().columns, {"--summary", long_name, "b.bmp"}, "2 games"),
+      GetParam().summary);
+}
+
+// A total of ten digits and a ratio of six before its point do not fit 40
+// columns beside each other: the total has a line of its own.
+TEST(Summary, LargeNumbersTakeAThirdLine) {
+  TempDir dir;
+  write_file(dir / "config.txt", "./ 1.5 2 4\n");
+  write_file(dir / "big.bmp", statistics_screen({{"0", "0", "0", "1999999999", "0", "0"},
+                                                 {"0", "0", "0", "9999999", "0", "0"},
+                                                 {"0", "0", "0", "1", "0", "0"}})
+                                  .file());
+  write_file(dir / "b.bmp", statistics_screen({{"10", "0", "0", "0", "0", "0"},
+                                               {"3", "0", "0", "0", "0", "0"},
+                                               {"4", "0", "0", "0", "0", "0"}})
+                                .file());
+  EXPECT_EQ(on_terminal(dir.path(), 40, {"--summary", "big.bmp", "b.bmp"}, "2 games"),
+            "picture\n"
+            "  gathered total\n"
+            "                ZAQ   market balance\n"
+            "big.bmp\n"
+            "  1999999999\n"
+            "  999999900%                -9999998\n"
+            "b.bmp\n"
+            "  15\n"
+            "         75%                       1\n"
+            "season   2 games\n"
+            "  2000000014\n"
+            "  142857192.857143%         -9999997\n"
+            "\n");
+}
+
+// After many games the header has scrolled away: the season's line has
+// the columns' titles above it again.
+TEST(Summary, ManyGamesBringTheirTitlesBack) {
+  TempDir dir;
+  write_file(dir / "config.txt", "./ 1.5 2 4\n");
+  std::vector<std::string> args{"--summary"};
+  for (int i = 1; i <= 21; ++i) {
+    const std::string name = "g" + std::to_string(i) + ".bmp";
+    write_file(dir / name, statistics_screen({{std::to_string(i), "0", "0", "0", "0", "0"},
+                                              {"3", "0", "0", "0", "0", "0"},
+                                              {"4", "0", "0", "0", "0", "0"}})
+                               .file());
+    args.push_back(name);
+  }
+  const std::string text = on_terminal(dir.path(), 80, args, "21 games");
+  const std::size_t season = text.find("\nseason ");
+  ASSERT_NE(season, std::string::npos) << text;
+  const std::string titles = text.substr(0, text.find('\n') + 1);
+  EXPECT_EQ(titles.compare(0, 7, "picture"), 0) << text;
+  EXPECT_EQ(text.substr(season + 1 - titles.size(), titles.size()), titles) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -247,14 +312,17 @@ INSTANTIATE_TEST_SUITE_P(
               "season                                            1926900   59.02007%      19826\n"
               "  2 games\n"
               "\n"},
+        // A name cut to fewer than 30 columns tells little: it has a line.
         Width{60,
-              "                             gathered                 market\n"
-              "picture                         total          ZAQ   balance\n"
-              "the last gam\xe2\x80\xa6"
-              "n at dawn.bmp    1926885   59.018088%     19825\n"
-              "b.bmp                              15   75%                1\n"
-              "season                        1926900   59.02007%      19826\n"
-              "  2 games\n"
+              "picture\n"
+              "  gathered                 market\n"
+              "     total          ZAQ   balance\n"
+              "the last game of the winter season, won at dawn.bmp\n"
+              "   1926885   59.018088%     19825\n"
+              "b.bmp\n"
+              "        15   75%                1\n"
+              "season   2 games\n"
+              "   1926900   59.02007%      19826\n"
               "\n"},
         Width{40,
               "picture\n"

@@ -1,6 +1,7 @@
 // The summary's layout: the numbers' columns as wide as they need, the
 // names with the rest of the line; on a narrow terminal each game on two
-// lines, its name and then its numbers, so that no line wraps.
+// lines, its name and then its numbers, or three where the numbers do not
+// fit one, so that no line wraps.
 #include "writers/summary.h"
 
 #include <algorithm>
@@ -78,10 +79,12 @@ class Layout {
     constexpr std::size_t narrow = 60;
     if (columns < narrow) return two_lines(columns);
     // The names give way to the numbers and the games' marks; the season's
-    // mark goes below its line.
+    // mark goes below its line. A name shortened to fewer than 30 columns
+    // tells little: then each game has a line for its name.
     const std::size_t used = 3 + numbers() + game_marks_;
-    constexpr std::size_t shortest_name = 8;
-    const std::size_t name = std::max(columns > used ? columns - used : 0, shortest_name);
+    constexpr std::size_t shortest_name = 30;
+    const std::size_t name = columns > used ? columns - used : 0;
+    if (name < shortest_name) return two_lines(columns);
     return one_line(3, name, columns);
   }
 
@@ -125,17 +128,26 @@ class Layout {
     return line;
   }
 
+  // On a terminal, where a long table's header has scrolled away, the
+  // season's line has the columns' titles above it again.
+  bool titles_again(std::size_t columns) const {
+    constexpr std::size_t many = 20;
+    return columns && rows_.size() - 1 > many;
+  }
+
   std::string one_line(std::size_t gap, std::size_t name, std::size_t columns) const {
     const auto named = [&](const std::string& n) {
       const std::string shown = shortened(n, name);
       return shown + std::string(name - text_width(shown) + gap, ' ');
     };
-    std::string table;
+    std::string titles;
     const std::vector<std::string> heading = heading_lines();
     for (std::size_t i = 0; i < heading.size(); ++i)
-      table += trimmed(named(i + 1 == heading.size() ? "picture" : "") + heading[i]) + "\n";
+      titles += trimmed(named(i + 1 == heading.size() ? "picture" : "") + heading[i]) + "\n";
+    std::string table = titles;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       const GameLine& r = rows_[i];
+      if (i + 1 == rows_.size() && titles_again(columns)) table += titles;
       const std::string line = trimmed(named(r.picture) + numbers_of(r));
       const bool own_line =
           i + 1 == rows_.size() && columns && text_width(line) + 3 + r.mark.size() > columns;
@@ -144,17 +156,39 @@ class Layout {
     return table;
   }
 
-  // Each row as its name, with its mark, over its numbers.
+  // Each row as its name, with its mark, over its numbers; where the
+  // numbers do not fit one line, the gathered total over the ratio and the
+  // balance.
   std::string two_lines(std::size_t columns) const {
     constexpr std::size_t indent = 2;
-    std::string table = "picture\n";
-    for (const std::string& h : heading_lines())
-      table += trimmed(std::string(indent, ' ') + h) + "\n";
-    for (const GameLine& r : rows_) {
+    const std::string in(indent, ' ');
+    const bool three = columns && indent + numbers() > columns;
+    const std::size_t balance = std::max(width_[2], std::strlen(headings[2].one_line));
+    const auto pair = [&](const std::string& a, const std::string& b) {
+      return right(a, width_[1]) + "   " + right(b, balance);
+    };
+    std::string titles = "picture\n";
+    if (three) {
+      titles += in + "gathered total\n" + trimmed(in + pair("ZAQ", "market balance")) + "\n";
+    } else {
+      for (const std::string& h : heading_lines()) titles += trimmed(in + h) + "\n";
+    }
+    std::string table = titles;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const GameLine& r = rows_[i];
+      if (i + 1 == rows_.size() && titles_again(columns)) table += titles;
       const std::size_t mark = r.mark.empty() ? 0 : 3 + r.mark.size();
       const std::size_t room = columns > mark + 8 ? columns - mark : 8;
       table += shortened(r.picture, room) + (r.mark.empty() ? "" : "   " + r.mark) + "\n";
-      table += trimmed(std::string(indent, ' ') + numbers_of(r)) + "\n";
+      if (!three) {
+        table += trimmed(in + numbers_of(r)) + "\n";
+        continue;
+      }
+      const Ratio ratio = split_ratio(r.ratio);
+      const std::string ratio_cell =
+          ratio.rest.empty() ? r.ratio
+                             : left(right(ratio.whole, whole_) + ratio.rest, whole_ + rest_);
+      table += in + r.gathered + "\n" + trimmed(in + pair(ratio_cell, r.balance)) + "\n";
     }
     return table;
   }
