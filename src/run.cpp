@@ -296,8 +296,13 @@ int run(const std::vector<std::string>& args) {
   else if (succeeded)
     succeeded = write_season(command.pictures, config.k, *console_writer(Blocks::with_readings));
 
-  const std::string margin(29, ' ');
-  say(margin + "Thank you for using ZAQ.\n" + margin + "Good luck in your next game!\n\n\n");
+  // Set in from the left, as far as a narrow terminal allows.
+  const std::string thanks = "Thank you for using ZAQ.", luck = "Good luck in your next game!";
+  const int columns = terminal_columns();
+  const std::size_t room = columns > 0 ? static_cast<std::size_t>(columns) : 0;
+  const std::string margin(
+      room == 0 ? 29 : std::min<std::size_t>(29, room > luck.size() ? room - luck.size() : 0), ' ');
+  say(margin + thanks + "\n" + margin + luck + "\n\n\n");
   say("Press Enter for exit");
   wait_key();
   return succeeded ? 0 : 1;

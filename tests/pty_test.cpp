@@ -9,9 +9,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,8 +170,10 @@ struct Width {
 
 // What a terminal of `columns` shows of zaq run with `args` in `dir`, up to
 // `until` and after; no line of it is wider.
+// With `no_keys`, standard input is no terminal, and no key is waited for.
 std::string on_terminal(const std::string& dir, unsigned short columns,
-                        const std::vector<std::string>& args, const std::string& until) {
+                        const std::vector<std::string>& args, const std::string& until,
+                        bool no_keys = false) {
   winsize size{};
   size.ws_row = 24;
   size.ws_col = columns;
@@ -182,6 +187,10 @@ std::string on_terminal(const std::string& dir, unsigned short columns,
     const char* command = std::getenv("ZAQ_COMMAND");
     std::string line = command ? command : "";
     for (const std::string& a : args) line += " '" + a + "'";
+    if (no_keys) {
+      line += " </dev/null";
+      if (!std::freopen("/dev/null", "r", stdin)) _exit(127);
+    }
     std::vector<char*> argv{const_cast<char*>(ZAQ_PROGRAM)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -216,7 +225,10 @@ std::string on_terminal(const std::string& dir, unsigned short columns,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::size_t shown = 0;  // "…" is three bytes and one column
     for (const char c : line) shown += (static_cast<unsigned char>(c) & 0xc0) != 0x80;
-    EXPECT_LE(shown, columns) << line;
+    // A message, and the line that names a picture, are the terminal's to wrap.
+    if (line.compare(0, 5, "zaq: ") != 0 && line.compare(0, 8, "parsing ") != 0) {
+      EXPECT_LE(shown, columns) << line;
+    }
     text += line + "\n";
     at = end + 2;
   }
@@ -288,6 +300,73 @@ TEST(Summary, ManyGamesBringTheirTitlesBack) {
   const std::string titles = text.substr(0, text.find('\n') + 1);
   EXPECT_EQ(titles.compare(0, 7, "picture"), 0) << text;
   EXPECT_EQ(text.substr(season + 1 - titles.size(), titles.size()), titles) << text;
+}
+
+// Below the 66 columns of the readings' table it is narrower, or two of
+// three resources each, and the closing lines break between their words,
+// set in no further than the width allows: the terminal shows every word of
+// them as a wide one does, none cut. (A message is the terminal's to wrap.)
+TEST(Summary, TablesAndClosingLinesKeepTheirWords) {
+  TempDir dir;
+  write_file(dir / "config.txt", "./ 1.5 2 4\n");
+  write_file(dir / "game.bmp", sample_screenshot().file());
+  std::filesystem::create_directory(dir / "shots");
+  write_file(dir / "shots/b.bmp", statistics_screen({{"10", "0", "0", "0", "0", "0"},
+                                                     {"3", "0", "0", "0", "0", "0"},
+                                                     {"4", "0", "0", "0", "0", "0"}})
+                                      .file());
+  for (const char* other : {"notes of the season.txt", "kept beside its screenshots.txt",
+                            "and the map of the last game.txt"})
+    write_file(dir / (std::string("shots/") + other), "notes\n");
+  // The words of the text from the line that starts with `from`, up to the
+  // line that starts with `to`.
+  const auto words = [](const std::string& text, const std::string& from, const std::string& to) {
+    std::vector<std::string> all;
+    const std::size_t start = text.find("\n" + from), end = text.find("\n" + to, start + 1);
+    EXPECT_NE(start, std::string::npos) << text;
+    if (start == std::string::npos) return all;
+    const std::string part = text.substr(start, end == std::string::npos ? end : end - start);
+    for (std::size_t at = part.find_first_not_of(" \n"); at != std::string::npos;
+         at = part.find_first_not_of(" \n", at)) {
+      const std::size_t stop = std::min(part.find_first_of(" \n", at), part.size());
+      all.push_back(part.substr(at, stop - at));
+      at = stop;
+    }
+    return all;
+  };
+  const std::vector<std::string> args{"game.bmp", "shots"};
+  const std::string wide = on_terminal(dir.path(), 160, args, "for exit", true);
+  for (const unsigned short columns : {64, 40}) {
+    SCOPED_TRACE(columns);
+    const std::string text = on_terminal(dir.path(), columns, args, "for exit", true);
+    // The numbers of the tables' rows, whichever table holds them.
+    const auto readings = [](const std::string& t) {
+      std::vector<std::string> n;
+      for (std::size_t at = 0; at < t.size();) {
+        const std::size_t end = std::min(t.find('\n', at), t.size());
+        const std::string line = t.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("gathered ", 0) && line.rfind("bought ", 0) && line.rfind("sold ", 0))
+          continue;
+        for (std::size_t w = line.find(' ');
+             (w = line.find_first_not_of(' ', w)) != std::string::npos;) {
+          const std::size_t stop = std::min(line.find(' ', w), line.size());
+          n.push_back(line.substr(w, stop - w));
+          w = stop;
+        }
+      }
+      return n;
+    };
+    std::vector<std::string> narrow = readings(text), all = readings(wide);
+    std::sort(narrow.begin(), narrow.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(narrow, all) << text;
+    EXPECT_EQ(words(text, "2 statistics screens", "Press"),
+              words(wide, "2 statistics screens", "Press"))
+        << text;
+    for (const char* line : {"Thank you for using ZAQ.\n", "Good luck in your next game!\n"})
+      EXPECT_NE(text.find(line), std::string::npos) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
