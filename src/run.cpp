@@ -25,6 +25,8 @@
 
 namespace {
 
+// How to run the program, which a wrong command line is answered with too;
+// and in the help after it what an unsure game is, and where the manual is.
 const std::string usage =
     "usage: zaq [PICTURE...]\n"
     "       zaq --summary PICTURE...\n"
@@ -39,16 +41,30 @@ const std::string usage =
     "config.txt and .bmp are added. config.txt is looked for in the working\n"
     "folder, then beside the program.\n"
     "\n"
-    "  -s, --summary  write the summary alone, without each picture's lines\n"
-    "  --csv        write a line of comma-separated values for each PICTURE\n"
-    "  --xlsx FILE  write the same as a workbook to FILE, for any spreadsheet\n"
+    "  -s, --summary     write the summary alone, without each picture's lines\n"
+    "  --csv             write a line of comma-separated values for each PICTURE\n"
+    "  --xlsx FILE       write the same as a workbook to FILE, for any spreadsheet\n"
 #ifdef _WIN32
-    "  -h, --help, /?  show this help\n"
+    "  -h, --help, /?    show this help\n"
 #else
-    "  -h, --help   show this help\n"
+    "  -h, --help        show this help\n"
 #endif
-    "  --version    show the version\n"
-    "  --           take the arguments after it as pictures, even with a leading -\n";
+    "  --version         show the version\n"
+    "  --                take what follows as pictures, even names with a leading -\n";
+
+const std::string help =
+    usage +
+    "\n"
+    "Unsure games: a number shown with ? after it, as 565?, is doubted, as\n"
+    "something over the screenshot (the mouse pointer, another window) may have\n"
+    "changed it; a ? alone is a cell where no number was found. A game with\n"
+    "either is unsure: its results are shown and the season leaves them out.\n"
+    "Check the number against the screen, or save the screenshot again with the\n"
+    "pointer and windows off the numbers: ZAQ counts the picture read surely in\n"
+    "the unsure one's place. Every warning goes to standard error after zaq:.\n"
+    "\n"
+    "The manual is README.txt, beside the program in the folder it came in\n"
+    "(MANUAL.txt in ZAQ's sources).\n";
 
 // "/?" asks a Windows program for its help; elsewhere it is a path.
 bool windows_help(const std::string& arg) {
@@ -258,7 +274,7 @@ bool write_season(const std::vector<std::string>& names, const Coefficients& k, 
 int run(const std::vector<std::string>& args) {
   const Command command = read_command(args);
   if (command.what == Command::help) {
-    say(usage);
+    say(help);
     return 0;
   }
   if (command.what == Command::version) {

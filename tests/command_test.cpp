@@ -114,12 +114,35 @@ Result run_with(const std::vector<std::string>& args) {
   return run_program(folder, "", args);
 }
 
+// The usage, which a wrong command line is answered with: the help up to
+// what it says of unsure games.
+std::string usage_of(const std::string& help) {
+  return help.substr(0, help.find("\nUnsure games:"));
+}
+
+// The help in three parts: how to run it, its options' words lined up; what
+// ? and an unsure game mean, and what to do; and where the manual is. No
+// line is wider than a terminal's 80 columns.
 TEST(Options, HelpShowsTheUsage) {
   for (const char* option : {"-h", "--help"}) {
     SCOPED_TRACE(option);
     const Result r = run_with({option, "stats.bmp"});
     EXPECT_EQ(r.out.rfind("usage: zaq [PICTURE...]\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("--version"), std::string::npos);
+    EXPECT_NE(r.out.find("\n\nUnsure games: a number shown with ? after it"), std::string::npos);
+    EXPECT_NE(r.out.find("\n\nThe manual is README.txt"), std::string::npos);
+    std::size_t words = 0;
+    for (std::size_t at = 0; at < r.out.size();) {
+      const std::size_t end = r.out.find('\n', at);
+      const std::string line = r.out.substr(at, end - at);
+      at = end + 1;
+      EXPECT_LT(line.size(), 80u) << line;
+      if (line.rfind("  -", 0) != 0) continue;
+      const std::size_t w = line.find_first_not_of(' ', line.find("  ", 2));
+      if (words == 0) words = w;
+      EXPECT_EQ(w, words) << line;
+    }
+    EXPECT_GT(words, 0u);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
   }
@@ -150,7 +173,7 @@ TEST(Options, VersionNamesTheProgram) {
 }
 
 TEST(Options, UnknownOptionIsRefusedWithTheUsage) {
-  const std::string usage = run_with({"--help"}).out;
+  const std::string usage = usage_of(run_with({"--help"}).out);
   // Shown as every name is, its escapes and turns written out.
   const struct {
     std::string option, shown;
@@ -181,7 +204,7 @@ TEST(Options, WildcardsOnWindows) {
   EXPECT_EQ(r.out, csv_heading + "'-1.bmp," + food_csv);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
-  const std::string usage = run_with({"--help"}).out;
+  const std::string usage = usage_of(run_with({"--help"}).out);
   r = run_program(folder, "", {"--xlsx", "season*.xlsx", "-1.bmp"}, "", "", false, false, 0, true);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
