@@ -183,7 +183,9 @@ TEST(Csv, WithoutAPictureIsAUsageError) {
   TempDir dir;
   const std::string folder = dir / "run";
   std::filesystem::create_directory(folder);
-  const std::string usage = run_program(folder, "", {"--help"}).out;
+  // The help's first part, how to run the program.
+  const std::string help = run_program(folder, "", {"--help"}).out;
+  const std::string usage = help.substr(0, help.find("\nUnsure games:"));
   const Result r = run_program(folder, "", {"--csv"});
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "zaq: --csv needs at least one picture\n" + usage);
