@@ -8,6 +8,17 @@ function zaqCards(byId, element, layout, drawing, lookup) {
 
   // 1913460 as "1 913 460", with spaces that a line never breaks at.
   const grouped = (n) => String(n).replace(/\B(?=(\d{3})+(?!\d))/g, '\u00a0');
+  // The reader's own decimal mark, in every ratio the page writes in its
+  // words and tables, as a spreadsheet in their language would: the result
+  // lines alone are the console's, as it prints them.
+  const decimalMark = (() => {
+    try {
+      return new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal').value;
+    } catch (e) {
+      return '.';
+    }
+  })();
+  const decimal = (ratio) => String(ratio).replace('.', decimalMark);
 
   // The results in plain words, for someone who has never seen the console:
   // the facts of the market, what was sold and what was bought, valued in
@@ -34,7 +45,7 @@ function zaqCards(byId, element, layout, drawing, lookup) {
     const balance = v.balance > 0 ? `you sold ${grouped(v.balance)} food's worth more than you bought`
         : v.balance < 0 ? `you bought ${grouped(-v.balance)} food's worth more than you sold`
         : 'you sold as much as you bought, in food';
-    return `${gathered} At the market you bought for ${v.ratio}% of what you sold: ${balance}.`;
+    return `${gathered} At the market you bought for ${decimal(v.ratio)}% of what you sold: ${balance}.`;
   }
 
   // A card is a stop of the keyboard's, named by its picture and told by
@@ -103,7 +114,9 @@ function zaqCards(byId, element, layout, drawing, lookup) {
             ? `Counted instead of ${game.replacedUnsure ? 'the unsure ' : 'its copy '}`
               + `${game.replaces}, the same game.` : '';
     repeat.hidden = !repeat.textContent;
-    message.textContent = game.messages.join('\n');
+    // A card is the picture's own: its messages without the console's
+    // "zaq: " before them.
+    message.textContent = game.messages.map((m) => m.replace(/^zaq: /, '')).join('\n');
     message.hidden = !game.messages.length;
     unsure.textContent = game.read && game.unsure
         ? 'Unsure: a number of this screen was not read, or is doubted (?); its results may be '
@@ -131,5 +144,5 @@ function zaqCards(byId, element, layout, drawing, lookup) {
     drawing.draw(game, file, card.querySelector('.drawing'), shownReading);
   });
 
-  return {make, show, grouped};
+  return {make, show, grouped, decimal};
 }

@@ -175,7 +175,7 @@
     const n = line.withMarket;
     const they = n === 1 ? 'the 1 game with a market' : `the ${n} games with a market`;
     const market = l.ratio === 'no market' ? 'no market'
-        : `ZAQ ${l.ratio} over ${they}, which ` +
+        : `ZAQ ${cards.decimal(l.ratio)} over ${they}, which ` +
           (balance > 0 ? `sold ${grouped(balance)} more than ${n === 1 ? 'it' : 'they'} bought`
               : balance < 0 ? `bought ${grouped(-balance)} more than ${n === 1 ? 'it' : 'they'} sold`
               : 'sold as much as bought');
@@ -326,25 +326,42 @@
     keep();
   }
 
+  // A file as the page knows it: its name, where it was in a folder, its size
+  // and when it was last changed.
+  const fileKey = (f) => `${f.webkitRelativePath || f.name}\u0000${f.size}\u0000${f.lastModified}`;
+
   // Files chosen, dropped or pasted, a config.txt among them perhaps; and
-  // the files of folders, in Explorer's order.
+  // the files of folders, in Explorer's order. A file already on the page
+  // is not added again, and the bar says so.
   async function take(chosen, chosenFolders) {
     const config = chosen.find((f) => f.name.toLowerCase() === 'config.txt');
     if (config) {
       takeConfig(await config.text());
       showAll();
     }
+    const present = new Set(pictures.filter((p) => p).map(fileKey));
+    let again = 0;
+    const fresh = (f) => {
+      const key = fileKey(f);
+      if (present.has(key)) return ++again, false;
+      present.add(key);
+      return true;
+    };
     // In the names' order, game2 before game10, whatever order they came in.
     const byName = (a, b) => (bridge.before(a.name, b.name) ? -1
         : bridge.before(b.name, a.name) ? 1 : 0);
-    const list = chosen.filter((f) => f !== config).sort(byName)
+    const list = chosen.filter((f) => f !== config).filter(fresh).sort(byName)
         .map((file) => ({file, name: file.name}));
     for (const folder of chosenFolders) {
       foldersRead = true;
       bridge.folder();
       folder.sort(byName);
-      list.push(...folder.map((file) => ({file, name: file.name, folder: true})));
+      list.push(...folder.filter(fresh).map((file) => ({file, name: file.name, folder: true})));
     }
+    const files = (n) => (n === 1 ? '1 file' : `${n} files`);
+    byId('chosen').textContent = (list.length || !again ? `${files(list.length)} added` : '') +
+        (again ? `${list.length ? '; ' : ''}${files(again)} already on the page, not added again`
+               : '');
     progress(0, list.length);
     await readAll(list);
   }
@@ -370,6 +387,14 @@
   function start() {
     loadCoefficients();
     pasteHint();
+    // A card the keyboard comes to is scrolled clear of the bar that stays
+    // at the top, however tall the bar is on a narrow screen.
+    const bar = byId('bar');
+    const clearOfBar = () => {
+      document.documentElement.style.scrollPaddingTop = `${bar.offsetHeight + 8}px`;
+    };
+    if (window.ResizeObserver) new ResizeObserver(clearOfBar).observe(bar);
+    clearOfBar();
     byId('add-files').addEventListener('click', () => byId('files').click());
     byId('add-folder').addEventListener('click', () => byId('folder').click());
     const input = byId('files');
@@ -433,7 +458,7 @@
     drawing = zaqDrawing(byId, element, bridge.layout);
     cards = zaqCards(byId, element, bridge.layout, drawing,
                      (index) => ({game: bridge.card(index), file: pictures[index]}));
-    season = zaqSeason(byId, element, bridge.before, cards.grouped, {
+    season = zaqSeason(byId, element, bridge.before, cards.grouped, cards.decimal, {
       games: () => gamesOf(bridge.cards()),
       game: (index) => {
         const card = bridge.card(index);

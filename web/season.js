@@ -7,7 +7,7 @@
 // name, value}, its index its card's place, asked of `source` (games(), all
 // that the season counts, and game(index)) whenever they are shown, and
 // not kept here.
-function zaqSeason(byId, element, before, grouped, source) {
+function zaqSeason(byId, element, before, grouped, decimal, source) {
   'use strict';
 
   const svg = 'http://www.w3.org/2000/svg';
@@ -18,12 +18,13 @@ function zaqSeason(byId, element, before, grouped, source) {
     {label: 'gathered total', short: 'gathered', key: (g) => g.value.g,
      text: (g) => grouped(g.value.g)},
     {label: 'ZAQ', short: 'ZAQ', key: (g) => (g.value.market ? Number(g.value.ratio) : NaN),
-     text: (g) => g.value.line.ratio},
+     text: (g) => decimal(g.value.line.ratio)},
     {label: 'market balance', short: 'balance', key: balanceOf,
      text: (g) => (g.value.market ? grouped(g.value.balance) : '-')},
   ];
   let sorting = null;  // {column, descending}, or the order read
   let shown = [];      // the games' indices, in the table's order
+  const printed_width = 700;
   let season = null;   // the season's line, from the module
 
   // ---- The summary ------------------------------------------------------
@@ -108,28 +109,19 @@ function zaqSeason(byId, element, before, grouped, source) {
     const row = foot.insertRow();
     row.className = 'season';
     const l = season.line;
-    const texts = [l.picture, l.gathered === '-' ? '-' : grouped(l.gathered), l.ratio,
+    const texts = [l.picture, l.gathered === '-' ? '-' : grouped(l.gathered), decimal(l.ratio),
                    l.balance === '-' ? '-' : grouped(l.balance)];
     texts.forEach(() => row.append(element('td')));
     fillRow(row, texts, l.mark, columns.map((c) => c.short));
   }
 
-  // The reader's own decimal mark, so that a spreadsheet in their language
-  // takes the ratios pasted for numbers.
-  const decimalMark = (() => {
-    try {
-      return new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal').value;
-    } catch (e) {
-      return '.';
-    }
-  })();
 
   // The summary as the console writes it, a tab between fields, which
   // pastes into a spreadsheet or a chat as a table: whole numbers, the ratio
   // with its "%" and the reader's decimal mark, the mark last.
   function tsv() {
     const line = (fields) => fields.filter((f, i) => i < 4 || f).join('\t');
-    const fields = (name, l) => [name, l.gathered, l.ratio.replace('.', decimalMark), l.balance,
+    const fields = (name, l) => [name, l.gathered, decimal(l.ratio), l.balance,
                                  l.mark];
     const rows = [line(columns.map((c) => c.label))];
     for (const g of shownGames()) rows.push(line(fields(g.name, g.value.line)));
@@ -207,7 +199,7 @@ function zaqSeason(byId, element, before, grouped, source) {
     const balance = v.balance > 0 ? `sold ${grouped(v.balance)} food's worth more than bought`
         : v.balance < 0 ? `bought ${grouped(-v.balance)} food's worth more than sold`
         : 'sold as much as bought';
-    return `${game.name}: ZAQ ${v.ratio}%, ${balance}; gathered ${grouped(v.g)} food's worth` +
+    return `${game.name}: ZAQ ${decimal(v.ratio)}%, ${balance}; gathered ${grouped(v.g)} food's worth` +
            (v.unsure ? ' (unsure)' : '');
   }
 
@@ -222,13 +214,14 @@ function zaqSeason(byId, element, before, grouped, source) {
   // to the chart's own width, so that its text keeps its size. Each game is
   // a stop of the keyboard's, one for the whole chart, the arrow keys going
   // from game to game.
-  function draw(games = null) {
+  // `across`: the width to draw for, the chart's own on the screen's page.
+  function draw(games = null, across = 0) {
     const picture = byId('chart');
     picture.replaceChildren();
     if (!shown.length || byId('chart-part').hidden) return;
     if (!games) games = shownGames();
     if (!games.length) return;
-    const width = Math.max(picture.clientWidth || 0, 300);
+    const width = across || Math.max(picture.clientWidth || 0, 300);
     const right = 8;
     const zaqTop = 10, zaqHeight = 140, balanceTop = 170, balanceHeight = 76, foot = 270;
     const height = 294;
@@ -402,6 +395,12 @@ function zaqSeason(byId, element, before, grouped, source) {
   table.createTBody();
   table.createTFoot();
   legend();
+
+  // On paper the chart is drawn for the page's width, about 700 px of an A4
+  // or a letter page, so that its words print at their size, 9 pt, and not
+  // shrunk to a screen's width; and again for the screen after.
+  window.addEventListener('beforeprint', () => draw(null, printed_width));
+  window.addEventListener('afterprint', () => draw());
 
   // Rows made while a season is read wait here: a table laid out again for
   // each row it gains would take the browser seconds for a thousand.

@@ -46,7 +46,9 @@ function console_run(name, config) {
   return {
     lines,
     table,
-    messages: messages.filter((m) => !m.startsWith('zaq: config.txt')).join('\n'),
+    // A card shows a message without the "zaq: " before it.
+    messages: messages.filter((m) => !m.startsWith('zaq: config.txt'))
+        .map((m) => m.replace(/^zaq: /, '')).join('\n'),
     config: messages.filter((m) => m.startsWith('zaq: config.txt')).map((m) => m.slice(5)).join('\n'),
   };
 }
@@ -757,14 +759,23 @@ describe('the page', () => {
       const shown = (q) => [...document.querySelectorAll(q)].some((e) => e.getClientRects().length > 0);
       const rows = [...document.querySelectorAll('table.summary tbody tr')];
       const line = parseFloat(getComputedStyle(rows[0]).lineHeight) || 20;
-      return {cards: shown('article'), bar: shown('#bar'), drop: shown('#drop'),
+      const top = (q) => document.querySelector(q).getBoundingClientRect().top;
+      return {cards: shown('article'), answer: shown('#answer'), actions: shown('.actions'),
+              drop: shown('#drop'), intro: shown('header p'), fields: shown('#coefficients'),
               chart: shown('svg.chart'), rows: rows.length,
+              order: [top('#answer'), top('#summary'), top('svg.chart')],
               tall: rows.filter((r) => r.getBoundingClientRect().height > 1.8 * line)
                   .map((r) => r.cells[0].textContent),
               names: rows.map((r) => r.cells[0].textContent),
               breaks: rows.map((r) => getComputedStyle(r.cells[0]).overflowWrap)};
     });
-    assert.deepEqual([printed.cards, printed.bar, printed.drop, printed.chart], [false, false, false, true]);
+    // The season's answer first, above its summary and chart; nothing that
+    // is for the screen.
+    assert.deepEqual([printed.cards, printed.answer, printed.actions, printed.drop,
+                      printed.intro, printed.fields, printed.chart],
+                     [false, true, false, false, false, false, true]);
+    assert.ok(printed.order[0] < printed.order[1] && printed.order[1] < printed.order[2],
+              printed.order.join());
     assert.equal(printed.rows, 13);
     assert.ok(printed.names.includes(long));
     // Only the long name takes a second line, and it breaks between words.
@@ -773,6 +784,16 @@ describe('the page', () => {
     const pdf = await page.pdf({format: 'A4'});
     const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
     assert.equal(pages, 1, `${pages} pages for 13 games`);
+    // No word printed smaller than 8 pt: the chart is drawn for the paper,
+    // not shrunk from the screen's width. A word's box is as tall for its
+    // size as the summary's 10 pt "picture" is for its own.
+    fs.writeFileSync(path.join(dir, 'season.pdf'), pdf);
+    const boxes = [...execFileSync('pdftotext', ['-bbox', path.join(dir, 'season.pdf'), '-'])
+        .toString().matchAll(/yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</g)]
+        .map((m) => ({word: m[3], height: Number(m[2]) - Number(m[1])}));
+    const ten = boxes.find((b) => b.word === 'picture').height;
+    const small = boxes.filter((b) => b.height < 0.8 * ten).map((b) => `${b.word} ${(10 * b.height / ten).toFixed(1)} pt`);
+    assert.deepEqual(small, []);
     fs.rmSync(dir, {recursive: true});
     await close_page(page);
   });
@@ -789,12 +810,18 @@ describe('the page', () => {
   test('keeps the season through a reload, and the same game once', async () => {
     const page = await open_page();
     await choose(page, ['sample.bmp', 'precision.png', 'notes.txt']);
-    // The same file again is a repeat: its card says so, and the season
-    // counts it once.
-    await choose(page, ['sample.bmp']);
-    const repeat = page.locator('article[data-picture="sample.bmp"] p.repeat');
-    assert.equal(await repeat.count(), 2);
-    assert.match(await repeat.nth(1).textContent(), /^The same game as sample\.bmp/);
+    // The same file again is not added, and the bar says so; a copy of it
+    // is a repeat: its card says so, and the season counts it once.
+    await page.setInputFiles('#files', [file('sample.bmp')]);
+    await page.waitForFunction(() => document.querySelector('#chosen').textContent.includes('already'));
+    assert.equal(await page.locator('#chosen').textContent(),
+                 '1 file already on the page, not added again');
+    assert.equal(await page.locator('article').count(), 3);
+    fs.copyFileSync(file('sample.bmp'), file('sample - Copy.bmp'));
+    await choose(page, ['sample - Copy.bmp']);
+    assert.equal(await page.locator('#chosen').textContent(), '1 file added');
+    const repeat = page.locator('article[data-picture="sample - Copy.bmp"] p.repeat');
+    assert.match(await repeat.textContent(), /^The same game as sample\.bmp/);
     const before = await summary_of(page);
     assert.equal(before.length, 3);  // two games and the season
     const cards = () => page.locator('article').evaluateAll(
@@ -960,7 +987,8 @@ describe('the page', () => {
     assert.deepEqual(await page.locator('article').evaluateAll((a) => a.map((c) => c.dataset.picture)),
                      ['cut.bmp', 'Game1.bmp', 'game2.png', 'game10.bmp']);
     assert.equal(await page.locator('article[data-picture="cut.bmp"] p.message').textContent(),
-                 run.stderr.split('\n').find((m) => m.includes('cut.bmp')).replace('shots/', ''));
+                 run.stderr.split('\n').find((m) => m.includes('cut.bmp')).replace('shots/', '')
+                     .replace(/^zaq: /, ''));
     assert.equal(await page.locator('table.summary tbody tr').count(), 3);
     await close_page(page);
     fs.rmSync(dir, {recursive: true});
@@ -998,6 +1026,52 @@ describe('the page', () => {
     assert.ok(got.bytes.equals(console_season(screens, shots).csv));
     await close_page(page);
     fs.rmSync(dir, {recursive: true});
+  });
+
+  // On a phone the keyboard's way through the cards never leaves one under
+  // the bar that stays at the top; the files are added by the bar's two
+  // buttons alone, which say how many were.
+  test('keeps a focused card clear of the bar, and adds files by its buttons', async () => {
+    const page = await open_page(null, {viewport: {width: 390, height: 844}, hasTouch: true});
+    const names = Array.from({length: 12}, (_, i) => `season/game${i + 1}.bmp`);
+    await choose(page, names);
+    assert.equal(await page.locator('#chosen').textContent(), '12 files added');
+    const inputs = await page.locator('input[type=file]').evaluateAll(
+        (all) => all.map((i) => i.getClientRects().length > 0));
+    assert.deepEqual(inputs, [false, false], 'no file input of its own on the page');
+    // Going back up with Shift+Tab, each card comes in at the top.
+    await page.locator('article[data-picture="game12.bmp"]').focus();
+    for (let i = 11; i >= 1; --i) {
+      await page.keyboard.press('Shift+Tab');
+      const {name, top, bar} = await page.evaluate(() => {
+        const card = document.activeElement.closest('article');
+        return {name: card && card.dataset.picture,
+                top: card && card.querySelector('h2').getBoundingClientRect().top,
+                bar: document.querySelector('#bar').getBoundingClientRect().bottom};
+      });
+      assert.equal(name, `game${i}.bmp`);
+      assert.ok(top >= bar, `${name}'s name at ${top} px, under the bar down to ${bar} px`);
+    }
+    await close_page(page);
+  });
+
+  // In German every ratio the page writes has the decimal comma that
+  // "Copy the summary" gives; the result lines are the console's.
+  test('writes one decimal mark in the reader\'s language', async () => {
+    const context = await browser.newContext({locale: 'de-DE'});
+    const page = await context.newPage();
+    await typed_before(page);
+    await page.goto(url);
+    await page.waitForSelector('body[data-ready=true]');
+    await choose(page, ['sample.bmp', 'wraps.bmp']);
+    const said = plain(await page.evaluate(() => ['#answer', 'table.summary',
+                                                  'article p.meaning', '#chart'].map(
+        (q) => [...document.querySelectorAll(q)].map((e) => e.textContent).join(' ')).join(' ')));
+    assert.match(said, /53,219884%/);
+    assert.doesNotMatch(said, /\d\.\d+%/);
+    assert.match(await page.locator('article[data-picture="sample.bmp"] pre.results').textContent(),
+                 /ZAQ = 53\.219884%/);
+    await context.close();
   });
 
   // Of an unsure screenshot and the same game saved again, the one read
@@ -1097,7 +1171,7 @@ describe('the page', () => {
     const page = await open_page();
     await choose(page, ['huge.bmp', 'sample.bmp']);
     assert.equal(await page.locator('article[data-picture="huge.bmp"] p.message').textContent(),
-                 'zaq: huge.bmp is 257 MiB, more than the page reads (256 MiB)');
+                 'huge.bmp is 257 MiB, more than the page reads (256 MiB)');
     await expect_console(page, ['sample.bmp'], example);
     await close_page(page);
   });
