@@ -185,8 +185,7 @@ TEST(ReadConfig, UnreadableFileIsWarnedAbout) {
   const std::string path = dir / "config.txt";
   std::filesystem::create_directory(path);
   const Config got = read_config(path, path);
-  EXPECT_EQ(got.warnings,
-            Warnings{"cannot read " + path + ": Is a directory" + no_prefix_default});
+  EXPECT_EQ(got.warnings, Warnings{"cannot read " + path + ": Is a directory" + no_prefix_default});
 }
 
 // A coefficient typed on its own, as the page takes it: the whole text must

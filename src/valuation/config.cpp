@@ -363,8 +363,7 @@ Config read_open(int fd, const std::string& file) {
   close_descriptor(fd);
   if (in.error()) {
     config = Config{};
-    config.warnings.push_back("cannot read " + file + ": " + std::strerror(in.error()) +
-                              defaults);
+    config.warnings.push_back("cannot read " + file + ": " + std::strerror(in.error()) + defaults);
   }
   return config;
 }
