@@ -108,7 +108,10 @@ ScreenReading read_picture(Picture& picture, const std::string& path, Kept& kept
   if (picture.fault == Fault::cannot_open || picture.fault == Fault::cannot_read ||
       picture.fault == Fault::not_regular) {
     s.opened = picture.fault != Fault::cannot_open;
-    s.missing = !s.opened && (picture.error == ENOENT || picture.error == ENOTDIR);
+    // Nothing can be there by a name that Windows refuses ("a*b", "\"a"),
+    // nor by one longer than the system takes.
+    s.missing = !s.opened && (picture.error == ENOENT || picture.error == ENOTDIR ||
+                              picture.error == EINVAL || picture.error == ENAMETOOLONG);
     refuse(s, path, fault_failure(picture));
     s.verdict = named_as_picture(path) ? Verdict::damaged : Verdict::other_file;
     return s;
