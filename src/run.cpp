@@ -52,7 +52,7 @@ const std::string usage =
     "  --version         show the version\n"
     "  --                take what follows as pictures, even names with a leading -\n";
 
-const std::string help =
+const std::string help_text =
     usage +
     "\n"
     "Unsure games: a number shown with ? after it, as 565?, is doubted, as\n"
@@ -274,7 +274,7 @@ bool write_season(const std::vector<std::string>& names, const Coefficients& k, 
 int run(const std::vector<std::string>& args) {
   const Command command = read_command(args);
   if (command.what == Command::help) {
-    say(help);
+    say(help_text);
     return 0;
   }
   if (command.what == Command::version) {
