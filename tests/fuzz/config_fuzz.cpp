@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& name = config.name;
   const Coefficients& k = config.k;
   for (const std::string& line : config.warnings) {
-    require(line.compare(0, 5, "zaq: ") == 0 && line.find('\n') == std::string::npos);
+    // The caller puts the program's name before a warning where it shows it.
+    require(!line.empty() && line.compare(0, 5, "zaq: ") != 0 &&
+            line.find('\n') == std::string::npos);
   }
   require(name.find('\0') == std::string::npos);
   // A prefix holds no line's end, and spaces only after an opening quote
