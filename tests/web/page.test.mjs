@@ -1039,19 +1039,27 @@ describe('the page', () => {
     const inputs = await page.locator('input[type=file]').evaluateAll(
         (all) => all.map((i) => i.getClientRects().length > 0));
     assert.deepEqual(inputs, [false, false], 'no file input of its own on the page');
-    // Going back up with Shift+Tab, each card comes in at the top.
+    // Going back up with Shift+Tab, each card comes in at the top, its name
+    // clear of the bar; so does a card's drawing, a stop of its own once its
+    // picture is decoded.
     await page.locator('article[data-picture="game12.bmp"]').focus();
-    for (let i = 11; i >= 1; --i) {
+    await page.locator('article[data-picture="game11.bmp"] .drawing[tabindex] .strip').first().waitFor();
+    const cards = [];
+    for (let presses = 0; presses < 40 && cards.at(-1) !== 'game1.bmp'; ++presses) {
       await page.keyboard.press('Shift+Tab');
-      const {name, top, bar} = await page.evaluate(() => {
-        const card = document.activeElement.closest('article');
-        return {name: card && card.dataset.picture,
-                top: card && card.querySelector('h2').getBoundingClientRect().top,
+      const {name, what, top, bar} = await page.evaluate(() => {
+        const focused = document.activeElement;
+        const card = focused.closest('article');
+        const shown = focused === card ? card.querySelector('h2') : focused;
+        return {name: card && card.dataset.picture, what: focused.className || focused.tagName,
+                top: shown.getBoundingClientRect().top,
                 bar: document.querySelector('#bar').getBoundingClientRect().bottom};
       });
-      assert.equal(name, `game${i}.bmp`);
-      assert.ok(top >= bar, `${name}'s name at ${top} px, under the bar down to ${bar} px`);
+      assert.ok(name, `focus left the cards for ${what}`);
+      assert.ok(top >= bar, `${name}'s ${what} at ${top} px, under the bar down to ${bar} px`);
+      if (cards.at(-1) !== name) cards.push(name);
     }
+    assert.deepEqual(cards, Array.from({length: 11}, (_, i) => `game${11 - i}.bmp`));
     await close_page(page);
   });
 
