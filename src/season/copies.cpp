@@ -1,6 +1,8 @@
 #include "season/copies.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,22 +35,27 @@ const char* const copy_words[] = {
 // Before the name it copies, as older Windows and its translations wrote.
 const char* const copy_of[] = {"copy of ", "kopie von ", "copie de ", "copia de ", "copia di "};
 
-std::string lower_ascii(std::string s) {
-  for (char& c : s)
+std::string lower_ascii(std::string_view s) {
+  std::string lower(s);
+  for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
+  return lower;
 }
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-bool ends_with(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+bool starts_with(std::string_view s, std::string_view start) {
+  return s.substr(0, start.size()) == start;
+}
+
+bool ends_with(std::string_view s, std::string_view end) {
+  return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
 }
 
 // The name with a number after it taken off: " 2", " (2)", "(2)".
-std::string without_number(const std::string& s, bool* had) {
+std::string_view without_number(std::string_view s, bool* had) {
   std::size_t end = s.size();
   const bool bracket = end > 0 && s[end - 1] == ')';
   if (bracket) --end;
@@ -70,19 +77,20 @@ std::string without_number(const std::string& s, bool* had) {
 
 // After the name: " - Copy", " copy", " (copy)", " (another copy)",
 // " (3rd copy)", each word of copy_words.
-bool ends_with_copy_word(const std::string& stem) {
-  for (const char* word : copy_words) {
-    const std::string w = word;
-    if (ends_with(stem, " (" + w + ")")) return stem.size() > w.size() + 3;
+bool ends_with_copy_word(std::string_view stem) {
+  for (const std::string_view w : copy_words) {
+    if (ends_with(stem, ")") && ends_with(stem.substr(0, stem.size() - 1), w) &&
+        ends_with(stem.substr(0, stem.size() - 1 - w.size()), " ("))
+      return stem.size() > w.size() + 3;
     if (!ends_with(stem, w)) continue;
-    const std::string before = stem.substr(0, stem.size() - w.size());
+    const std::string_view before = stem.substr(0, stem.size() - w.size());
     // Windows puts a hyphen or a dash between, the others a space.
-    for (const char* between : {" - ", " \xe2\x80\x93 ", " \xe2\x80\x94 ", " "})
-      if (ends_with(before, between) && before.size() > std::string(between).size()) return true;
+    for (const std::string_view between : {" - ", " \xe2\x80\x93 ", " \xe2\x80\x94 ", " "})
+      if (ends_with(before, between) && before.size() > between.size()) return true;
   }
   if (ends_with(stem, " copy)")) {
     const std::size_t open = stem.rfind(" (");
-    return open != std::string::npos && open > 0;
+    return open != std::string_view::npos && open > 0;
   }
   return false;
 }
@@ -90,24 +98,27 @@ bool ends_with_copy_word(const std::string& stem) {
 }  // namespace
 
 bool names_a_copy(const std::string& name) {
-  std::string stem = name.substr(name.find_last_of("/\\") + 1);
-  const std::size_t dot = stem.rfind('.');
-  if (dot != std::string::npos && dot > 0) stem.erase(dot);
-  stem = lower_ascii(stem);
-  for (const char* before : copy_of) {
-    const std::string b = before;
-    if (stem.compare(0, b.size(), b) == 0 && stem.size() > b.size()) return true;
+  std::string_view last = name;
+  last.remove_prefix(name.find_last_of("/\\") + 1);
+  const std::size_t dot = last.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) last = last.substr(0, dot);
+  const std::string lower = lower_ascii(last);
+  const std::string_view stem = lower;
+  for (const std::string_view b : copy_of) {
+    if (starts_with(stem, b) && stem.size() > b.size()) return true;
     // "Copy (2) of game5"
-    const std::string word = b.substr(0, b.find(' '));
-    if (stem.compare(0, word.size() + 2, word + " (") == 0) {
+    const std::string_view word = b.substr(0, b.find(' '));
+    const std::string_view rest = b.substr(b.find(' '));  // " of "
+    if (starts_with(stem, word) && starts_with(stem.substr(word.size()), " (")) {
       std::size_t at = word.size() + 2;
       while (at < stem.size() && is_digit(stem[at])) ++at;
-      const std::string rest = b.substr(b.find(' '));
-      if (at > word.size() + 2 && stem.compare(at, rest.size() + 1, ")" + rest) == 0) return true;
+      const std::string_view after = stem.substr(at);
+      if (at > word.size() + 2 && starts_with(after, ")") && starts_with(after.substr(1), rest))
+        return true;
     }
   }
   bool numbered = false;
-  const std::string unnumbered = without_number(stem, &numbered);
+  const std::string_view unnumbered = without_number(stem, &numbered);
   if (ends_with_copy_word(unnumbered)) return true;
   // "game5 (1)", as browsers and the file managers number a second file of
   // one name: only in brackets, as a number alone may be the name's own.
