@@ -303,6 +303,39 @@ void expect_same_look(const CellLook& got, const CellLook& want) {
   EXPECT_EQ(got.ground, want.ground);
 }
 
+// Two colours as frequent over the top line's spacing: the ground is the
+// first of them to show, though the line ends in the other.
+TEST(Draw, GroundOfTwoAsFrequentIsTheFirstToShow) {
+  const std::uint8_t first = 0x80, last = 0x81;
+  Bitmap bmp(60, 16, first);
+  bmp.paint(4, 2, "7", legible_font);
+  const std::int64_t top = 4 + glyph_rows - 1;
+  // Across the cell's width, which ends where the columns without ink are
+  // even in number.
+  std::vector<std::int64_t> spacing;
+  for (std::int64_t c = 0; c < 60 && (c < 40 || spacing.size() % 2); ++c) {
+    bool inked = false;
+    for (std::int64_t row = 4; row <= top; ++row)
+      inked = inked || bmp.pixels[static_cast<std::size_t>(row * bmp.stride() + c)] == game_ink;
+    if (!inked) spacing.push_back(c);
+  }
+  ASSERT_EQ(spacing.size() % 2, 0u);
+  for (std::size_t i = 0; i < spacing.size(); ++i) bmp.put(top, spacing[i], i % 2 ? last : first);
+  const auto w = static_cast<std::int32_t>(spacing.back() + 1);
+  const std::string file = bmp.file();
+  MemorySource bytes(reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  Picture picture(bytes);
+  CellLook got, want;
+  int count = 0;
+  draw(4, 15, 0, w, picture, &count, nullptr, &got);
+  ASSERT_EQ(count, 1);
+  CellColours pixels;
+  sample(picture, 4, 15, 0, w, pixels);
+  reference_look(pixels, w, game_ink, want);
+  EXPECT_EQ(want.ground, first);
+  expect_same_look(got, want);
+}
+
 // A cell's look as the readers make it, straight from an 8-bit picture's
 // lines or from a decoded picture's colours, is the look of its pixels
 // taken one by one: the same ink and drawn rows in every column, the same
@@ -323,11 +356,16 @@ TEST(Draw, LooksAtACellAsItsPixelsShowIt) {
     const std::int32_t width = 40 + pick(300), w = 1 + pick(120), y0 = pick(width);
     Bitmap bmp(width, 15 + pick(3), grounds[pick(4)]);
     bmp.paint(4, y0 + pick(8), std::to_string(random() % 100000), fonts[pick(5)]);
-    // Strewn colours: the ink, or some of up to twenty others.
+    // Strewn colours: the ink, or some of up to twenty others; in every
+    // fourth cell over the top line alone, which tells the ground, up to
+    // most of it, so that the ground is outnumbered or too many colours
+    // stand there to tell one.
     const std::uint32_t kinds = 1 + static_cast<std::uint32_t>(pick(20));
-    for (std::int32_t k = pick(40); k > 0; --k) {
+    const bool top_line = trial % 4 == 0;
+    for (std::int32_t k = pick(top_line ? 90 : 40); k > 0; --k) {
       const std::int32_t colour = kinds == 1 ? game_ink : 0x80 + pick(kinds);
-      bmp.put(4 + pick(pick(8) ? 10 : 11), y0 + pick(static_cast<std::uint32_t>(w)),
+      const std::int32_t line = top_line ? glyph_rows - 1 : pick(pick(8) ? 10 : 11);
+      bmp.put(4 + line, y0 + pick(static_cast<std::uint32_t>(w)),
               static_cast<std::uint8_t>(colour));
     }
     std::string file = bmp.file();

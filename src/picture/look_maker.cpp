@@ -112,18 +112,47 @@ void LookMaker<Pixel>::codes(int* column, CellLook* look) {
     ground_ = g;
     grounded_ = plain;
   }
-  if (!plain) {
-    ink_codes();
-    find_ground(column);
-  }
-  if (whole_)
-    see<true>(column, *look);
-  else
-    see<false>(column, *look);
+  if (plain) return see(column, *look);
+  // The ground is told by the columns without ink, which the pass tells:
+  // it is taken to be the top line's last colour other than the ink, as
+  // numbers start at the cell's left and a font's shade stands over its
+  // glyphs, and the pass is made again where the columns say otherwise.
+  grounded_ = first != line + std::max(top, 0);
+  for (int c = top - 1; grounded_ && c >= 0; --c)
+    if (line[c] != ink_) {
+      ground_ = line[c];
+      break;
+    }
+  const Pixel guessed = ground_;
+  const bool guessed_grounded = grounded_;
+  see(column, *look);
+  alignas(16) unsigned char inked[CellLines<Pixel>::room] = {};
+  for (int c = 0; c < top; ++c) inked[c] = mask(column[c] != 0);
+  find_ground(inked);
+  if (grounded_ != guessed_grounded || (grounded_ && ground_ != guessed)) see(column, *look);
 }
 
 template <typename Pixel>
-void LookMaker<Pixel>::find_ground(const int* column) {
+void LookMaker<Pixel>::see(int* column, CellLook& look) {
+  if (whole_)
+    see<true>(column, look);
+  else
+    see<false>(column, look);
+}
+
+template <typename Pixel>
+void LookMaker<Pixel>::find_ground(const unsigned char* inked) {
+  const int top = std::min<int>(lines_.real[glyph_rows - 1], w_);
+  const Pixel* line = lines_.at[glyph_rows - 1];
+  if constexpr (sizeof(Pixel) == 1) {
+    palette_ground(line, top, inked, ground_);
+  } else {
+    generic_ground(line, top, inked);
+  }
+}
+
+template <typename Pixel>
+void LookMaker<Pixel>::generic_ground(const Pixel* line, int top, const unsigned char* inked) {
   struct Tally {
     Pixel colour[few_colours];
     int count[few_colours] = {};
@@ -138,44 +167,92 @@ void LookMaker<Pixel>::find_ground(const int* column) {
         colour[size] = c, count[size++] = 1;
     }
   } above, spacing;
-  const int top = std::min<int>(lines_.real[glyph_rows - 1], w_);
-  const Pixel* line = lines_.at[glyph_rows - 1];
-  if constexpr (sizeof(Pixel) == 1) {
-    // A palette's index counts in a table of its own, a byte each: a
-    // textured ground shows more colours than a search among them would
-    // spare.
-    struct Table {
-      unsigned char count[256] = {};
-      Pixel order[few_colours];  // in the order they first show
-      int size = 0;
-      void add(Pixel c) {
-        if (count[c]++ == 0 && size++ < few_colours) order[size - 1] = c;
-      }
-      bool tells(Pixel& ground) const {
-        if (size == 0 || size > few_colours) return false;
-        ground = order[0];
-        for (int i = 1; i < size; ++i)
-          if (count[order[i]] > count[ground]) ground = order[i];
-        return true;
-      }
-    } above_all, between;
-    for (int c = 0; c < top; ++c) {
-      if (line[c] == ink_) continue;
-      above_all.add(line[c]);
-      if (!column[c]) between.add(line[c]);
-    }
-    grounded_ = (between.size ? between : above_all).tells(ground_);
-    return;
-  }
   for (int c = 0; c < top && (above.few || spacing.few); ++c) {
     if (line[c] == ink_) continue;
     above.add(line[c]);
-    if (!column[c]) spacing.add(line[c]);
+    if (!inked[c]) spacing.add(line[c]);
   }
   const Tally& from = spacing.size ? spacing : above;
   grounded_ = from.size > 0 && from.few;
   if (grounded_)
     ground_ = from.colour[std::max_element(from.count, from.count + from.size) - from.count];
+}
+
+// Most often the colour `g` stands in more than half of the pixels
+// counted, which makes it the most frequent: that is told in one
+// pass in whole steps, with the other colours only marked, to count how
+// many there are. Otherwise each pixel is counted, in a table for a
+// palette's indices, as a textured ground shows more colours than a search
+// among them would spare.
+template <typename Pixel>
+void LookMaker<Pixel>::palette_ground(const Pixel* line, int top, const unsigned char* inked,
+                                      Pixel g) {
+  constexpr int room = CellLines<Pixel>::room;
+  static constexpr auto column_of = columns<room>();
+  const Pixel ink = ink_;
+  const auto width = static_cast<unsigned char>(top);
+  alignas(16) unsigned char odd[room];
+  unsigned g_above = 0, g_between = 0, above = 0, between = 0;
+  for (int c = 0; c < room; ++c) {
+    const Pixel b = line[c];
+    const unsigned char counted =
+        mask(b != ink) & mask(column_of[static_cast<std::size_t>(c)] < width);
+    const unsigned char is_g = mask(b == g) & counted;
+    odd[c] = counted & ~is_g;
+    g_above += is_g & 1u;
+    g_between += is_g & ~inked[c] & 1u;
+    above += counted & 1u;
+    between += counted & ~inked[c] & 1u;
+  }
+  std::uint64_t odd_above[4] = {}, odd_between[4] = {};
+  for (int word = 0; word < room; word += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, odd + word, sizeof bytes);
+    if (!bytes) continue;
+    for (int c = word; c < word + 8; ++c) {
+      if (!odd[c]) continue;
+      const std::uint64_t bit = std::uint64_t{1} << (line[c] & 63);
+      odd_above[line[c] >> 6] |= bit;
+      if (!inked[c]) odd_between[line[c] >> 6] |= bit;
+    }
+  }
+  const auto colours = [](const std::uint64_t(&bits)[4], bool first_too) {
+    int n = first_too;
+    for (std::uint64_t word : bits)
+      for (; word; word &= word - 1) ++n;
+    return n;
+  };
+  // From the spacing between glyphs where there is any, else the whole line.
+  const bool spacing = between > 0;
+  if (!above) return void(grounded_ = false);  // nothing but the ink
+  const int size = spacing ? colours(odd_between, g_between > 0) : colours(odd_above, g_above > 0);
+  if (size > few_colours) return void(grounded_ = false);
+  if (2 * (spacing ? g_between : g_above) > (spacing ? between : above)) {
+    ground_ = g;
+    grounded_ = true;
+    return;
+  }
+  struct Table {
+    unsigned char count[256] = {};
+    Pixel order[few_colours];  // in the order they first show
+    int size = 0;
+    void add(Pixel c) {
+      if (count[c]++ == 0 && size++ < few_colours) order[size - 1] = c;
+    }
+    bool tells(Pixel& ground) const {
+      if (size == 0 || size > few_colours) return false;
+      ground = order[0];
+      for (int i = 1; i < size; ++i)
+        if (count[order[i]] > count[ground]) ground = order[i];
+      return true;
+    }
+  } above_all, spaced;
+  for (int c = 0; c < top; ++c) {
+    if (line[c] == ink_) continue;
+    above_all.add(line[c]);
+    if (!inked[c]) spaced.add(line[c]);
+  }
+  grounded_ = (spaced.size ? spaced : above_all).tells(ground_);
 }
 
 // Down all the lines a column at a time, the codes held in registers: each
@@ -196,7 +273,7 @@ void LookMaker<Pixel>::see(int* column, CellLook& look) {
   unsigned char limit[glyph_rows];
   for (int r = 0; r < glyph_rows; ++r)
     limit[r] = static_cast<unsigned char>(std::min<int>(lines_.real[r], w_));
-  Seen seen;
+  Seen& seen = seen_;
   auto& ink_rows = seen.ink_rows;
   auto& undrawn = seen.undrawn;
   auto& least = seen.least;
@@ -206,6 +283,7 @@ void LookMaker<Pixel>::see(int* column, CellLook& look) {
   const unsigned char grounded = mask(grounded_);
   const auto width = static_cast<unsigned char>(w_);  // 1 to grid_size
   const int steps = (w_ + step - 1) / step;
+  seen_columns_ = steps * step;
   for (int s = 0; s < steps; ++s) {
     // The codes go to this function's own arrays, which no line overlaps:
     // GCC, not knowing it of eleven pointers, would test each at run time,
@@ -250,14 +328,14 @@ void LookMaker<Pixel>::see(int* column, CellLook& look) {
       most[c] = high;
     }
   }
-  keep(seen, steps * step, column, look);
+  keep(seen, column, look);
 }
 
 // What see() found, into the codes and the look: the columns of the width,
 // the look's being blank past it as made; the other colours' least and
 // greatest over the `seen` columns, past the width none.
 template <typename Pixel>
-void LookMaker<Pixel>::keep(const Seen& seen, int seen_columns, int* column, CellLook& look) {
+void LookMaker<Pixel>::keep(const Seen& seen, int* column, CellLook& look) {
   constexpr auto all_rows = static_cast<std::uint16_t>((1u << glyph_rows) - 1);
   std::uint16_t inks = 0;
   const int w = w_;  // a store through `column` could otherwise change it
@@ -272,7 +350,7 @@ void LookMaker<Pixel>::keep(const Seen& seen, int seen_columns, int* column, Cel
     inks = static_cast<std::uint16_t>(inks | ink_rows);
   }
   Pixel least = static_cast<Pixel>(~Pixel{0}), most = 0;
-  for (int c = 0; c < seen_columns; ++c) {
+  for (int c = 0; c < seen_columns_; ++c) {
     least = std::min(least, seen.least[c]);
     most = std::max(most, seen.most[c]);
   }
@@ -280,6 +358,31 @@ void LookMaker<Pixel>::keep(const Seen& seen, int seen_columns, int* column, Cel
   most_ = most;
   others_ = least <= most;
   inked_ = inks != 0;
+}
+
+// The other colours, bit i for index i. A column's least and greatest are
+// the whole of its others unless an index lies between them: only such
+// columns, few of them even in a shaded font, are looked at again, pixel by
+// pixel.
+template <typename Pixel>
+void LookMaker<Pixel>::palette_census(std::uint64_t (&present)[4]) const {
+  const auto put = [&present](unsigned i) { present[i >> 6] |= std::uint64_t{1} << (i & 63); };
+  put(least_);
+  put(most_);
+  if (most_ - least_ < 2) return;
+  const int seen_columns = seen_columns_;
+  for (int c = 0; c < seen_columns; ++c) {
+    const unsigned lo = seen_.least[c], hi = seen_.most[c];
+    if (lo > hi) continue;
+    put(lo);
+    put(hi);
+    if (hi - lo < 2) continue;
+    for (int r = 0; r < glyph_rows; ++r) {
+      if (c >= std::min<int>(lines_.real[r], w_)) continue;
+      const Pixel b = lines_.at[r][c];
+      if (b != ink_ && !(grounded_ && b == ground_)) put(b);
+    }
+  }
 }
 
 // The least colour above `after` that is neither the ink nor the ground: a
@@ -316,8 +419,21 @@ bool LookMaker<Pixel>::next_other(Pixel after, Pixel* next) const {
 template <typename Pixel>
 void LookMaker<Pixel>::colours(CellLook& look) const {
   Census& census = look.colours;
-  if (others_) census.put(least_, 1);
-  for (Pixel c = least_; others_ && census.few && c < most_;) {
+  if constexpr (sizeof(Pixel) == 1)
+    palette_others(census);
+  else
+    others(census);
+  if (grounded_) census.put(ground_, 1);  // the top line shows it
+  look.ground = grounded_ ? static_cast<Colour>(ground_) : no_colour;
+  if (inked_) census.put(ink_, 1);
+  census.few = census.few && census.size <= few_colours;
+}
+
+template <typename Pixel>
+void LookMaker<Pixel>::others(Census& census) const {
+  if (!others_) return;
+  census.put(least_, 1);
+  for (Pixel c = least_; census.few && c < most_;) {
     Pixel next = 0;
     if (!next_other(c, &next)) break;
     if (census.size == few_colours)
@@ -326,10 +442,32 @@ void LookMaker<Pixel>::colours(CellLook& look) const {
       census.put(next, 1);
     c = next;
   }
-  if (grounded_) census.put(ground_, 1);  // the top line shows it
-  look.ground = grounded_ ? static_cast<Colour>(ground_) : no_colour;
-  if (inked_) census.put(ink_, 1);
-  census.few = census.few && census.size <= few_colours;
+}
+
+// The same colours, in the same order, as others() finds.
+template <typename Pixel>
+void LookMaker<Pixel>::palette_others(Census& census) const {
+  if (!others_) return;
+  std::uint64_t present[4] = {};
+  palette_census(present);
+  bool first = true;
+  for (unsigned word = 0; word < 4; ++word) {
+    for (std::uint64_t bits = present[word]; bits; bits &= bits - 1) {
+      const auto index =
+          static_cast<Colour>(word * 64 + static_cast<unsigned>(__builtin_ctzll(bits)));
+      if (first) {
+        census.put(index, 1);
+        first = false;
+      } else if (!census.few) {
+        return;
+      } else if (census.size == few_colours) {
+        census.few = false;
+        return;
+      } else {
+        census.put(index, 1);
+      }
+    }
+  }
 }
 
 template struct CellLines<unsigned char>;

@@ -55,11 +55,18 @@ class LookMaker {
     alignas(16) Pixel least[CellLines<Pixel>::room], most[CellLines<Pixel>::room];
   };
 
-  void find_ground(const int* column);
+  void find_ground(const unsigned char* inked);
+  void generic_ground(const Pixel* line, int top, const unsigned char* inked);
+  void palette_ground(const Pixel* line, int top, const unsigned char* inked, Pixel g);
+  void see(int* column, CellLook& look);
   template <bool whole>
   void see(int* column, CellLook& look);
-  void keep(const Seen& seen, int seen_columns, int* column, CellLook& look);
+  void keep(const Seen& seen, int* column, CellLook& look);
   bool next_other(Pixel after, Pixel* next) const;
+  void palette_census(std::uint64_t (&present)[4]) const;
+  // The colours neither the ink nor the ground, least first, into `census`.
+  void others(Census& census) const;
+  void palette_others(Census& census) const;
 
   const CellLines<Pixel>& lines_;
   int w_;
@@ -71,6 +78,9 @@ class LookMaker {
   // greatest, where any stands; and whether any pixel is the ink.
   Pixel least_ = 0, most_ = 0;
   bool others_ = false, inked_ = false;
+  // What the pass saw, of `seen_columns_` columns, kept for the colours.
+  Seen seen_;
+  int seen_columns_ = 0;
 };
 
 // The look of a cell of pixels (no_colour where the picture has none), as a

@@ -102,6 +102,8 @@ bool names_a_copy(const std::string& name) {
   last.remove_prefix(name.find_last_of("/\\") + 1);
   const std::size_t dot = last.rfind('.');
   if (dot != std::string_view::npos && dot > 0) last = last.substr(0, dot);
+  // Every mark of a copy has a space in it, or a closing bracket at the end.
+  if (last.find(' ') == std::string_view::npos && !ends_with(last, ")")) return false;
   const std::string lower = lower_ascii(last);
   const std::string_view stem = lower;
   for (const std::string_view b : copy_of) {
