@@ -2,6 +2,7 @@
 #include "writers/csv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 #include "platform/utf.h"
@@ -13,16 +14,43 @@ std::string csv_header() {
   return line + "\n";
 }
 
+namespace {
+
+// A field after a comma, appended in place: a season writes a line a game.
+void add_field(std::string& line, const std::string& text) {
+  line += ',';
+  line += text;
+}
+
+void add_number(std::string& line, long long n) {
+  char digits[24];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, n);
+  line += ',';
+  line.append(digits, end.ptr);
+}
+
+}  // namespace
+
 std::string csv_line(const Game& game) {
   std::string line = csv_text(game.path);
+  line.reserve(line.size() + 256);
   const ScreenReading& s = game.screen;
   const Results& r = game.results;
-  for (int i = 0; i < cell_count; ++i) line += "," + (s.read ? std::to_string(s.readings[i]) : "");
-  line += "," + (s.read ? std::to_string(r.g) : "");
   const bool market = s.read && r.market;
-  line += "," + (market ? percent_text(r.ZAQ) : "");
-  line += "," + (market ? std::to_string(r.Raznica) : "");
-  return line + "," + csv_text(message_field(game)) + "\n";
+  if (s.read) {
+    for (int i = 0; i < cell_count; ++i) add_number(line, s.readings[i]);
+    add_number(line, r.g);
+  } else {
+    line.append(cell_count + 1, ',');
+  }
+  add_field(line, market ? percent_text(r.ZAQ) : "");
+  if (market)
+    add_number(line, r.Raznica);
+  else
+    line += ',';
+  add_field(line, csv_text(message_field(game)));
+  line += '\n';
+  return line;
 }
 
 std::string csv_field(const std::string& text) {
