@@ -35,3 +35,11 @@ struct Game {
 
 // Values the game's readings, or clears its results when it was not read.
 void value_game(Game& game, const Coefficients& k);
+
+// How good a picture of a game is to count, of those of the same numbers:
+// read surely first, then under a name that marks no copy.
+constexpr int sure_rank = 2, best_rank = 3;  // a sure one ranks at least sure_rank
+int count_rank(const Game& game);
+// Whether a picture counted may yet give its place to a later one of its
+// game: it was read, and is unsure or named as a copy.
+bool may_give_way(const Game& game);

@@ -12,7 +12,6 @@
 
 #include "platform/utf.h"
 #include "reading/screen.h"
-#include "season/copies.h"
 
 Season::Season(const Coefficients& k, bool keep_games)
     : reader_(std::make_unique<PictureReader>()), k_(k), keep_(keep_games) {}
@@ -77,17 +76,6 @@ std::uint64_t readings_key(const ScreenReading& s) {
 
 }  // namespace
 
-namespace {
-
-// How good a picture of a game is to count: read surely first, then under
-// a name that marks no copy. Of two as good, the first taken counts: in a
-// folder, the first by name.
-int rank_of(const Game& game) {
-  return (unsure(game.screen) ? 0 : 2) + (names_a_copy(game.name) ? 0 : 1);
-}
-
-}  // namespace
-
 Game Season::take(Game game) {
   value_game(game, k_);
   game.seq = taken_++;
@@ -106,7 +94,8 @@ Game Season::take(Game game) {
   // Two pictures of the same numbers are one game, read twice: the same
   // file named again, a copy under another name, a screenshot saved again.
   const std::uint64_t key = readings_key(game.screen);
-  const int rank = rank_of(game);
+  // Of two as good, the first taken counts: in a folder, the first by name.
+  const int rank = count_rank(game);
   const auto found = counted_.find(key);
   if (found == counted_.end()) {
     counted_.emplace(key, Counted{static_cast<std::uint32_t>(names_.size()),
@@ -119,10 +108,10 @@ Game Season::take(Game game) {
     if (rank > c.rank) {
       game.replaces = earlier;
       game.replaced_seq = c.seq;
-      game.replaced_unsure = c.rank < 2 && rank >= 2;
+      game.replaced_unsure = c.rank < sure_rank && rank >= sure_rank;
       // The same numbers, valued alike: only an unsure game's share, left
       // out, gives way to this one's.
-      if (c.rank < 2) {
+      if (c.rank < sure_rank) {
         --sum_.left_out;
         sum_.add(game);
       } else {
@@ -151,6 +140,7 @@ void Season::value_again(const Coefficients& k) {
     g.repeats.clear();
     g.replaces.clear();
     g.replaced_seq = -1;
+    g.replaced_unsure = false;
     take(std::move(g));
   }
   tally_.folders = tally.folders;

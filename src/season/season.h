@@ -1,9 +1,10 @@
 // A season: pictures read one after the other, each valued, counted and
 // summed as it comes. Of the pictures of one game, the season counts the
 // one read surely, then the one whose name marks no copy, then the first:
-// a later picture may be counted in an earlier one's place. The console's run hands each game on
-// and keeps none; the page's keeps them all, to value them again with other coefficients, show them
-// again after a reload, and write them out whenever asked.
+// a later picture may be counted in an earlier one's place. The console's
+// run hands each game on and keeps none; the page's keeps them all, to
+// value them again with other coefficients, show them again after a
+// reload, and write them out whenever asked.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 
 #include "picture/cells.h"
 #include "platform/utf.h"
-#include "season/copies.h"
 
 // ---- Numbers -----------------------------------------------------------------
 
@@ -91,10 +90,6 @@ std::string replace_field(const Game& game) {
 
 std::string only_food_valued() {
   return "ks, ki and kg were 0, so only food was valued: set them in config.txt";
-}
-
-bool may_give_way(const Game& game) {
-  return unsure(game.screen) || names_a_copy(game.name);
 }
 
 GameLine season_line(const SeasonSum& t) {

@@ -65,10 +65,6 @@ std::string only_food_valued();
 // copy_note without the name before it.
 std::string copy_field(const Game& game);
 
-// Whether a counted game may yet give its place to a later picture of it:
-// it is unsure, or its name marks a copy.
-bool may_give_way(const Game& game);
-
 // The season's line: "season", the totals of the games it counts, and how
 // many it counts and how many unsure ones it leaves out.
 GameLine season_line(const SeasonSum& sum);

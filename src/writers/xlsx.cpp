@@ -210,7 +210,7 @@ class SheetRows {
     if (!message.empty()) text(message_column, message, text_wraps);
     if (s.read) readings(s);
     std::string row = end_row();
-    if (s.read && may_give_way(game)) {
+    if (may_give_way(game)) {
       // Room for the copy's row it may become, with a long name in it.
       row += std::string(512, ' ');
       giving_way_.push_back({game.seq, row_, game.path, zip_.add_region(row)});
