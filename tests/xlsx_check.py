@@ -221,6 +221,21 @@ try:
     mine, theirs = rows_of(sheet), rows_of(again)
     theirs["resaved.bmp"][message_column - 1] = mine["resaved.bmp"][message_column - 1]
     assert mine == theirs, (mine, theirs)
+    # The unsure picture's row, become a copy's, keeps its room in the sheet
+    # when the name of the game it copies is longer than all it held: the
+    # name is shortened, and the workbook stays whole.
+    deep = os.path.join(*(["&" * 200] * 8))
+    os.makedirs(os.path.join(work, deep))
+    shutil.copy(os.path.join(work, "resaved.bmp"), os.path.join(work, deep, "resaved.bmp"))
+    long_name = os.path.join(deep, "resaved.bmp")
+    run("--xlsx", "long.xlsx", order=["stray.bmp", long_name])
+    far = openpyxl.load_workbook(os.path.join(work, "long.xlsx")).active
+    shown = {r[0].value: r[message_column].value for r in far.iter_rows(min_row=3)
+             if r[0].value and r[0].value.endswith(".bmp")}
+    assert set(shown) == {"stray.bmp", long_name}, shown
+    said = shown["stray.bmp"]
+    assert said.startswith("the same game as &") and "\u2026" in said, said
+    assert said.endswith("resaved.bmp, counted once") and len(said) < len(long_name), said
     print("zaq.xlsx: %d games read back as numbers and text, under the season's row, then the "
           "coefficients" % (len(rows) - 1))
 finally:

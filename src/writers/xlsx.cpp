@@ -213,7 +213,7 @@ class SheetRows {
     if (may_give_way(game)) {
       // Room for the copy's row it may become, with a long name in it.
       row += std::string(512, ' ');
-      giving_way_.push_back({game.seq, row_, game.path, zip_.add_region(row)});
+      giving_way_.push_back({game.seq, row_, game.path, row.size(), zip_.add_region(row)});
     } else {
       zip_.add(row);
     }
@@ -261,7 +261,7 @@ class SheetRows {
   struct GivingWay {
     int seq, row;
     std::string path;
-    std::size_t region;
+    std::size_t room, region;
   };
 
   static std::string absolute(const std::string& range) {
@@ -289,13 +289,24 @@ class SheetRows {
     const int row = row_;
     const std::string cells = cells_;
     const int lines = lines_;
-    row_ = earlier->row - 1;
-    start_row();
+    // The copy's row in the room of the row it was, the name of the game
+    // it copies shortened where a very long one would not fit: a row cut
+    // short would spoil the sheet.
     Game copy;
     copy.repeats = game.name;
-    text(0, earlier->path, plain, widest_text);
-    text(message_column, copy_field(copy), plain, widest_text);
-    zip_.rewrite(earlier->region, end_row());
+    for (;;) {
+      row_ = earlier->row - 1;
+      start_row();
+      text(0, earlier->path, plain, widest_text);
+      text(message_column, copy_field(copy), plain, widest_text);
+      const std::string row_bytes = end_row();
+      if (row_bytes.size() <= earlier->room || copy.repeats.empty()) {
+        zip_.rewrite(earlier->region, row_bytes);
+        break;
+      }
+      const std::string shorter = shortened(copy.repeats, text_width(copy.repeats) / 2);
+      copy.repeats = shorter.size() < copy.repeats.size() ? shorter : std::string();
+    }
     giving_way_.erase(earlier);
     row_ = row;
     cells_ = cells;
