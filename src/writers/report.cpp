@@ -123,8 +123,7 @@ class ConsoleWriter : public Writer {
   bool end(const Season& season) override {
     if (read_ >= 2 || (blocks_ == Blocks::none && read_ == 1)) {
       say(summary_table(games_, season_line(season.sum()), columns()) +
-          (no_coefficients(season.coefficients()) ? fitted(only_food_valued(), columns()) + "\n"
-                                                  : "") +
+          (only_food(season.coefficients()) ? fitted(only_food_valued(), columns()) + "\n" : "") +
           "\n");
     }
     const Tally& tally = season.tally();
@@ -139,10 +138,6 @@ class ConsoleWriter : public Writer {
   std::size_t columns() {
     if (columns_ < 0) columns_ = std::max(terminal_columns(), 0);
     return static_cast<std::size_t>(columns_);
-  }
-
-  static bool no_coefficients(const Coefficients& k) {
-    return k.ks == Extended(0) && k.ki == Extended(0) && k.kg == Extended(0);
   }
 
   Blocks blocks_;

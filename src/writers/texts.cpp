@@ -88,6 +88,10 @@ std::string replace_field(const Game& game) {
                                       : "its copy " + printable(game.replaces));
 }
 
+bool only_food(const Coefficients& k) {
+  return k.ks == Extended(0) && k.ki == Extended(0) && k.kg == Extended(0);
+}
+
 std::string only_food_valued() {
   return "ks, ki and kg were 0, so only food was valued: set them in config.txt";
 }

@@ -59,7 +59,8 @@ std::string copy_note(const Game& game);
 std::string replace_note(const Game& game);
 std::string replace_field(const Game& game);
 
-// Where ks, ki and kg are all 0.
+// Whether ks, ki and kg are all 0, and what is said of it then.
+bool only_food(const Coefficients& k);
 std::string only_food_valued();
 // What a copy's row says where a table has a row a game, as
 // copy_note without the name before it.

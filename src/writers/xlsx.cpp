@@ -237,7 +237,7 @@ class SheetRows {
       number(1, shortest_decimal(value));
       zip_.add(end_row());
     }
-    if (k.ks == Extended(0) && k.ki == Extended(0) && k.kg == Extended(0)) {
+    if (only_food(k)) {
       start_row();
       text(0, only_food_valued());
       zip_.add(end_row());
