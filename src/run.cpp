@@ -190,20 +190,25 @@ std::string file_named(const std::string& prefix, const std::string& name) {
 // it: in quotes as Explorer copies a path, as a Linux terminal pastes a
 // file dropped on it, dragged into the window as a full path, or with
 // spaces, as the game and Windows name files.
-std::string typed_picture(const std::string& prefix, const std::string& line, bool cut,
-                          bool* more_words) {
-  const std::string word = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
+const char* const blanks = " \t\n\v\f\r";
+
+std::string first_word(const std::string& line) {
+  return line.substr(0, line.find_first_of(blanks));
+}
+
+std::string typed_picture(const std::string& prefix, const std::string& line, bool cut) {
+  const std::string word = first_word(line);
   const std::string first = existing_path(prefix + word);
-  const std::size_t end = line.find_last_not_of(" \t\n\v\f\r");
+  const std::size_t end = line.find_last_not_of(blanks);
   const std::string whole = line.substr(0, end == std::string::npos ? 0 : end + 1);
-  *more_words = whole.size() > word.size();
+  const bool more_words = whole.size() > word.size();
   if (!first.empty()) return first;
   std::vector<std::string> names;
   if (whole.size() >= 2 && whole.front() == '"' && whole.back() == '"')
     names.push_back(whole.substr(1, whole.size() - 2));
   std::string pasted;
   if (!cut && shell_word(whole, pasted)) names.push_back(pasted);
-  if (*more_words && !cut) names.push_back(whole);
+  if (more_words && !cut) names.push_back(whole);
   names.push_back(word);
   for (const std::string& name : names) {
     const std::string path = file_named(prefix, name);
@@ -226,14 +231,13 @@ bool ask_and_report(const std::string& prefix, const Coefficients& k) {
   // the prefix, the first word and ".bmp", is opened as it is; only where
   // nothing is there by that name are the others looked for.
   const std::string typed = line.substr(0, line.find('\0'));
-  const std::string own =
-      prefix + typed.substr(0, typed.find_first_of(" \t\n\v\f\r")) + "." + picture_extensions[0];
-  bool more_words = typed.find_first_not_of(" \t\n\v\f\r", typed.find_first_of(" \t\n\v\f\r")) !=
-                    std::string::npos;
+  const std::string word = first_word(typed);
+  const std::string own = prefix + word + "." + picture_extensions[0];
+  const bool more_words = typed.find_first_not_of(blanks, word.size()) != std::string::npos;
   Season season(k);
   Game game = season.read(own, own, false);
   if (game.screen.missing) {
-    const std::string name = typed_picture(prefix, typed, cut, &more_words);
+    const std::string name = typed_picture(prefix, typed, cut);
     if (name != own) game = Season(k).read(name, name, false);
   }
   std::vector<std::string>& messages = game.screen.messages;
